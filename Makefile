@@ -1,0 +1,37 @@
+# Thin wrapper over CMake.
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build test demo bench install sanitize clean
+
+all: build
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF >/dev/null
+	cmake --build build -j $(JOBS)
+
+test:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON >/dev/null
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+sanitize:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON \
+	  -DTRIPEX_SANITIZE=address,undefined >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	@if [ ! -d demo ]; then cp -r examples demo; fi
+	cd demo && ../build/tripex
+
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
+
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+clean:
+	rm -rf build build-test build-asan build-bench

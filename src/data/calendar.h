@@ -1,0 +1,32 @@
+// The calendar: month lengths of the working year, its Sundays, weekdays,
+// stepping dates and keeping items in date order. Dates are YYMMDD texts.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "data/item_line.h"
+
+namespace tripex {
+
+constexpr int kSundayCapacity = 54;
+
+// Four-digit year of a two-digit one: 00-68 are 2000-2068, 69-99 1969-1999.
+int FullYear(int two_digit_year);
+
+struct Calendar {
+  // Lengths of January..December (index 1..12); February follows CurrentYear.
+  std::array<int, 13> MonthLengths{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // Entries 1..54: "MM/DD" and a mark (blank or "*"); empty after the last.
+  TextList SundayList = MakeTextList(kSundayCapacity);
+};
+
+// Weekday of a date, 0 = Sunday.
+int Weekday(int year, int month, int day);
+
+void BuildSundays(Calendar& calendar, int year);
+std::string WeekdayName(const std::string& date);
+std::string StepDate(const Calendar& calendar, const std::string& date, int step);
+void SortItemsByDate(TextList& items, int n);
+
+}  // namespace tripex

@@ -1,0 +1,38 @@
+// The settings file EXP.SET and the currency list file TALMIR.EXC.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace tripex {
+
+inline constexpr const char* kSettingsFileName = "EXP.SET";
+inline constexpr const char* kCurrencyFileName = "TALMIR.EXC";
+
+struct Settings {
+  std::string EmployeeId;
+  std::string CurrentTripFile;
+  int CentsPerMile = 0;
+  int CurrentYear = 0;
+};
+
+// False when EXP.SET does not exist (the first run).
+bool ReadSettings(Settings& settings);
+FileStatus WriteSettings(const Settings& settings);
+
+// The user's currencies, a name and a rate each, kept sorted by character
+// codes. Entry i (1-based) is Entries[i - 1].
+struct CurrencyList {
+  std::vector<std::string> Entries;
+  int Capacity = 100;  // raised to hold every line of a longer file
+  bool FileExisted = false;
+  int Count() const { return static_cast<int>(Entries.size()); }
+};
+
+CurrencyList ReadCurrencyList();
+// Writes the list back only when the file existed at start.
+FileStatus WriteCurrencyList(const CurrencyList& list);
+
+}  // namespace tripex

@@ -1,0 +1,38 @@
+// Amount, number and code texts: the same widths and paddings everywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tripex {
+
+// Integer value of a text: leading blanks skipped, an optional sign, digits up
+// to the first other character; 0 when there are none. Saturates instead of
+// overflowing.
+std::int32_t IntegerValue(std::string_view text);
+
+// Decimal text of a number, shortest form, "-" in front when negative.
+std::string DecimalText(long long value);
+
+std::string FormatAmount7(std::int32_t cents);
+std::string FormatAmount8(std::int32_t cents);
+std::int32_t ParseAmount(std::string_view amount7);
+
+// The number text right-aligned in width characters with exactly two decimals.
+std::string PadDecimals(std::string_view number, int width);
+
+std::string TwoDigits(int value);
+std::string ThreeDigits(int value);
+
+// The name of the expense type of a letter, or empty.
+std::string TypeName(char letter);
+
+// Small text tools.
+std::string TrimRight(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string ToUpper(std::string_view text);
+// text padded with blanks or cut to width.
+std::string PadRight(std::string_view text, int width);
+
+}  // namespace tripex

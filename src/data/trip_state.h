@@ -1,0 +1,33 @@
+// What the shell owns for the whole run: the trip in memory, the working
+// year and its calendar, the currencies, and the values the screens share.
+#pragma once
+
+#include <string>
+
+#include "data/calendar.h"
+#include "data/item_line.h"
+#include "data/settings_file.h"
+
+namespace tripex {
+
+struct TripState {
+  TextList ItemList = MakeTextList(kItemCapacity);
+  std::string TripHeader = BlankTripHeader();
+  Calendar Dates;
+  CurrencyList Currencies;
+  int CurrencyIndex = 1;
+
+  std::string EmployeeId;
+  std::string CurrentTripFile;
+  int CurrentYear = 0;
+  std::string YearText;
+  int CentsPerMile = 0;
+  int PickedSunday = 0;
+
+  std::string CommandList;
+  bool TripChanged = false;
+  bool AmountTouched = false;
+  int GridStartLine = 0;
+};
+
+}  // namespace tripex

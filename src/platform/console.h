@@ -1,0 +1,103 @@
+// The console: everything the screens need from the machine, and nothing about
+// how a terminal does it. TerminalConsole puts it on a real terminal through
+// curses; ScriptConsole runs the program from a key script with a clock that
+// moves only when the program waits, so every screen can be tested.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/video_memory.h"
+
+namespace tripex {
+
+struct DateTime {
+  int year = 2026;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// What became of a command the program ran.
+struct CommandResult {
+  bool started = false;   // false: it could not be started at all
+  int exit_status = 0;    // its exit status once it ran
+  int error_code = 0;     // errno when it could not be started
+  std::string error_text; // the system's text for error_code
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // --- Screen
+  VideoMemory& Video() { return video_; }
+  const VideoMemory& Video() const { return video_; }
+  virtual bool Monochrome() const = 0;
+
+  // --- Hardware cursor (1-based row and column; shape as scan lines 0-7)
+  void SetCursor(int row, int column) {
+    cursor_row_ = row;
+    cursor_column_ = column;
+  }
+  int CursorRow() const { return cursor_row_; }
+  int CursorColumn() const { return cursor_column_; }
+  void SetCursorShape(int first_line, int last_line) {
+    cursor_first_line_ = first_line;
+    cursor_last_line_ = last_line;
+  }
+  int CursorFirstLine() const { return cursor_first_line_; }
+  int CursorLastLine() const { return cursor_last_line_; }
+  void ShowCursor(bool visible) { cursor_visible_ = visible; }
+  bool CursorVisible() const { return cursor_visible_; }
+
+  // --- Keyboard
+  // 0 when no key is waiting, 1-255 a character, minus the scan code of an
+  // extended key. Keys pushed by the program come first. When nothing is
+  // waiting the screen is presented and the call may block until input comes
+  // or the clock's second changes; it never blocks longer than that.
+  int PollKey() {
+    if (!type_ahead_.empty()) {
+      int key = type_ahead_.front();
+      type_ahead_.pop_front();
+      return key;
+    }
+    return ReadInputKey();
+  }
+  // Puts a key into the type-ahead buffer for the next reader.
+  void PushKey(int key) { type_ahead_.push_back(key); }
+  // Empties the type-ahead buffer (only keys the program pushed itself).
+  void FlushKeys() { type_ahead_.clear(); }
+  bool KeyWaiting() const { return !type_ahead_.empty(); }
+
+  // --- Clock (18 ticks to the second)
+  virtual DateTime Now() = 0;
+  virtual std::uint32_t Ticks() = 0;
+  virtual void WaitTicks(int ticks) = 0;
+  virtual void Beep() = 0;
+
+  // --- Processes, with the terminal handed over and taken back.
+  // argv[0] is looked up on PATH; never run through a shell.
+  virtual CommandResult RunCommand(const std::vector<std::string>& argv) = 0;
+  // The user's interactive shell ($SHELL, else /bin/sh).
+  virtual CommandResult RunShell() = 0;
+
+ protected:
+  // The next key from the input source, or 0 (see PollKey).
+  virtual int ReadInputKey() = 0;
+
+ private:
+  VideoMemory video_;
+  std::deque<int> type_ahead_;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int cursor_first_line_ = 6;
+  int cursor_last_line_ = 7;
+  bool cursor_visible_ = false;
+};
+
+}  // namespace tripex

@@ -1,0 +1,19 @@
+// The timed message box and the one-line input box.
+#pragma once
+
+#include <string>
+
+#include "ui/screen.h"
+
+namespace tripex {
+
+// A boxed one-line message centred on row 12, shown for seconds (0: a flash).
+void MessageBox(Toolkit& tk, const std::string& text, int seconds);
+
+// A boxed field with the prompt on its frame at (row, column); the result is
+// as long as default_text, and default_text itself after Esc. The ending key
+// is left in KeyCode.
+std::string InputBox(Toolkit& tk, const std::string& default_text, const std::string& prompt,
+                     int row, int column);
+
+}  // namespace tripex
