@@ -1,0 +1,58 @@
+// Load and save of a full trip (800 items, every one with a description).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/calendar.h"
+#include "data/text_helpers.h"
+#include "data/trip_file.h"
+
+namespace tripex {
+namespace {
+
+TextList FullTrip() {
+  TextList items = MakeTextList(kItemCapacity);
+  for (int k = 1; k <= kItemCapacity; ++k) {
+    std::string line = ItemTemplate();
+    line.replace(0, 6, "26" + TwoDigits(1 + k / 70) + TwoDigits(1 + k % 28));
+    line.replace(11, 7, FormatAmount7(k * 137 % 999999));
+    line.replace(19, 33, PadRight("item " + DecimalText(k), 33));
+    items[static_cast<std::size_t>(k)] = line;
+  }
+  SortItemsByDate(items, kItemCapacity);
+  return items;
+}
+
+void BM_EncodeDecode(benchmark::State& state) {
+  const TextList trip = FullTrip();
+  for (auto _ : state) {
+    std::string header = BlankTripHeader();
+    std::string bytes = EncodeTrip(header, trip);
+    TextList items;
+    benchmark::DoNotOptimize(DecodeTrip(bytes, header, items));
+  }
+}
+BENCHMARK(BM_EncodeDecode);
+
+void BM_SaveLoad(benchmark::State& state) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("tripex-bench-" + DecimalText(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string name = (dir / "12340001.EXP").string();
+  const TextList trip = FullTrip();
+  for (auto _ : state) {
+    std::string header = BlankTripHeader();
+    TextList items = trip;
+    if (!SaveTrip(name, header, items).ok()) state.SkipWithError("save failed");
+    int count = 0;
+    if (!LoadTrip(name, header, items, count).ok()) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(count);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveLoad);
+
+}  // namespace
+}  // namespace tripex

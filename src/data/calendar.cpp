@@ -1,0 +1,123 @@
+#include "data/calendar.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "data/text_helpers.h"
+
+namespace tripex {
+
+namespace {
+
+constexpr std::string_view kWeekdayNames = "SunMonTueWedThuFriSat";
+
+// Length of month m; a month number no date can have counts as 31 days, so
+// bad bytes from a file never index outside the table.
+int MonthLength(const Calendar& calendar, int month) {
+  if (month < 1 || month > 12) return 31;
+  return calendar.MonthLengths[static_cast<std::size_t>(month)];
+}
+
+// Years, months and days of a YYMMDD text.
+struct DateParts {
+  int year;
+  int month;
+  int day;
+};
+
+DateParts SplitDate(const std::string& date) {
+  std::string_view text(date);
+  auto part = [&](std::size_t at) {
+    return at < text.size() ? IntegerValue(text.substr(at, 2)) : 0;
+  };
+  return {part(0), part(2), part(4)};
+}
+
+}  // namespace
+
+int FullYear(int two_digit_year) {
+  int yy = ((two_digit_year % 100) + 100) % 100;
+  return yy <= 68 ? 2000 + yy : 1900 + yy;
+}
+
+int Weekday(int year, int month, int day) {
+  long long y = year;
+  long long m = month + 1;
+  if (month < 3) {
+    y = year - 1;
+    m = month + 13;
+  }
+  // floor division, so that no year makes the day number wrong by one.
+  auto floor_div = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  long long n = floor_div(y * 36525, 100) + floor_div(m * 306, 10) - 693975;
+  return static_cast<int>((((n + day) % 7) + 7) % 7);
+}
+
+void BuildSundays(Calendar& calendar, int year) {
+  calendar.MonthLengths[2] = year % 4 == 0 ? 29 : 28;
+  if (ListCapacity(calendar.SundayList) < kSundayCapacity) {
+    calendar.SundayList = MakeTextList(kSundayCapacity);
+  }
+  for (std::string& entry : calendar.SundayList) entry.clear();
+
+  int day = 1;
+  for (int w = Weekday(year, 1, 1); w != 0; w = (w + 1) % 7) ++day;
+  int k = 1;
+  for (int month = 1; month <= 12; ++month) {
+    int length = calendar.MonthLengths[static_cast<std::size_t>(month)];
+    for (; day <= length && k <= kSundayCapacity; day += 7, ++k) {
+      calendar.SundayList[static_cast<std::size_t>(k)] =
+          TwoDigits(month) + "/" + TwoDigits(day) + " ";
+    }
+    day -= length;
+  }
+}
+
+std::string WeekdayName(const std::string& date) {
+  DateParts parts = SplitDate(date);
+  int weekday = Weekday(FullYear(parts.year), parts.month, parts.day);
+  return std::string(kWeekdayNames.substr(static_cast<std::size_t>(weekday) * 3, 3));
+}
+
+std::string StepDate(const Calendar& calendar, const std::string& date, int step) {
+  auto [year, month, day] = SplitDate(date);
+  day += step;
+  if (day < 1) {
+    if (--month < 1) {
+      month = 12;
+      if (--year < 0) year = 99;
+    }
+    day = MonthLength(calendar, month);
+  } else if (day > MonthLength(calendar, month)) {
+    day = 1;
+    if (++month > 12) {
+      month = 1;
+      if (++year > 99) year = 0;
+    }
+  }
+  return TwoDigits(year) + TwoDigits(month) + TwoDigits(day);
+}
+
+void SortItemsByDate(TextList& items, int n) {
+  n = std::min(n, ListCapacity(items));
+  auto later = [&](int a, int b) {
+    return items[static_cast<std::size_t>(a)].compare(0, 6, items[static_cast<std::size_t>(b)], 0,
+                                                      6) > 0;
+  };
+  for (int gap = n / 2; gap > 0; gap /= 2) {
+    int limit = n - gap;
+    do {
+      int last = 0;
+      for (int i = 1; i <= limit; ++i) {
+        if (later(i, i + gap)) {
+          std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(i + gap)]);
+          last = i;
+        }
+      }
+      limit = last;
+    } while (limit > 0);
+  }
+}
+
+}  // namespace tripex

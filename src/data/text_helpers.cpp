@@ -1,0 +1,165 @@
+#include "data/text_helpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "data/item_line.h"
+
+namespace tripex {
+
+namespace {
+
+// The last count characters of text (all of it when shorter).
+std::string LastChars(std::string_view text, std::size_t count) {
+  if (text.size() <= count) return std::string(text);
+  return std::string(text.substr(text.size() - count));
+}
+
+// Amount text with digits digit characters before the point is cut from:
+// the same steps for the 7- and the 8-character forms.
+std::string FormatAmount(std::int32_t cents, std::size_t digits) {
+  std::string s = LastChars(std::string(digits + 1, ' ') + DecimalText(cents), digits);
+  s = s.substr(0, digits - 2) + "." + s.substr(digits - 2, 2);
+  if (s[digits - 1] == ' ') s[digits - 1] = '0';
+  if (cents < 0 && s.find('-') == std::string::npos) s = "-" + s;
+  return s;
+}
+
+// A number in exponent form rewritten with plain digits; empty when it is no
+// finite number or too large for any amount field.
+std::string PlainDecimals(std::string_view number) {
+  std::size_t start = 0;
+  while (start < number.size() && number[start] == ' ') ++start;
+  double value = 0;
+  const char* first = number.data() + start;
+  const char* last = number.data() + number.size();
+  auto [end, error] = std::from_chars(first, last, value);
+  (void)end;
+  if (error != std::errc() || !std::isfinite(value) || std::fabs(value) >= 1e15) return {};
+  // Below a cent the two decimals are zeros; no "-0.00".
+  if (std::fabs(value) < 0.01) value = 0;
+  // Six decimals are plenty: only two survive.
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  if (result.ec != std::errc()) return {};
+  return std::string(buffer, result.ptr);
+}
+
+std::string ZeroPadded(int value, std::size_t width) {
+  if (value >= 0) return LastChars(std::string(width, '0') + DecimalText(value), width);
+  // Keep the sign, so that the text still reads back as a negative number.
+  long long magnitude = -static_cast<long long>(value);
+  return "-" + LastChars(std::string(width, '0') + DecimalText(magnitude), width - 1);
+}
+
+}  // namespace
+
+std::int32_t IntegerValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  constexpr long long kLimit = -static_cast<long long>(std::numeric_limits<std::int32_t>::min());
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kLimit) value = kLimit;
+  }
+  if (negative) return static_cast<std::int32_t>(-value);
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);
+}
+
+std::string DecimalText(long long value) {
+  return std::to_string(value);
+}
+
+std::string FormatAmount7(std::int32_t cents) {
+  return FormatAmount(cents, 6);
+}
+
+std::string FormatAmount8(std::int32_t cents) {
+  return FormatAmount(cents, 7);
+}
+
+std::int32_t ParseAmount(std::string_view amount7) {
+  std::string digits(amount7.substr(0, 4));
+  digits += LastChars(amount7.size() > 4 ? amount7.substr(4) : std::string_view(), 2);
+  return IntegerValue(digits);
+}
+
+std::string PadDecimals(std::string_view number, int width) {
+  if (width <= 0) return {};
+  std::string text(number);
+  // Exponent forms and the texts of infinities come from results out of the
+  // ordinary; they are rewritten or refused, never shown as letters.
+  if (text.find_first_of("eEiInN") != std::string::npos) {
+    text = PlainDecimals(text);
+    if (text.empty()) return std::string(width, ' ');
+  }
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) {
+    text += ".00";
+  } else if (text.size() - point - 1 < 2) {
+    text.append(2 - (text.size() - point - 1), '0');
+  } else {
+    text.resize(point + 3);
+  }
+  return LastChars(std::string(static_cast<std::size_t>(width), ' ') + text,
+                   static_cast<std::size_t>(width));
+}
+
+std::string TwoDigits(int value) {
+  return ZeroPadded(value, 2);
+}
+
+std::string ThreeDigits(int value) {
+  return ZeroPadded(value, 3);
+}
+
+std::string TypeName(char letter) {
+  std::size_t start;
+  if (!kExpenseTypes.empty() && kExpenseTypes.front() == letter) {
+    start = 0;
+  } else {
+    const char pattern[] = {',', letter};
+    std::size_t comma = kExpenseTypes.find(std::string_view(pattern, 2));
+    if (comma == std::string_view::npos) return {};
+    start = comma + 1;
+  }
+  std::size_t end = kExpenseTypes.find(',', start);
+  if (end == std::string_view::npos) end = kExpenseTypes.size();
+  return std::string(kExpenseTypes.substr(start, end - start));
+}
+
+std::string TrimRight(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string TrimLeft(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+}
+
+std::string ToUpper(std::string_view text) {
+  std::string result(text);
+  for (char& ch : result) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return result;
+}
+
+std::string PadRight(std::string_view text, int width) {
+  std::string result(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+  result.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return result;
+}
+
+}  // namespace tripex

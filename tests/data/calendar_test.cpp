@@ -1,0 +1,205 @@
+#include "data/calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tripex {
+namespace {
+
+TEST(FullYearTest, CenturyWindow) {
+  const std::vector<std::pair<int, int>> cases = {
+      {0, 2000}, {26, 2026}, {68, 2068}, {69, 1969}, {93, 1993}, {99, 1999},
+  };
+  for (auto [yy, year] : cases) EXPECT_EQ(FullYear(yy), year) << yy;
+}
+
+TEST(WeekdayTest, KnownDates) {
+  struct Case {
+    int year, month, day, weekday;
+  };
+  const std::vector<Case> cases = {
+      {1993, 8, 1, 0},  {1993, 8, 2, 1},  {1995, 1, 1, 0},   {1996, 1, 1, 1},   {1900, 3, 1, 4},
+      {1969, 7, 20, 0}, {2000, 2, 29, 2}, {2000, 3, 1, 3},   {2024, 2, 29, 4},  {2026, 1, 1, 4},
+      {2026, 3, 8, 0},  {2026, 3, 14, 6}, {2068, 12, 31, 1}, {2099, 12, 31, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Weekday(c.year, c.month, c.day), c.weekday)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+TEST(WeekdayNameTest, TwoDigitYearsUseTheCenturyWindow) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"930801", "Sun"}, {"930802", "Mon"}, {"260308", "Sun"}, {"260311", "Wed"}, {"260314", "Sat"},
+      {"260101", "Thu"}, {"000101", "Sat"}, {"690720", "Sun"}, {"991231", "Fri"}, {"681231", "Mon"},
+  };
+  for (const auto& [date, name] : cases) EXPECT_EQ(WeekdayName(date), name) << date;
+}
+
+TEST(WeekdayNameTest, BadDatesGiveSomeName) {
+  for (std::string date : {"", "      ", "9", "991399", "\xFF\xFF\xFF\xFF\xFF\xFF"}) {
+    EXPECT_EQ(WeekdayName(date).size(), 3u) << date;
+  }
+}
+
+TEST(BuildSundaysTest, YearStartingOnSundayHas53) {
+  Calendar calendar;
+  BuildSundays(calendar, 1995);
+  EXPECT_EQ(calendar.MonthLengths[2], 28);
+  EXPECT_EQ(ListCount(calendar.SundayList), 53);
+  EXPECT_EQ(calendar.SundayList[1], "01/01 ");
+  EXPECT_EQ(calendar.SundayList[5], "01/29 ");
+  EXPECT_EQ(calendar.SundayList[6], "02/05 ");
+  EXPECT_EQ(calendar.SundayList[53], "12/31 ");
+  EXPECT_EQ(calendar.SundayList[54], "");
+}
+
+TEST(BuildSundaysTest, RebuildClearsTheEntriesAndMarksOfTheYearBefore) {
+  Calendar calendar;
+  BuildSundays(calendar, 1995);
+  calendar.SundayList[10][5] = '*';
+  BuildSundays(calendar, 1996);
+  EXPECT_EQ(calendar.MonthLengths[2], 29);
+  EXPECT_EQ(ListCount(calendar.SundayList), 52);
+  EXPECT_EQ(calendar.SundayList[1], "01/07 ");
+  EXPECT_EQ(calendar.SundayList[9], "03/03 ");  // past 29 February
+  EXPECT_EQ(calendar.SundayList[10], "03/10 ");
+  EXPECT_EQ(calendar.SundayList[52], "12/29 ");
+  EXPECT_EQ(calendar.SundayList[53], "");
+  EXPECT_EQ(ListCapacity(calendar.SundayList), kSundayCapacity);
+}
+
+TEST(BuildSundaysTest, EverySundayOfTheYearInOrder) {
+  for (int year : {1993, 1999, 2000, 2026, 2027, 2028}) {
+    Calendar calendar;
+    BuildSundays(calendar, year);
+    const int count = ListCount(calendar.SundayList);
+    ASSERT_GE(count, 52) << year;
+    ASSERT_LE(count, 53) << year;
+    for (int k = 1; k <= count; ++k) {
+      const std::string& entry = calendar.SundayList[static_cast<std::size_t>(k)];
+      ASSERT_EQ(entry.size(), 6u);
+      const int month = std::stoi(entry.substr(0, 2));
+      const int day = std::stoi(entry.substr(3, 2));
+      EXPECT_EQ(Weekday(year, month, day), 0) << year << " " << entry;
+      if (k == 1) {
+        EXPECT_LE(day, 7);
+      }
+      if (k == count) {
+        EXPECT_GT(day, 24) << year;
+      }
+    }
+  }
+}
+
+TEST(StepDateTest, MonthLeapAndCenturyTurns) {
+  struct Case {
+    int working_year;
+    std::string date;
+    int step;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {1996, "960131", 1, "960201"},
+      {1996, "960301", -1, "960229"},
+      {1996, "960228", 1, "960229"},
+      {1996, "960229", 1, "960301"},
+      {1995, "950301", -1, "950228"},
+      {1995, "950228", 1, "950301"},
+      {2026, "260308", 1, "260309"},
+      {2026, "260309", -1, "260308"},
+      {2026, "261231", 1, "270101"},
+      {2026, "270101", -1, "261231"},
+      {1999, "991231", 1, "000101"},
+      {2000, "000101", -1, "991231"},
+      {2000, "001231", 1, "010101"},
+      {2001, "010101", -1, "001231"},
+      {2026, "260430", 1, "260501"},
+      {2026, "260501", -1, "260430"},
+      // Months no date has: never outside the month table.
+      {1995, "950001", -1, "941231"},
+      {1995, "951399", 1, "960101"},
+  };
+  for (const Case& c : cases) {
+    Calendar calendar;
+    BuildSundays(calendar, c.working_year);
+    EXPECT_EQ(StepDate(calendar, c.date, c.step), c.result) << c.date << " " << c.step;
+  }
+}
+
+TEST(StepDateTest, AWholeYearForwardAndBackMeetsEveryDay) {
+  Calendar calendar;
+  BuildSundays(calendar, 2028);
+  std::string date = "280101";
+  int days = 0;
+  while (date != "290101") {
+    const std::string next = StepDate(calendar, date, 1);
+    EXPECT_EQ(StepDate(calendar, next, -1), date);
+    date = next;
+    ASSERT_LT(++days, 400);
+  }
+  EXPECT_EQ(days, 366);
+}
+
+TextList LinesWithDates(const std::vector<std::string>& dates) {
+  TextList items = MakeTextList(kItemCapacity);
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    items[i + 1] = dates[i] + ItemTemplate().substr(6, 13) + "item " + std::to_string(i + 1);
+  }
+  return items;
+}
+
+TEST(SortItemsByDateTest, NoneOrOneLineChangesNothing) {
+  TextList items = LinesWithDates({"260310", "260308"});
+  const TextList before = items;
+  SortItemsByDate(items, 0);
+  EXPECT_EQ(items, before);
+  SortItemsByDate(items, 1);
+  EXPECT_EQ(items, before);
+}
+
+TEST(SortItemsByDateTest, OrdersTheFirstNLinesAndKeepsEveryLine) {
+  std::vector<std::string> dates;
+  unsigned seed = 12345;
+  for (int i = 0; i < 97; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    dates.push_back("2603" + std::to_string(10 + (seed >> 16) % 20));
+  }
+  TextList items = LinesWithDates(dates);
+  const int n = 90;
+  const TextList before = items;
+  SortItemsByDate(items, n);
+
+  std::vector<std::string> sorted(items.begin() + 1, items.begin() + n + 1);
+  std::vector<std::string> original(before.begin() + 1, before.begin() + n + 1);
+  for (int i = 1; i < n; ++i) {
+    EXPECT_LE(sorted[static_cast<std::size_t>(i - 1)].substr(0, 6),
+              sorted[static_cast<std::size_t>(i)].substr(0, 6));
+  }
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(original.begin(), original.end());
+  EXPECT_EQ(sorted, original);
+  for (std::size_t i = n + 1; i < items.size(); ++i) EXPECT_EQ(items[i], before[i]);
+}
+
+TEST(SortItemsByDateTest, SortedListStaysAsItIs) {
+  TextList items = LinesWithDates({"260308", "260308", "260309", "260309", "260309", "260314"});
+  const TextList before = items;
+  SortItemsByDate(items, 6);
+  EXPECT_EQ(items, before);
+}
+
+TEST(SortItemsByDateTest, CountBeyondTheListIsCut) {
+  TextList items = MakeTextList(3);
+  items[1] = "260309";
+  items[2] = "260308";
+  SortItemsByDate(items, 50);
+  EXPECT_EQ(items[1], "");
+  EXPECT_EQ(items[3], "260309");
+}
+
+}  // namespace
+}  // namespace tripex

@@ -1,0 +1,138 @@
+#include "data/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/scratch_dir.h"
+
+namespace tripex {
+namespace {
+
+using SettingsFileTest = ScratchDirTest;
+
+TEST_F(SettingsFileTest, NoFileIsTheFirstRun) {
+  Settings settings{"KEEP", "KEEP0001.EXP", 300, 1999};
+  EXPECT_FALSE(ReadSettings(settings));
+  EXPECT_EQ(settings.EmployeeId, "KEEP");
+  EXPECT_EQ(settings.CurrentYear, 1999);
+}
+
+TEST_F(SettingsFileTest, ReadsTheFirstFourLines) {
+  struct Case {
+    std::string text;
+    Settings settings;
+  };
+  const std::vector<Case> cases = {
+      {"AB12\r\n12340001.EXP\r\n275\r\n2026\r\n", {"AB12", "12340001.EXP", 275, 2026}},
+      {"AB12\n12340001.EXP\n275\n2026\n", {"AB12", "12340001.EXP", 275, 2026}},
+      {"AB12\r\n\r\n275\r\n2026\r\n\x1A", {"AB12", "", 275, 2026}},
+      {"AB12\r\nX.EXP\r\n 30\r\n2026", {"AB12", "X.EXP", 30, 2026}},
+      {"AB12\r\nX.EXP\r\n275\r\n2026\r\nmore\r\n", {"AB12", "X.EXP", 275, 2026}},
+      {"AB12\r\n", {"AB12", "", 0, 0}},
+      {"", {"", "", 0, 0}},
+      {"\x1A", {"", "", 0, 0}},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("EXP.SET", c.text);
+    Settings settings{"old", "old", 1, 1};
+    ASSERT_TRUE(ReadSettings(settings)) << c.text;
+    EXPECT_EQ(settings.EmployeeId, c.settings.EmployeeId) << c.text;
+    EXPECT_EQ(settings.CurrentTripFile, c.settings.CurrentTripFile) << c.text;
+    EXPECT_EQ(settings.CentsPerMile, c.settings.CentsPerMile) << c.text;
+    EXPECT_EQ(settings.CurrentYear, c.settings.CurrentYear) << c.text;
+  }
+}
+
+TEST_F(SettingsFileTest, WritesFourLinesOverTheOldFile) {
+  WriteBytes("EXP.SET", std::string(100, 'x'));
+  ASSERT_TRUE(WriteSettings({"1234", "12340001.EXP", 275, 2026}).ok());
+  EXPECT_EQ(ReadBytes("EXP.SET"), "1234\r\n12340001.EXP\r\n275\r\n2026\r\n");
+  ASSERT_TRUE(WriteSettings({"1234", "", -5, 2026}).ok());
+  EXPECT_EQ(ReadBytes("EXP.SET"), "1234\r\n\r\n-5\r\n2026\r\n");
+  Settings settings;
+  ASSERT_TRUE(ReadSettings(settings));
+  EXPECT_EQ(settings.CurrentTripFile, "");
+  EXPECT_EQ(settings.CentsPerMile, -5);
+}
+
+TEST_F(SettingsFileTest, FailedWriteGivesTheError) {
+  std::filesystem::create_directory("EXP.SET");
+  std::filesystem::create_directory("EXP.SET/inside");
+  EXPECT_FALSE(WriteSettings({"1234", "", 275, 2026}).ok());
+}
+
+using CurrencyListTest = ScratchDirTest;
+
+TEST_F(CurrencyListTest, NoFileGivesAnEmptyListThatIsNotKept) {
+  CurrencyList list = ReadCurrencyList();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_FALSE(list.FileExisted);
+  list.Entries.push_back("EURO .92");
+  EXPECT_TRUE(WriteCurrencyList(list).ok());
+  EXPECT_FALSE(std::filesystem::exists("TALMIR.EXC"));
+}
+
+TEST_F(CurrencyListTest, ReadsEveryLineSorted) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> entries;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"YEN 156.4\r\nEURO .92\r\nPOUND .79\r\n",
+       {"EURO .92", "POUND .79", "YEN 156.4"},
+       "EURO .92\r\nPOUND .79\r\nYEN 156.4\r\n"},
+      {"A\r\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
+      {"B\nA", {"A", "B"}, "A\r\nB\r\n"},
+      {"B\r\n\r\nA\r\n", {"", "A", "B"}, "\r\nA\r\nB\r\n"},
+      {"\r\n", {""}, "\r\n"},
+      {"B 1\r\nA 2\r\n\x1A", {"A 2", "B 1"}, "A 2\r\nB 1\r\n"},
+      // Sorted by character codes: code 129 after every ASCII letter.
+      {"\x81"
+       "ber 1\r\nZed 2\r\nzed 3\r\n",
+       {"Zed 2", "zed 3",
+        "\x81"
+        "ber 1"},
+       "Zed 2\r\nzed 3\r\n\x81"
+       "ber 1\r\n"},
+      {"", {}, ""},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("TALMIR.EXC", c.text);
+    CurrencyList list = ReadCurrencyList();
+    EXPECT_TRUE(list.FileExisted);
+    EXPECT_EQ(list.Entries, c.entries) << c.text;
+    EXPECT_EQ(list.Capacity, 100);
+    ASSERT_TRUE(WriteCurrencyList(list).ok());
+    EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.written) << c.text;
+  }
+}
+
+TEST_F(CurrencyListTest, LongFileKeepsEveryLine) {
+  std::string text;
+  std::vector<std::string> entries;
+  for (int i = 150; i > 0; --i) {
+    const std::string entry = "CUR" + std::to_string(1000 + i) + " 1.5";
+    text += entry + "\r\n";
+    entries.insert(entries.begin(), entry);
+  }
+  WriteBytes("TALMIR.EXC", text);
+  CurrencyList list = ReadCurrencyList();
+  EXPECT_EQ(list.Count(), 150);
+  EXPECT_EQ(list.Capacity, 150);
+  EXPECT_EQ(list.Entries, entries);
+  ASSERT_TRUE(WriteCurrencyList(list).ok());
+  EXPECT_EQ(ReadCurrencyList().Entries, entries);
+}
+
+TEST_F(CurrencyListTest, SortedFileIsWrittenBackAsItWasRead) {
+  const std::string text = "CAN DOLLAR 1.37\r\nEURO .92\r\nPOUND .79\r\nSWISS FRANC .88\r\n";
+  WriteBytes("TALMIR.EXC", text);
+  ASSERT_TRUE(WriteCurrencyList(ReadCurrencyList()).ok());
+  EXPECT_EQ(ReadBytes("TALMIR.EXC"), text);
+}
+
+}  // namespace
+}  // namespace tripex

@@ -1,0 +1,316 @@
+#include "data/trip_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/scratch_dir.h"
+#include "data/text_helpers.h"
+
+namespace tripex {
+namespace {
+
+std::string Header(const std::string& start) {
+  return PadRight(start, kTripHeaderLength);
+}
+
+std::string Record(int year, int month, int day, char allocation, char type, std::int32_t cents,
+                   std::int16_t flag) {
+  std::string bytes;
+  bytes += static_cast<char>(year);
+  bytes += static_cast<char>(month);
+  bytes += static_cast<char>(day);
+  bytes += allocation;
+  bytes += type;
+  const auto amount = static_cast<std::uint32_t>(cents);
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((amount >> (8 * i)) & 0xFF);
+  const auto flag_bits = static_cast<std::uint16_t>(flag);
+  bytes += static_cast<char>(flag_bits & 0xFF);
+  bytes += static_cast<char>(flag_bits >> 8);
+  return bytes;
+}
+
+std::string Line(const std::string& date, char allocation, char type, const std::string& amount7,
+                 const std::string& description = "") {
+  return date + kSeparator + allocation + kSeparator + type + kSeparator + amount7 + kSeparator +
+         PadRight(description, 33);
+}
+
+TEST(DecodeTripTest, HeaderOnlyGivesAnEmptyTrip) {
+  const std::string header = Header("1234260308A trip");
+  std::string read_header;
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = "left over";
+  EXPECT_EQ(DecodeTrip(header, read_header, items), 0);
+  EXPECT_EQ(read_header, header);
+  EXPECT_EQ(ListCount(items), 0);
+  EXPECT_EQ(ListCapacity(items), kItemCapacity);
+}
+
+TEST(DecodeTripTest, ShortFileGivesABlankPaddedHeader) {
+  for (const std::string& bytes :
+       {std::string(), std::string("1234260308"), std::string(329, 'x')}) {
+    std::string header;
+    TextList items = MakeTextList(kItemCapacity);
+    EXPECT_EQ(DecodeTrip(bytes, header, items), 0);
+    EXPECT_EQ(header, PadRight(bytes, kTripHeaderLength));
+  }
+}
+
+TEST(DecodeTripTest, RecordBecomesAnItemLine) {
+  struct Case {
+    std::string record;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {Record(26, 3, 8, 'C', 'F', 41280, 0), Line("260308", 'C', 'F', " 412.80")},
+      {Record(26, 3, 8, 'P', 'L', 0, 0), Line("260308", 'P', 'L', "   0.00")},
+      {Record(99, 12, 31, 'P', 'A', -5, 0), Line("991231", 'P', 'A', "    .-5")},
+      {Record(0, 1, 1, 'P', 'R', 999999, 0), Line("000101", 'P', 'R', "9999.99")},
+      // Too long for seven characters: the first seven are kept.
+      {Record(26, 3, 8, 'P', 'R', -100000, 0), Line("260308", 'P', 'R', "-1000.0")},
+      // Bytes are carried as they are.
+      {Record(255, 0, 7, 'x', '\x01', 5, 0), Line("550007", 'x', '\x01', "    .05")},
+  };
+  for (const Case& c : cases) {
+    std::string header;
+    TextList items;
+    ASSERT_EQ(DecodeTrip(Header("") + c.record, header, items), 1);
+    EXPECT_EQ(items[1], c.line);
+    EXPECT_EQ(items[1].size(), static_cast<std::size_t>(kItemLineLength));
+  }
+}
+
+TEST(DecodeTripTest, AnyNonZeroFlagReadsThreeDescriptionRecords) {
+  const std::string description = "Air BOS-ORD round trip, coach   X";
+  for (std::int16_t flag : {std::int16_t{-1}, std::int16_t{1}, std::int16_t{256}}) {
+    std::string header;
+    TextList items;
+    const std::string bytes = Header("") + Record(26, 3, 8, 'C', 'F', 100, flag) + description +
+                              Record(26, 3, 9, 'P', 'B', 200, 0);
+    ASSERT_EQ(DecodeTrip(bytes, header, items), 2) << flag;
+    EXPECT_EQ(items[1], Line("260308", 'C', 'F', "   1.00", description));
+    EXPECT_EQ(items[2], Line("260309", 'P', 'B', "   2.00"));
+  }
+}
+
+TEST(DecodeTripTest, TrailingPartialRecordIsIgnored) {
+  std::string header;
+  TextList items;
+  const std::string bytes = Header("") + Record(26, 3, 8, 'P', 'L', 100, 0) + "1234567";
+  EXPECT_EQ(DecodeTrip(bytes, header, items), 1);
+  EXPECT_EQ(items[2], "");
+}
+
+TEST(DecodeTripTest, CutFileKeepsWhatItHolds) {
+  struct Case {
+    std::string tail;  // what is left of the description records
+    std::string description;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"Hotel", "Hotel"},
+      {"Hyatt Regency Chicago", "Hyatt Regency Chicago"},
+      {std::string(32, 'd'), std::string(32, 'd')},
+  };
+  for (const Case& c : cases) {
+    std::string header;
+    TextList items;
+    const std::string bytes = Header("") + Record(26, 3, 9, 'P', 'D', 1, 0) +
+                              Record(26, 3, 8, 'P', 'R', 14900, -1) + c.tail;
+    ASSERT_EQ(DecodeTrip(bytes, header, items), 2) << c.tail;
+    EXPECT_EQ(items[1], Line("260308", 'P', 'R', " 149.00", c.description));
+    EXPECT_EQ(items[2], Line("260309", 'P', 'D', "    .01"));
+  }
+}
+
+TEST(DecodeTripTest, ItemsComeInDateOrder) {
+  std::string header;
+  TextList items;
+  const std::string bytes = Header("") + Record(26, 3, 10, 'P', 'D', 3, 0) +
+                            Record(26, 3, 8, 'P', 'R', 1, 0) + Record(26, 3, 9, 'P', 'L', 2, 0);
+  ASSERT_EQ(DecodeTrip(bytes, header, items), 3);
+  EXPECT_EQ(items[1].substr(0, 6), "260308");
+  EXPECT_EQ(items[2].substr(0, 6), "260309");
+  EXPECT_EQ(items[3].substr(0, 6), "260310");
+}
+
+TEST(DecodeTripTest, RecordsBeyondTheCapacityAreIgnored) {
+  std::string bytes = Header("");
+  for (int i = 0; i < kItemCapacity + 5; ++i) bytes += Record(26, 3, 8, 'P', 'L', i + 1, 0);
+  std::string header;
+  TextList items;
+  EXPECT_EQ(DecodeTrip(bytes, header, items), kItemCapacity);
+  EXPECT_EQ(ListCapacity(items), kItemCapacity);
+}
+
+TEST(EncodeTripTest, ExactBytesOfAnItem) {
+  std::string header = Header("1234260315Chicago");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = Line("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
+  items[2] = Line("260309", 'P', 'B', "  12.40");
+  const std::string expected = Header("1234260308Chicago") +
+                               "\x1A\x03\x08"
+                               "CF" +
+                               std::string("\x40\xA1\x00\x00\xFF\xFF", 6) +
+                               PadRight("Air BOS-ORD", 33) +
+                               "\x1A\x03\x09"
+                               "PB" +
+                               std::string("\xD8\x04\x00\x00\x00\x00", 6);
+  EXPECT_EQ(EncodeTrip(header, items), expected);
+  EXPECT_EQ(header.substr(4, 6), "260308");
+}
+
+TEST(EncodeTripTest, DescriptionTakes44BytesOnlyWhenNotBlank) {
+  struct Case {
+    std::string description;
+    std::size_t size;
+  };
+  const std::vector<Case> cases = {
+      {"", 11},
+      {std::string(33, ' '), 11},
+      {"x", 44},
+      {std::string(32, ' ') + "x", 44},
+      {std::string(11, ' ') + "m", 44},
+  };
+  for (const Case& c : cases) {
+    std::string header = Header("");
+    TextList items = MakeTextList(kItemCapacity);
+    items[1] = Line("260308", 'P', 'L', "   1.00", c.description);
+    const std::string bytes = EncodeTrip(header, items);
+    ASSERT_EQ(bytes.size(), kTripHeaderLength + c.size) << '"' << c.description << '"';
+    const std::string flag = bytes.substr(kTripHeaderLength + 9, 2);
+    EXPECT_EQ(flag, c.size == 44 ? "\xFF\xFF" : std::string(2, '\0'));
+    if (c.size == 44) {
+      EXPECT_EQ(bytes.substr(kTripHeaderLength + 11), PadRight(c.description, 33));
+    }
+  }
+}
+
+TEST(EncodeTripTest, EmptyListKeepsTheHeaderDate) {
+  std::string header = Header("1234260315Chicago");
+  TextList items = MakeTextList(kItemCapacity);
+  EXPECT_EQ(EncodeTrip(header, items), Header("1234260315Chicago"));
+  EXPECT_EQ(header, Header("1234260315Chicago"));
+}
+
+TEST(EncodeTripTest, BlankDateGivesZeroBytes) {
+  std::string header = Header("");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = ItemTemplate();
+  const std::string bytes = EncodeTrip(header, items);
+  EXPECT_EQ(bytes.substr(kTripHeaderLength, 5), std::string("\0\0\0PL", 5));
+  TextList read;
+  ASSERT_EQ(DecodeTrip(bytes, header, read), 1);
+  EXPECT_EQ(read[1], "000000" + ItemTemplate().substr(6));
+}
+
+TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {
+  const std::vector<std::int32_t> amounts = {-99999, -10000, -9999, -1000, -101,   -100,   -99,
+                                             -10,    -9,     -5,    -1,    1,      5,      10,
+                                             99,     100,    12345, 99999, 100000, 999998, 999999};
+  std::string header = Header("");
+  TextList items = MakeTextList(kItemCapacity);
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    items[i + 1] = Line("260308", 'P', 'O', FormatAmount7(amounts[i]), "n" + std::to_string(i));
+  }
+  const std::string bytes = EncodeTrip(header, items);
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    const std::size_t at = kTripHeaderLength + i * 44 + 5;
+    std::uint32_t stored = 0;
+    for (std::size_t b = 0; b < 4; ++b) {
+      stored |= std::uint32_t{static_cast<unsigned char>(bytes[at + b])} << (8 * b);
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(stored), amounts[i]);
+  }
+  std::string read_header;
+  TextList read;
+  ASSERT_EQ(DecodeTrip(bytes, read_header, read), static_cast<int>(amounts.size()));
+  for (std::size_t i = 1; i <= amounts.size(); ++i) EXPECT_EQ(read[i], items[i]);
+}
+
+TEST(EncodeTripTest, ZeroAmountReadsBackAsTheTemplateText) {
+  std::string header = Header("");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = Line("260308", 'P', 'L', FormatAmount7(0));
+  TextList read;
+  ASSERT_EQ(DecodeTrip(EncodeTrip(header, items), header, read), 1);
+  EXPECT_EQ(read[1], Line("260308", 'P', 'L', "   0.00"));
+}
+
+using TripFileTest = ScratchDirTest;
+
+TEST_F(TripFileTest, SaveThenLoadGivesTheSameTrip) {
+  std::string header = Header("1234260315A week in Chicago");
+  header.replace(320, 2, "\x03\x0F");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = Line("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
+  items[2] = Line("260308", 'P', 'R', " 149.00");
+  items[3] = Line("260309", 'P', 'M', "  11.00", "  40 Miles");
+  const TextList saved = items;
+
+  ASSERT_TRUE(SaveTrip("12340001.EXP", header, items).ok());
+  EXPECT_EQ(header.substr(4, 6), "260308");
+  EXPECT_EQ(ListCount(items), 0);
+  EXPECT_EQ(ListCapacity(items), kItemCapacity);
+
+  std::string read_header;
+  TextList read = MakeTextList(kItemCapacity);
+  int count = -1;
+  ASSERT_TRUE(LoadTrip("12340001.EXP", read_header, read, count).ok());
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(read_header, header);
+  for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(read[i], saved[i]);
+  std::string expected_header = header;
+  EXPECT_EQ(ReadBytes("12340001.EXP"), EncodeTrip(expected_header, saved));
+}
+
+TEST_F(TripFileTest, SaveReplacesTheOldFileAndLeavesNothingElse) {
+  WriteBytes("12340001.EXP", std::string(2000, 'o'));
+  std::string header = Header("1234260308");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = Line("260308", 'P', 'L', "   9.99");
+  ASSERT_TRUE(SaveTrip("12340001.EXP", header, items).ok());
+  EXPECT_EQ(ReadBytes("12340001.EXP").size(), static_cast<std::size_t>(kTripHeaderLength + 11));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"12340001.EXP"});
+}
+
+TEST_F(TripFileTest, FailedSaveKeepsTheTripInMemory) {
+  std::string header = Header("1234260315Chicago");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = Line("260308", 'P', 'L', "   9.99", "lunch");
+  const TextList before = items;
+  const FileStatus status = SaveTrip("nodir/12340001.EXP", header, items);
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.code, 0);
+  EXPECT_FALSE(status.text.empty());
+  EXPECT_EQ(items, before);
+  EXPECT_EQ(header, Header("1234260315Chicago"));
+  EXPECT_FALSE(std::filesystem::exists("nodir"));
+}
+
+TEST_F(TripFileTest, FileThatCannotBeReadGivesTheErrorAndChangesNothing) {
+  std::filesystem::create_directory("DIR.EXP");
+  for (const char* name : {"MISSING.EXP", "DIR.EXP"}) {
+    std::string header = Header("kept");
+    TextList items = MakeTextList(kItemCapacity);
+    items[1] = "kept";
+    int count = 7;
+    const FileStatus status = LoadTrip(name, header, items, count);
+    EXPECT_FALSE(status.ok()) << name;
+    EXPECT_FALSE(status.text.empty()) << name;
+    EXPECT_EQ(header, Header("kept"));
+    EXPECT_EQ(items[1], "kept");
+    EXPECT_EQ(count, 7);
+  }
+}
+
+}  // namespace
+}  // namespace tripex
