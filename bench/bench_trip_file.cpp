@@ -1,8 +1,11 @@
-// Load and save of a full trip (800 items, every one with a description).
+// Load and save of a full trip (800 items, every one with a description), in
+// memory and through the disk, and sorting a shuffled trip by date.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "data/calendar.h"
@@ -25,16 +28,38 @@ TextList FullTrip() {
   return items;
 }
 
-void BM_EncodeDecode(benchmark::State& state) {
+void BM_EncodeTrip(benchmark::State& state) {
   const TextList trip = FullTrip();
+  std::string header = BlankTripHeader();
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeTrip(header, trip));
+}
+BENCHMARK(BM_EncodeTrip)->Unit(benchmark::kMicrosecond);
+
+// Decoding includes the sort by date that a load ends with.
+void BM_DecodeTrip(benchmark::State& state) {
+  const TextList trip = FullTrip();
+  std::string header = BlankTripHeader();
+  const std::string bytes = EncodeTrip(header, trip);
   for (auto _ : state) {
-    std::string header = BlankTripHeader();
-    std::string bytes = EncodeTrip(header, trip);
     TextList items;
     benchmark::DoNotOptimize(DecodeTrip(bytes, header, items));
   }
 }
-BENCHMARK(BM_EncodeDecode);
+BENCHMARK(BM_DecodeTrip)->Unit(benchmark::kMicrosecond);
+
+void BM_SortItemsByDate(benchmark::State& state) {
+  TextList shuffled = FullTrip();
+  std::mt19937 random(7);
+  std::shuffle(shuffled.begin() + 1, shuffled.end(), random);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TextList items = shuffled;
+    state.ResumeTiming();
+    SortItemsByDate(items, kItemCapacity);
+    benchmark::DoNotOptimize(items.data());
+  }
+}
+BENCHMARK(BM_SortItemsByDate)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveLoad(benchmark::State& state) {
   const auto dir =
@@ -52,7 +77,7 @@ void BM_SaveLoad(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SaveLoad);
+BENCHMARK(BM_SaveLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tripex

@@ -1,8 +1,10 @@
 #include "data/calendar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "data/text_helpers.h"
 
@@ -101,22 +103,62 @@ std::string StepDate(const Calendar& calendar, const std::string& date, int step
 
 void SortItemsByDate(TextList& items, int n) {
   n = std::min(n, ListCapacity(items));
-  auto later = [&](int a, int b) {
-    return items[static_cast<std::size_t>(a)].compare(0, 6, items[static_cast<std::size_t>(b)], 0,
-                                                      6) > 0;
-  };
+  if (n < 2) return;
+  // The passes run on the dates packed into integers, with the same
+  // comparisons and swaps as on the lines, so equal dates end up exactly where
+  // the line-by-line sort leaves them; the lines move once at the end. Each
+  // entry is the date (six 9-bit characters) above the line's index (10 bits),
+  // and the swap is branch-free: the outcome of a date comparison is random.
+  constexpr int kIndexBits = 10;
+  static_assert(kItemCapacity < (1 << kIndexBits));
+  std::vector<std::uint64_t> packed(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    const std::string& line = items[static_cast<std::size_t>(i)];
+    std::uint64_t key = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+      // A shorter line sorts before any longer one with the same start.
+      key = (key << 9) | (k < line.size() ? 256u + static_cast<unsigned char>(line[k]) : 0u);
+    }
+    packed[static_cast<std::size_t>(i)] = (key << kIndexBits) | static_cast<std::uint64_t>(i);
+  }
+  std::uint64_t* p = packed.data();
   for (int gap = n / 2; gap > 0; gap /= 2) {
     int limit = n - gap;
     do {
       int last = 0;
-      for (int i = 1; i <= limit; ++i) {
-        if (later(i, i + gap)) {
-          std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(i + gap)]);
-          last = i;
+      if (gap == 1) {
+        // The larger value of each step moves on to the next one: keep it in
+        // a register instead of reloading what was just stored.
+        std::uint64_t carried = p[1];
+        for (int i = 1; i <= limit; ++i) {
+          const std::uint64_t b = p[i + 1];
+          const bool swap = (carried >> kIndexBits) > (b >> kIndexBits);
+          p[i] = swap ? b : carried;
+          carried = swap ? carried : b;
+          last = swap ? i : last;
         }
+        p[limit + 1] = carried;
+        limit = last;
+        continue;
+      }
+      for (int i = 1; i <= limit; ++i) {
+        const std::uint64_t a = p[i];
+        const std::uint64_t b = p[i + gap];
+        const bool swap = (a >> kIndexBits) > (b >> kIndexBits);
+        p[i] = swap ? b : a;
+        p[i + gap] = swap ? a : b;
+        last = swap ? i : last;
       }
       limit = last;
     } while (limit > 0);
+  }
+  TextList sorted(static_cast<std::size_t>(n) + 1);
+  constexpr std::uint64_t kIndexMask = (1u << kIndexBits) - 1;
+  for (int i = 1; i <= n; ++i) {
+    sorted[static_cast<std::size_t>(i)] = std::move(items[p[i] & kIndexMask]);
+  }
+  for (int i = 1; i <= n; ++i) {
+    items[static_cast<std::size_t>(i)] = std::move(sorted[static_cast<std::size_t>(i)]);
   }
 }
 
