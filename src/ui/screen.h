@@ -13,6 +13,8 @@
 
 namespace tripex {
 
+struct Calendar;
+
 struct ColourScheme {
   std::uint8_t normal = 27;
   std::uint8_t highlight = 63;
@@ -62,6 +64,9 @@ struct Toolkit {
   int MenuChoice = 0;
   std::string MenuChoiceText;
   ListWalk NextList;
+  // The working year's calendar, for stepping dates in the line editor. The
+  // shell points it at its own; unset, February has 28 days.
+  const Calendar* Dates = nullptr;
 
   VideoMemory& Video() { return console.Video(); }
 };

@@ -1,0 +1,371 @@
+#include "ui/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "data/calendar.h"
+#include "ui_test_support.h"
+
+namespace tripex {
+namespace {
+
+using ui_test::FillPattern;
+using ui_test::RowText;
+using ui_test::UiFixture;
+using ui_test::VideoBytes;
+
+constexpr int kRow = 10;
+constexpr int kColumn = 20;
+
+// One editing session: the field at (10, 20), keys typed, results kept.
+struct Session {
+  Session(const std::string& keys, const std::string& text, int cursor_in = 1,
+          int current_column = 0)
+      : f(keys), cursor(cursor_in) {
+    f.tk.CurrentColumn = current_column;
+    f.console.SetCursor(kRow, kColumn);
+    result = LineEditor(f.tk, text, cursor);
+  }
+  std::string Shown(int width) const {
+    return RowText(f.console.Video(), kRow, kColumn, kColumn + width - 1);
+  }
+
+  UiFixture f;
+  int cursor;
+  std::string result;
+};
+
+TEST(ChooseEditModeTest, WidthContentAndColumnDecide) {
+  struct Case {
+    std::string text;
+    int current_column;
+    EditMode mode;
+  };
+  const Case cases[] = {
+      {"0000000.00", 0, EditMode::Amount},  {"       ", 0, EditMode::Integer},
+      {"       ", 4, EditMode::Amount},     {"   ", 0, EditMode::Text},
+      {"   ", 4, EditMode::Amount},         {std::string(25, ' '), 4, EditMode::Text},
+      {"930801", 0, EditMode::Date},        {"930801", 4, EditMode::Amount},
+      {"  ", 0, EditMode::Integer},         {"1.2 ", 0, EditMode::Amount},
+      {"0000000000", 0, EditMode::Integer}, {"12.45", 0, EditMode::Text},
+      {"12345678", 3, EditMode::Text},      {std::string(11, '.'), 0, EditMode::Text},
+  };
+  for (const Case& c : cases) {
+    UiFixture f;
+    f.tk.CurrentColumn = c.current_column;
+    EXPECT_EQ(ChooseEditMode(f.tk, c.text), c.mode)
+        << '"' << c.text << "\" column " << c.current_column;
+  }
+}
+
+TEST(LineEditorTest, AmountTypingAndTidying) {
+  struct Case {
+    std::string keys;
+    std::string result;
+    int cursor;
+  };
+  const Case cases[] = {
+      // The digits become the whole part, cents 00.
+      {"12<Enter>", "  12.00", 3},
+      // The point key moves to the cents; Enter at the last column does not tidy.
+      {"12.5<Enter>", "  12.50", 7},
+      // Enter on the first cent keeps the right-aligned whole part.
+      {"12.<Enter>", "  12.00", 6},
+      // Column 4 jumps over the point to column 6.
+      {"1234<Enter>", "1234.00", 6},
+      {"123456<Enter>", "1234.56", 7},
+      // Nothing typed: no tidying.
+      {"<Right><Enter>", "   0.00", 2},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, "   0.00", 1, 4);
+    EXPECT_EQ(s.result, c.result) << c.keys;
+    EXPECT_EQ(s.cursor, c.cursor) << c.keys;
+    EXPECT_EQ(s.f.tk.KeyCode, 13);
+  }
+}
+
+TEST(LineEditorTest, AmountCursorSkipsThePointColumn) {
+  Session right("<Right><Enter>", "   0.00", 4, 4);
+  EXPECT_EQ(right.cursor, 6);
+  Session left("<Left><Enter>", "   0.00", 6, 4);
+  EXPECT_EQ(left.cursor, 4);
+  // A width-10 amount has its point in column 8.
+  Session wide("<Right><Enter>", "0000000.00", 7);
+  EXPECT_EQ(wide.cursor, 9);
+}
+
+TEST(LineEditorTest, AmountPointKey) {
+  struct Case {
+    std::string text;
+    int cursor_in;
+    std::string result;
+    int cursor;
+  };
+  const Case cases[] = {
+      // On the point column: the point is put back, the cursor stays.
+      {"1234 56", 5, "1234.56", 5},
+      // Right of the point column: on to the first cent.
+      {"1234.56", 7, "1234.56", 6},
+      // Left of it: what stands before the cursor is the whole part, and
+      // Enter keeps it even though blanks now stand in front.
+      {"9876.54", 3, "  98.00", 6},
+      {"   0.00", 1, "    .00", 6},
+  };
+  for (const Case& c : cases) {
+    Session s(".<Enter>", c.text, c.cursor_in, 4);
+    EXPECT_EQ(s.result, c.result) << c.text;
+    EXPECT_EQ(s.cursor, c.cursor) << c.text;
+    EXPECT_TRUE(s.f.tk.FieldChanged);
+  }
+}
+
+TEST(LineEditorTest, AmountWhoseFirstBlankIsRightOfThePointStaysAsTyped) {
+  // Deleting the first cent leaves a blank in the last column.
+  Session s("<Del><Enter>", "1234.56", 6, 4);
+  EXPECT_EQ(s.result, "1234.6 ");
+  EXPECT_EQ(s.cursor, 6);
+}
+
+TEST(LineEditorTest, AmountWhoseFirstBlankIsOnThePointTakesTheWholePart) {
+  // A blank typed over the point: what stands before it is the whole part.
+  Session s(" <Enter>", "1234.56", 5, 4);
+  EXPECT_EQ(s.result, "1234.00");
+  EXPECT_EQ(s.cursor, 5);
+}
+
+TEST(LineEditorTest, AmountStepKeysOnlyMarkTheFieldChanged) {
+  Session s("+-<End><Left>+<Enter>", "  12.50", 1, 4);
+  EXPECT_TRUE(s.f.tk.FieldChanged);
+  EXPECT_EQ(s.result, "  12.50");
+  EXPECT_EQ(s.cursor, 7);
+}
+
+TEST(LineEditorTest, IntegerSteps) {
+  struct Case {
+    std::string keys;
+    std::string text;
+    std::string result;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"+<Enter>", "  12", "  13", 2},
+      // The leading 1 of 10000 is cut off.
+      {"+<Enter>", "9999", "0000", 2},
+      {"-<Enter>", "   0", "  -1", 2},
+      {"--<Enter>", "  ", "-2", 2},
+      {"-<Enter>", "-999", "1000", 2},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, c.text);
+    EXPECT_EQ(s.result, c.result) << c.keys << " on \"" << c.text << '"';
+    EXPECT_EQ(s.cursor, c.cursor) << c.keys;
+    EXPECT_TRUE(s.f.tk.FieldChanged);
+  }
+}
+
+TEST(LineEditorTest, IntegerTidyingRightAligns) {
+  Session tidied("12<Enter>", "    ", 1, 5);
+  EXPECT_EQ(tidied.result, "  12");
+  // Without a grid column above 3 the digits stay where they were typed.
+  Session untouched("12<Enter>", "    ", 1, 3);
+  EXPECT_EQ(untouched.result, "12  ");
+}
+
+TEST(LineEditorTest, DateSteps) {
+  Calendar leap;
+  leap.MonthLengths[2] = 29;
+  struct Case {
+    std::string keys;
+    std::string text;
+    const Calendar* dates;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"+<Enter>", "930731", nullptr, "930801"},
+      {"-<Enter>", "960301", &leap, "960229"},
+      {"-<Enter>", "970301", nullptr, "970228"},
+      {"+<Enter>", "931231", nullptr, "940101"},
+      // Not a date: left alone rather than stepped through a month 0 or 13.
+      {"+<Enter>", "931301", nullptr, "931301"},
+      {"+<Enter>", "      ", nullptr, "      "},
+  };
+  for (const Case& c : cases) {
+    UiFixture f(c.keys);
+    f.tk.Dates = c.dates;
+    f.console.SetCursor(kRow, kColumn);
+    int cursor = 1;
+    EXPECT_EQ(LineEditor(f.tk, c.text, cursor), c.result) << c.keys << " on " << c.text;
+    EXPECT_EQ(cursor, 2);
+  }
+}
+
+TEST(LineEditorTest, FiltersByMode) {
+  struct Case {
+    std::string keys;
+    std::string text;
+    std::string result;
+    int beeps;
+  };
+  const Case cases[] = {
+      // Integer: letters, the blank and "." are dropped without a beep.
+      {"a .7x<Enter>", "    ", "7   ", 0},
+      // Any character in a text field; "+" and "-" are plain characters there.
+      {"a.+-<Enter>", "     ", "a.+- ", 0},
+      // Amount takes digits and blanks.
+      {"x1 <Enter>", "   0.00", "1  0.00", 0},
+      // The tilde beeps in every mode.
+      {"~<Enter>", "   ", "   ", 1},
+      {"~<Enter>", "    ", "    ", 1},
+      {"~<Enter>", "   0.00", "   0.00", 1},
+      {"~<Enter>", "930801", "930801", 1},
+      // Control characters and unbound extended keys beep.
+      {"<Tab><PgUp><PgDn><F1><F9><S-Tab><Enter>", "abc", "abc", 6},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, c.text);
+    EXPECT_EQ(s.result, c.result) << c.keys;
+    EXPECT_EQ(s.f.console.Beeps(), c.beeps) << c.keys;
+  }
+}
+
+TEST(LineEditorTest, DeleteAndBackspace) {
+  struct Case {
+    std::string keys;
+    std::string text;
+    int cursor_in;
+    std::string result;
+    int cursor;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"<BS><Enter>", "abc", 1, "abc", 1, false},
+      {"<BS><Enter>", "abc", 3, "ac ", 2, true},
+      {"<Del><Enter>", "abcd ", 2, "acd  ", 2, true},
+      {"<End><Del><Enter>", "abcde", 1, "abcd ", 5, true},
+      {"<Del><Del><Enter>", "abc", 1, "c  ", 1, true},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, c.text, c.cursor_in);
+    EXPECT_EQ(s.result, c.result) << c.keys << " on " << c.text;
+    EXPECT_EQ(s.cursor, c.cursor) << c.keys << " on " << c.text;
+    EXPECT_EQ(s.f.tk.FieldChanged, c.changed || c.cursor_in > 1) << c.keys;
+  }
+}
+
+TEST(LineEditorTest, InsertAndOvertype) {
+  struct Case {
+    std::string keys;
+    std::string text;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"xy<Enter>", "abcd ", "xycd "},
+      {"<Ins>xy<Enter>", "abc  ", "xyabc"},
+      // A full field drops the character and insert goes off: y overtypes.
+      {"<Ins>xy<Enter>", "abc", "ybc"},
+      {"<Ins><Ins>x<Enter>", "ab ", "xb "},
+      // Typed beyond the held text, the character lands under the cursor.
+      {"<End>x<Enter>", "ab      ", "ab     x"},
+      {"<End><Ins>x<Enter>", "ab      ", "ab     x"},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, c.text);
+    EXPECT_EQ(s.result, c.result) << c.keys << " on " << c.text;
+  }
+}
+
+TEST(LineEditorTest, InsertShowsABlockCursor) {
+  UiFixture f("<Ins>a<Ins><Ins>bc<Enter>");
+  f.console.SetCursor(kRow, kColumn);
+  int cursor = 1;
+  EXPECT_EQ(LineEditor(f.tk, "xy ", cursor), "acy");
+  const auto& polls = f.console.polls;
+  ASSERT_EQ(polls.size(), 7u);
+  const int shapes[][2] = {{6, 7}, {0, 7}, {0, 7}, {6, 7}, {0, 7}, {6, 7}, {6, 7}};
+  for (std::size_t i = 0; i < polls.size(); ++i) {
+    EXPECT_EQ(polls[i].first_line, shapes[i][0]) << i;
+    EXPECT_EQ(polls[i].last_line, shapes[i][1]) << i;
+    EXPECT_TRUE(polls[i].visible);
+  }
+  EXPECT_FALSE(f.console.CursorVisible());
+}
+
+TEST(LineEditorTest, DrawsTheFieldAndPlacesTheCursorBeforeEachKey) {
+  UiFixture f("ab<Left><End><Enter>");
+  FillPattern(f.tk.Video());
+  f.console.SetCursor(kRow, kColumn);
+  int cursor = 1;
+  const std::string result = LineEditor(f.tk, "xyz  ", cursor);
+  EXPECT_EQ(result, "abz  ");
+  EXPECT_EQ(RowText(f.tk.Video(), kRow, kColumn, kColumn + 4), "abz  ");
+  for (int column = kColumn; column < kColumn + 5; ++column) {
+    EXPECT_EQ(f.tk.Video().Attr(kRow, column), f.tk.Colours.normal);
+  }
+  const int columns[] = {0, 1, 2, 1, 4};
+  const auto& polls = f.console.polls;
+  ASSERT_EQ(polls.size(), 5u);
+  for (std::size_t i = 0; i < polls.size(); ++i) {
+    EXPECT_EQ(polls[i].row, kRow);
+    EXPECT_EQ(polls[i].column, kColumn + columns[i]) << i;
+  }
+  EXPECT_FALSE(f.console.CursorVisible());
+}
+
+TEST(LineEditorTest, EveryAcceptingKeyEndsWithItsCode) {
+  struct Case {
+    std::string key;
+    int code;
+  };
+  const Case cases[] = {{"<Enter>", 13}, {"<F5>", 63}, {"<F10>", 68}, {"<Up>", 72}, {"<Down>", 80}};
+  for (const Case& c : cases) {
+    // Each one tidies: with the grid on column 5 the number is right-aligned.
+    Session s("12" + c.key, "    ", 1, 5);
+    EXPECT_EQ(s.f.tk.KeyCode, c.code) << c.key;
+    EXPECT_EQ(s.result, "  12") << c.key;
+    EXPECT_EQ(s.cursor, 3) << c.key;
+  }
+}
+
+TEST(LineEditorTest, EscGivesBackTheEntryText) {
+  Session s("ab<Esc>", "xyz  ");
+  EXPECT_EQ(s.result, "xyz  ");
+  EXPECT_EQ(s.cursor, 0);
+  EXPECT_EQ(s.f.tk.KeyCode, 27);
+  EXPECT_TRUE(s.f.tk.FieldChanged);
+  // The field stays as last shown; the caller puts the screen back.
+  EXPECT_EQ(s.Shown(5), "abz  ");
+}
+
+TEST(LineEditorTest, CursorArgumentAboveOneMeansAlreadyChanged) {
+  Session typed("<Enter>", "5      ", 2, 4);
+  EXPECT_TRUE(typed.f.tk.FieldChanged);
+  EXPECT_EQ(typed.result, "   5.00");
+  Session untouched("<Enter>", "abc", 1);
+  EXPECT_FALSE(untouched.f.tk.FieldChanged);
+}
+
+TEST(LineEditorTest, CursorStaysInsideTheField) {
+  Session s("<Right><Right><Right>x<Left><Left><Left><Left>y<Enter>", "abc");
+  EXPECT_EQ(s.result, "ybx");
+  Session wild("z<Enter>", "abc", 9);
+  EXPECT_EQ(wild.result, "abz");
+}
+
+TEST(LineEditorTest, EmptyFieldTakesNothing) {
+  Session s("ab<Del><BS>.+<Enter>", "");
+  EXPECT_EQ(s.result, "");
+  EXPECT_EQ(s.f.tk.KeyCode, 13);
+}
+
+TEST(LineEditorTest, NarrowAmountsKeepTheCursorInTheField) {
+  // The grid's amount column forces Amount mode on any width up to 10.
+  for (const std::string text : {"1", "12", "123"}) {
+    Session s(".<Left><Left>.9<Right>.<Enter>", text, 1, 4);
+    EXPECT_EQ(s.result.size(), text.size()) << text;
+    EXPECT_GE(s.cursor, 1) << text;
+    EXPECT_LE(s.cursor, static_cast<int>(text.size())) << text;
+  }
+}
+
+}  // namespace
+}  // namespace tripex

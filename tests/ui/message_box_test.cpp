@@ -1,0 +1,140 @@
+#include "ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include "ui_test_support.h"
+
+namespace tripex {
+namespace {
+
+using ui_test::FillPattern;
+using ui_test::RowText;
+using ui_test::ScreenText;
+using ui_test::UiFixture;
+using ui_test::VideoBytes;
+
+TEST(MessageBoxTest, CentredBoxShownForItsSecondsThenGone) {
+  UiFixture f;
+  FillPattern(f.tk.Video());
+  const auto before = VideoBytes(f.tk.Video());
+  const std::string text = "Error 2 Opening ABCD0001.EXP" + std::string(16, '!');
+  ASSERT_EQ(text.size(), 44u);
+
+  MessageBox(f.tk, text, 2);
+
+  EXPECT_EQ(f.console.Ticks(), 36u);
+  EXPECT_EQ(VideoBytes(f.tk.Video()), before);
+  EXPECT_TRUE(f.tk.ScreenSave.empty());
+
+  ASSERT_EQ(f.console.wait_screens.size(), 1u);
+  const VideoMemory& shown = f.console.wait_screens[0];
+  // Text in columns 19-62, box from 18 to 63.
+  EXPECT_EQ(RowText(shown, 12, 18, 63), "\xBA" + text + "\xBA");
+  EXPECT_EQ(RowText(shown, 11, 18, 63), "\xD6" + std::string(44, '\xC4') + "\xB7");
+  EXPECT_EQ(RowText(shown, 13, 18, 63), "\xD3" + std::string(44, '\xC4') + "\xBD");
+  EXPECT_EQ(shown.Attr(12, 19), f.tk.Colours.normal);
+  EXPECT_EQ(shown.Attr(12, 62), f.tk.Colours.normal);
+  EXPECT_EQ(shown.Attr(12, 18), f.tk.Colours.frame);
+  EXPECT_EQ(shown.Attr(11, 40), f.tk.Colours.frame);
+  // Outside the box the screen is untouched.
+  EXPECT_EQ(shown.Char(12, 17), f.tk.Video().Char(12, 17));
+  EXPECT_EQ(shown.Char(12, 64), f.tk.Video().Char(12, 64));
+  EXPECT_EQ(shown.Char(10, 30), f.tk.Video().Char(10, 30));
+}
+
+TEST(MessageBoxTest, ShortMessageIsCentredToo) {
+  UiFixture f;
+  MessageBox(f.tk, "Saved!", 1);
+  ASSERT_EQ(f.console.wait_screens.size(), 1u);
+  EXPECT_EQ(ScreenText(f.console.wait_screens[0], 11, 37, 13, 44),
+            "╓──────╖\n"
+            "║Saved!║\n"
+            "╙──────╜\n");
+}
+
+TEST(MessageBoxTest, ZeroSecondsOnlyFlashes) {
+  UiFixture f;
+  FillPattern(f.tk.Video());
+  const auto before = VideoBytes(f.tk.Video());
+  MessageBox(f.tk, "Creating ABCD0001.EXP", 0);
+  EXPECT_EQ(f.console.Ticks(), 0u);
+  EXPECT_TRUE(f.console.wait_screens.empty());
+  EXPECT_EQ(VideoBytes(f.tk.Video()), before);
+}
+
+TEST(MessageBoxTest, OverlongMessageIsCutSoTheBoxStaysOnScreen) {
+  UiFixture f;
+  FillPattern(f.tk.Video());
+  const auto before = VideoBytes(f.tk.Video());
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += static_cast<char>('A' + i % 26);
+  MessageBox(f.tk, text, 1);
+  ASSERT_EQ(f.console.wait_screens.size(), 1u);
+  EXPECT_EQ(RowText(f.console.wait_screens[0], 12, 2, 79), "\xBA" + text.substr(0, 76) + "\xBA");
+  EXPECT_EQ(VideoBytes(f.tk.Video()), before);
+}
+
+TEST(MessageBoxTest, KeysWaitingDuringTheMessageStayForTheNextReader) {
+  UiFixture f("x");
+  f.console.PushKey('y');
+  MessageBox(f.tk, "Printed", 1);
+  EXPECT_EQ(PollKey(f.tk), 'y');
+  EXPECT_EQ(PollKey(f.tk), 'x');
+}
+
+TEST(InputBoxTest, BoxIsWideEnoughForThePromptButTheFieldIsNot) {
+  UiFixture f("123456<Enter>");
+  FillPattern(f.tk.Video());
+  const auto before = VideoBytes(f.tk.Video());
+
+  const std::string result = InputBox(f.tk, "    ", "Enter 4 Char Emp ID", 12, 25);
+
+  // A 4-character field takes no more than 4 characters: the cursor stays in
+  // the last column, so 5 and 6 overtype it.
+  EXPECT_EQ(result, "1236");
+  EXPECT_EQ(f.tk.KeyCode, 13);
+  EXPECT_EQ(VideoBytes(f.tk.Video()), before);
+  EXPECT_TRUE(f.tk.ScreenSave.empty());
+  EXPECT_FALSE(f.console.CursorVisible());
+
+  // As shown before Enter: interior columns 26-46 (21 wide), borders 25 and 47.
+  ASSERT_EQ(f.console.poll_screens.size(), 7u);
+  const VideoMemory& shown = f.console.poll_screens.back();
+  EXPECT_EQ(ScreenText(shown, 11, 25, 13, 47),
+            "╓Enter 4 Char Emp ID──╖\n"
+            "║1236                 ║\n"
+            "╙─────────────────────╜\n");
+  EXPECT_EQ(shown.Attr(11, 26), f.tk.Colours.normal);
+  EXPECT_EQ(shown.Attr(11, 45), f.tk.Colours.frame);
+  EXPECT_EQ(shown.Attr(12, 26), f.tk.Colours.normal);
+  EXPECT_EQ(shown.Attr(12, 30), f.tk.Colours.frame);
+  EXPECT_EQ(shown.Char(12, 24), f.tk.Video().Char(12, 24));
+  EXPECT_EQ(shown.Char(12, 48), f.tk.Video().Char(12, 48));
+}
+
+TEST(InputBoxTest, FieldStartsOneColumnInsideTheBox) {
+  UiFixture f("<Enter>");
+  InputBox(f.tk, "   ", "Enter Cents/Mile as .000 (1/100)", 12, 25);
+  ASSERT_EQ(f.console.polls.size(), 1u);
+  EXPECT_EQ(f.console.polls[0].row, 12);
+  EXPECT_EQ(f.console.polls[0].column, 26);
+  EXPECT_TRUE(f.console.polls[0].visible);
+}
+
+TEST(InputBoxTest, EscGivesBackTheDefault) {
+  UiFixture f("ab<Esc>");
+  FillPattern(f.tk.Video());
+  const auto before = VideoBytes(f.tk.Video());
+  EXPECT_EQ(InputBox(f.tk, "1996", "Change Year?", 12, 25), "1996");
+  EXPECT_EQ(f.tk.KeyCode, 27);
+  EXPECT_EQ(VideoBytes(f.tk.Video()), before);
+}
+
+TEST(InputBoxTest, EndingKeyIsLeftInKeyCode) {
+  UiFixture f("x.txt<Down>");
+  EXPECT_EQ(InputBox(f.tk, std::string(12, ' '), "Print To File:", 12, 35), "x.txt       ");
+  EXPECT_EQ(f.tk.KeyCode, 80);
+}
+
+}  // namespace
+}  // namespace tripex
