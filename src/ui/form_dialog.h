@@ -13,8 +13,7 @@ namespace tripex {
 // Opens below (or above) the hardware cursor's row. CurrentColumn 4 makes it
 // the currency form, whose field 2 is picked from currencies. True after F5.
 bool FormDialog(Toolkit& tk, const std::vector<std::string>& labels,
-                std::vector<std::string>& values, CurrencyList& currencies,
-                int& currency_index);
+                std::vector<std::string>& values, CurrencyList& currencies, int& currency_index);
 
 // The rate of a currency entry: the number from its first digit or "."; 0
 // when it has none.

@@ -11,7 +11,7 @@ namespace tripex {
 
 // Returns exactly value.size() characters: the accepted entry, or value after
 // Esc. list and start_index change in place. Reads and sets KeyCode.
-std::string PickList(Toolkit& tk, const std::string& value, CurrencyList& list, int row,
-                     int column, int& start_index);
+std::string PickList(Toolkit& tk, const std::string& value, CurrencyList& list, int row, int column,
+                     int& start_index);
 
 }  // namespace tripex
