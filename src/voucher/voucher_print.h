@@ -1,0 +1,29 @@
+// The voucher's print command: the report of the week on show, to the system
+// print service or to a file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/trip_state.h"
+#include "platform/files.h"
+#include "ui/screen.h"
+#include "voucher/voucher_weeks.h"
+
+namespace tripex {
+
+constexpr int kReportWidth = 79;
+
+// Rows 1..last_row of the screen as text, trailing blanks removed.
+std::vector<std::string> ReadVoucherRows(Toolkit& tk, int last_row);
+
+// The whole report of the week in UTF-8 with CR LF line ends. Fails only when
+// the employee's header file exists but cannot be read.
+FileStatus BuildReport(Toolkit& tk, const TripState& state, const VoucherWeek& week,
+                       const std::vector<std::string>& voucher_rows, std::string& report);
+
+// Asks where to print, then prints the week with voucher rows 1..last_row
+// as they stand on the screen. Every outcome is shown in a message box.
+void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int last_row);
+
+}  // namespace tripex
