@@ -11,4 +11,11 @@ namespace tripex {
 std::string_view Cp437ToUtf8(std::uint8_t ch);
 std::string Cp437ToUtf8(std::string_view text);
 
+// The Unicode code point a code page 437 character is shown as.
+char32_t Cp437ToUnicode(std::uint8_t ch);
+// The code page 437 character of a code point, or -1 when it has none. ASCII
+// maps to itself; the control-range glyphs (smiley, arrows) do not, since
+// they are typed as control keys.
+int UnicodeToCp437(char32_t code_point);
+
 }  // namespace tripex

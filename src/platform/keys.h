@@ -37,7 +37,9 @@ enum Key : int {
 };
 
 // The KeyCode character of a key: the character itself, or the scan code.
-constexpr int KeyCodeOf(int key) { return key < 0 ? -key : key; }
+constexpr int KeyCodeOf(int key) {
+  return key < 0 ? -key : key;
+}
 
 // Function key number 1-10 of a key, or 0.
 constexpr int FunctionKeyNumber(int key) {

@@ -1,0 +1,42 @@
+// PC attributes on terminals. The PC numbers its colours blue-first and the
+// terminal red-first. With 8 colours a bright foreground becomes bold, the
+// way terminals have long shown bright text, and a bright background falls
+// back to its dark twin. Without colours, light backgrounds show reversed
+// (the monochrome bar, 112) and bright foregrounds bold.
+#include "platform/terminal_colours.h"
+
+namespace tripex {
+namespace {
+
+constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool IsDarkBackground(int pc_background) {
+  // Black, blue, red and magenta; the program's normal backdrop is blue.
+  return pc_background == 0 || pc_background == 1 || pc_background == 4 || pc_background == 5;
+}
+
+}  // namespace
+
+TerminalColours TerminalColoursOf(std::uint8_t attr, ColourDepth depth) {
+  int foreground = attr & 0x0F;
+  int background = attr >> 4;
+  TerminalColours out;
+  switch (depth) {
+    case ColourDepth::kSixteen:
+      out.foreground = kPcToTerminal[foreground & 7] + (foreground & 8);
+      out.background = kPcToTerminal[background & 7] + (background & 8);
+      break;
+    case ColourDepth::kEight:
+      out.foreground = kPcToTerminal[foreground & 7];
+      out.background = kPcToTerminal[background & 7];
+      out.bold = foreground >= 8;
+      break;
+    case ColourDepth::kNone:
+      out.bold = foreground >= 8;
+      out.reverse = !IsDarkBackground(background);
+      break;
+  }
+  return out;
+}
+
+}  // namespace tripex

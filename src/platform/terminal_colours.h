@@ -1,0 +1,24 @@
+// How a PC text attribute shows on a terminal. Internal to the platform.
+#pragma once
+
+#include <cstdint>
+
+namespace tripex {
+
+// What the terminal can show: no colours, the 8 ANSI colours, or 16.
+enum class ColourDepth { kNone, kEight, kSixteen };
+
+// Terminal colours are the curses numbers (0 black, 1 red, 2 green, 3 yellow,
+// 4 blue, 5 magenta, 6 cyan, 7 white; +8 bright); without colours only bold
+// and reverse count.
+struct TerminalColours {
+  int foreground = 7;
+  int background = 0;
+  bool bold = false;
+  bool reverse = false;
+  bool operator==(const TerminalColours&) const = default;
+};
+
+TerminalColours TerminalColoursOf(std::uint8_t attr, ColourDepth depth);
+
+}  // namespace tripex

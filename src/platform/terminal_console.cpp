@@ -1,0 +1,342 @@
+// The console on a real terminal through ncursesw. Video memory is presented
+// only when the program is about to wait, and only the cells that changed
+// since the last time go to curses. The terminal is given back on every way
+// out: the destructor, exit(), and the signals that end a program.
+#include "platform/terminal_console.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <time.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/process.h"
+#include "platform/system.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_keys.h"
+
+namespace tripex {
+
+// The terminal speaks curses key codes, the screens speak PC scan codes; this
+// table is the whole translation of the keys that are not characters.
+int PcKeyOfCursesKey(int curses_key) {
+  struct Entry {
+    int curses_key;
+    int pc_key;
+  };
+  static constexpr Entry kTable[] = {
+      {KEY_UP, kKeyUp},       {KEY_DOWN, kKeyDown},     {KEY_LEFT, kKeyLeft},
+      {KEY_RIGHT, kKeyRight}, {KEY_HOME, kKeyHome},     {KEY_END, kKeyEnd},
+      {KEY_PPAGE, kKeyPgUp},  {KEY_NPAGE, kKeyPgDn},    {KEY_IC, kKeyIns},
+      {KEY_DC, kKeyDel},      {KEY_BTAB, kKeyShiftTab}, {KEY_BACKSPACE, kKeyBackspace},
+      {KEY_ENTER, kKeyEnter}, {KEY_A1, kKeyHome},       {KEY_A3, kKeyPgUp},
+      {KEY_C1, kKeyEnd},      {KEY_C3, kKeyPgDn},       {KEY_FIND, kKeyHome},
+      {KEY_SELECT, kKeyEnd},  {KEY_F(1), kKeyF1},       {KEY_F(2), kKeyF2},
+      {KEY_F(3), kKeyF3},     {KEY_F(4), kKeyF4},       {KEY_F(5), kKeyF5},
+      {KEY_F(6), kKeyF6},     {KEY_F(7), kKeyF7},       {KEY_F(8), kKeyF8},
+      {KEY_F(9), kKeyF9},     {KEY_F(10), kKeyF10},
+  };
+  for (const Entry& entry : kTable) {
+    if (entry.curses_key == curses_key) return entry.pc_key;
+  }
+  return kKeyNone;
+}
+
+namespace {
+
+// Signal and exit handling needs to reach the terminal from outside any
+// object: this is the only state of its kind, and it is kept minimal.
+volatile sig_atomic_t terminal_taken = 0;
+struct sigaction previous_actions[3];
+constexpr int kEndingSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void GiveTerminalBack() {
+  if (terminal_taken) {
+    terminal_taken = 0;
+    endwin();
+  }
+}
+
+void OnEndingSignal(int signal_number) {
+  GiveTerminalBack();
+  for (int i = 0; i < 3; ++i) {
+    if (kEndingSignals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
+  }
+  raise(signal_number);
+}
+
+void InstallHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(GiveTerminalBack);
+  struct sigaction action = {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &action, &previous_actions[i]);
+}
+
+// Curses can only draw wide characters in a UTF-8 locale; take the user's,
+// else any UTF-8 one the system has.
+void ChooseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+  }
+}
+
+constexpr int kEscapeDelayMs = 25;
+// After curses has given a lone ESC, how long to wait for an Alt-key's second byte.
+constexpr int kAltFollowMs = 15;
+constexpr char kEnlargeText[] = "Please enlarge the window to 80 x 25";
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+
+  bool Monochrome() const override { return depth_ == ColourDepth::kNone; }
+  DateTime Now() override { return LocalNow(); }
+  std::uint32_t Ticks() override;
+  void WaitTicks(int ticks) override;
+  void Beep() override { beep(); }
+  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  CommandResult RunShell() override;
+
+ protected:
+  int ReadInputKey() override;
+
+ private:
+  void SetUpColours();
+  short PairOf(int foreground, int background) const;
+  void Present();
+  void DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr);
+  void PlaceCursor();
+  // Feeds one curses input to the decoder; false when there was none in time.
+  bool ReadInput(int timeout_ms);
+
+  SCREEN* screen_ = nullptr;
+  ColourDepth depth_ = ColourDepth::kNone;
+  bool skip_pair_zero_ = false;
+  VideoMemory shown_;
+  bool shown_valid_ = false;
+  int top_ = 0;
+  int left_ = 0;
+  bool too_small_ = false;
+  int cursor_mode_ = -1;
+  KeyDecoder decoder_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+TerminalConsole::TerminalConsole() {
+  ChooseUtf8Locale();
+  InstallHandlers();
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
+                             (term != nullptr ? term : "") + ")");
+  }
+  terminal_taken = 1;
+  // Raw: Ctrl-C, Ctrl-S and Ctrl-Z reach the program as keys, as on the PC,
+  // instead of ending or freezing it with a trip unsaved.
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  // The curses default of a second makes Esc feel broken.
+  set_escdelay(kEscapeDelayMs);
+  SetUpColours();
+  curs_set(0);
+  cursor_mode_ = 0;
+}
+
+TerminalConsole::~TerminalConsole() {
+  GiveTerminalBack();
+  if (screen_ != nullptr) delscreen(screen_);
+}
+
+void TerminalConsole::SetUpColours() {
+  depth_ = ColourDepth::kNone;
+  if (NoColorRequested() || !has_colors() || start_color() == ERR) return;
+  // A pair for every foreground and background; pair 0 is white on black and
+  // cannot be changed, so attribute 7 uses it when pairs are short.
+  if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+    depth_ = ColourDepth::kSixteen;
+    skip_pair_zero_ = COLOR_PAIRS > 256;
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    depth_ = ColourDepth::kEight;
+    skip_pair_zero_ = COLOR_PAIRS > 64;
+  } else {
+    return;
+  }
+  int colours = depth_ == ColourDepth::kSixteen ? 16 : 8;
+  for (int background = 0; background < colours; ++background) {
+    for (int foreground = 0; foreground < colours; ++foreground) {
+      short pair = PairOf(foreground, background);
+      if (pair != 0)
+        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+    }
+  }
+}
+
+short TerminalConsole::PairOf(int foreground, int background) const {
+  int colours = depth_ == ColourDepth::kSixteen ? 16 : 8;
+  int index = background * colours + foreground;
+  if (skip_pair_zero_) return static_cast<short>(index + 1);
+  // Swap white on black (index 7) with black on black (index 0).
+  if (index == 7) return 0;
+  if (index == 0) return 7;
+  return static_cast<short>(index);
+}
+
+std::uint32_t TerminalConsole::Ticks() {
+  auto elapsed = std::chrono::steady_clock::now() - start_;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  return static_cast<std::uint32_t>(ms * 18 / 1000);
+}
+
+void TerminalConsole::WaitTicks(int ticks) {
+  // Timed messages must be seen while the program waits.
+  Present();
+  if (ticks <= 0) return;
+  long long ns = ticks * 1000000000LL / 18;
+  timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+  timespec left = {};
+  while (nanosleep(&wait, &left) != 0 && errno == EINTR) wait = left;
+}
+
+void TerminalConsole::DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr) {
+  TerminalColours colours = TerminalColoursOf(attr, depth_);
+  attr_t attrs = A_NORMAL;
+  if (colours.bold) attrs |= A_BOLD;
+  if (colours.reverse) attrs |= A_REVERSE;
+  short pair = depth_ == ColourDepth::kNone ? 0 : PairOf(colours.foreground, colours.background);
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attrs, pair, nullptr);
+  mvadd_wch(top_ + row - 1, left_ + column - 1, &cell);
+}
+
+void TerminalConsole::PlaceCursor() {
+  int mode = 0;
+  if (!too_small_ && CursorVisible() && VideoMemory::Contains(CursorRow(), CursorColumn()) &&
+      CursorFirstLine() <= CursorLastLine() && CursorFirstLine() <= 7) {
+    // An underline is a line or two at the bottom of the cell; more is a block.
+    mode = CursorLastLine() - CursorFirstLine() >= 3 ? 2 : 1;
+    move(top_ + CursorRow() - 1, left_ + CursorColumn() - 1);
+  }
+  if (mode != cursor_mode_) {
+    // Some terminals' "very visible" sequence does not show a hidden cursor,
+    // so show it normally first.
+    if (mode == 2) curs_set(1);
+    curs_set(mode);
+  }
+  cursor_mode_ = mode;
+}
+
+void TerminalConsole::Present() {
+  bool too_small = LINES < VideoMemory::kRows || COLS < VideoMemory::kColumns;
+  int top = too_small ? 0 : (LINES - VideoMemory::kRows) / 2;
+  int left = too_small ? 0 : (COLS - VideoMemory::kColumns) / 2;
+  if (too_small != too_small_ || top != top_ || left != left_) shown_valid_ = false;
+  too_small_ = too_small;
+  top_ = top;
+  left_ = left;
+  if (!shown_valid_) {
+    attrset(A_NORMAL);
+    erase();
+  }
+  if (too_small_) {
+    if (!shown_valid_) mvaddnstr(0, 0, kEnlargeText, COLS);
+  } else {
+    const VideoMemory& video = Video();
+    for (int row = 1; row <= VideoMemory::kRows; ++row) {
+      for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+        std::uint8_t ch = video.Char(row, column);
+        std::uint8_t attr = video.Attr(row, column);
+        if (shown_valid_ && shown_.Char(row, column) == ch && shown_.Attr(row, column) == attr) {
+          continue;
+        }
+        DrawCell(row, column, ch, attr);
+        shown_.Char(row, column) = ch;
+        shown_.Attr(row, column) = attr;
+      }
+    }
+  }
+  shown_valid_ = true;
+  PlaceCursor();
+  refresh();
+}
+
+bool TerminalConsole::ReadInput(int timeout_ms) {
+  timeout(timeout_ms);
+  wint_t ch = 0;
+  int got = get_wch(&ch);
+  if (got == ERR) return false;
+  if (got == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      shown_valid_ = false;
+      Present();
+    } else {
+      decoder_.AddKey(PcKeyOfCursesKey(static_cast<int>(ch)));
+    }
+  } else {
+    decoder_.AddChar(static_cast<char32_t>(ch));
+  }
+  return true;
+}
+
+int TerminalConsole::ReadInputKey() {
+  if (decoder_.HasKey()) return decoder_.TakeKey();
+  Present();
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  // Wake when the second changes: the clock on the screen needs it then.
+  int to_next_second = static_cast<int>(1000 - now.tv_nsec / 1000000);
+  if (!ReadInput(to_next_second)) return kKeyNone;
+  while (decoder_.EscapeHeld()) {
+    if (!ReadInput(kAltFollowMs)) decoder_.Timeout();
+  }
+  return decoder_.TakeKey();
+}
+
+CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
+  def_prog_mode();
+  endwin();
+  ProcessOptions options;
+  options.ignore_interrupts = true;
+  CommandResult result = RunProcess(argv, options);
+  reset_prog_mode();
+  // What the command left on the terminal is not in the shadow copy.
+  shown_valid_ = false;
+  cursor_mode_ = -1;
+  clearok(curscr, TRUE);
+  Present();
+  return result;
+}
+
+CommandResult TerminalConsole::RunShell() {
+  const char* shell = std::getenv("SHELL");
+  return RunCommand({shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh"});
+}
+
+}  // namespace
+
+std::unique_ptr<Console> MakeTerminalConsole() {
+  return std::make_unique<TerminalConsole>();
+}
+
+}  // namespace tripex

@@ -1,0 +1,79 @@
+// Terminal input to PC keys. Terminals send Alt-x as ESC x and a bare Esc as
+// ESC alone, so Esc waits for what follows. Many terminal emulators keep F1
+// or F10 for themselves, so Alt-1 ... Alt-0 stand in for F1 ... F10.
+#include "platform/terminal_keys.h"
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace tripex {
+namespace {
+
+constexpr int kEscChar = 27;
+
+// PC scan codes of the letter keys, for Alt-letter: Alt-A is 30, Alt-X 45.
+constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// The PC key of Alt with a character, or 0 when Alt does nothing with it.
+int AltKeyOf(char32_t ch) {
+  if (ch >= 'a' && ch <= 'z') return -kLetterScanCodes[ch - 'a'];
+  if (ch >= 'A' && ch <= 'Z') return -kLetterScanCodes[ch - 'A'];
+  if (ch >= '1' && ch <= '9') return kKeyF1 - static_cast<int>(ch - '1');
+  if (ch == '0') return kKeyF10;
+  return 0;
+}
+
+}  // namespace
+
+void KeyDecoder::AddChar(char32_t ch) {
+  if (escape_held_) {
+    escape_held_ = false;
+    int alt_key = AltKeyOf(ch);
+    if (alt_key != 0) {
+      keys_.push_back(alt_key);
+      return;
+    }
+    keys_.push_back(kKeyEsc);
+  }
+  AddPlainChar(ch);
+}
+
+void KeyDecoder::AddKey(int pc_key) {
+  if (escape_held_) {
+    escape_held_ = false;
+    keys_.push_back(kKeyEsc);
+  }
+  if (pc_key != 0) keys_.push_back(pc_key);
+}
+
+void KeyDecoder::Timeout() {
+  if (escape_held_) keys_.push_back(kKeyEsc);
+  escape_held_ = false;
+}
+
+int KeyDecoder::TakeKey() {
+  if (keys_.empty()) return kKeyNone;
+  int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::AddPlainChar(char32_t ch) {
+  if (ch == kEscChar) {
+    escape_held_ = true;
+  } else if (ch == '\r' || ch == '\n') {
+    keys_.push_back(kKeyEnter);
+  } else if (ch == 127 || ch == 8) {
+    keys_.push_back(kKeyBackspace);
+  } else if (ch == 0) {
+    // Ctrl-Space sends NUL, which would read as "no key".
+  } else if (ch < 127) {
+    keys_.push_back(static_cast<int>(ch));
+  } else {
+    int code = UnicodeToCp437(ch);
+    if (code > 0) keys_.push_back(code);
+  }
+}
+
+}  // namespace tripex

@@ -1,0 +1,160 @@
+// Reading tripex's command line. Kept apart from main so every option and
+// every mistake can be tested without running the program.
+#include "shell/command_line.h"
+
+#include <cctype>
+
+namespace tripex {
+namespace {
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The number in text[start, start + digits) when all of them are digits, else -1.
+int DigitsAt(const std::string& text, std::size_t start, std::size_t digits) {
+  int value = 0;
+  for (std::size_t i = start; i < start + digits; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+std::string StripLeadingBlanks(const std::string& text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+}  // namespace
+
+bool ParseDateTime(const std::string& text, DateTime& out) {
+  // YYYY-MM-DD HH:MM:SS
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':') {
+    return false;
+  }
+  DateTime value;
+  value.year = DigitsAt(text, 0, 4);
+  value.month = DigitsAt(text, 5, 2);
+  value.day = DigitsAt(text, 8, 2);
+  value.hour = DigitsAt(text, 11, 2);
+  value.minute = DigitsAt(text, 14, 2);
+  value.second = DigitsAt(text, 17, 2);
+  if (value.year < 1 || value.month < 1 || value.month > 12 || value.day < 1 ||
+      value.day > DaysInMonth(value.year, value.month) || value.hour < 0 || value.hour > 23 ||
+      value.minute < 0 || value.minute > 59 || value.second < 0 || value.second > 59) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  bool keys_given = false;
+  bool keys_file_given = false;
+  bool dump_option_given = false;
+  std::vector<std::string> names;
+  bool options_ended = false;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      names.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::string option = arg;
+    std::string value;
+    bool has_value = false;
+    std::size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      option = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+      has_value = true;
+    }
+    auto take_value = [&]() -> std::string {
+      if (has_value) return value;
+      if (i + 1 >= args.size()) throw CommandLineError("option " + option + " needs a value");
+      return args[++i];
+    };
+    if (option == "--help" && !has_value) {
+      line.help = true;
+    } else if (option == "--version" && !has_value) {
+      line.version = true;
+    } else if (option == "--keys") {
+      line.keys = take_value();
+      keys_given = true;
+    } else if (option == "--keys-file") {
+      line.keys_file = take_value();
+      keys_file_given = true;
+    } else if (option == "--screen") {
+      line.screen_file = take_value();
+      dump_option_given = true;
+    } else if (option == "--attrs") {
+      line.attrs_file = take_value();
+      dump_option_given = true;
+    } else if (option == "--waits") {
+      line.waits_file = take_value();
+      dump_option_given = true;
+    } else if (option == "--now") {
+      std::string text = take_value();
+      if (!ParseDateTime(text, line.now)) {
+        throw CommandLineError("--now wants 'YYYY-MM-DD HH:MM:SS', not '" + text + "'");
+      }
+      line.now_given = true;
+      dump_option_given = true;
+    } else {
+      throw CommandLineError("unknown option " + option + " (try tripex --help)");
+    }
+  }
+
+  if (keys_given && keys_file_given) {
+    throw CommandLineError("give either --keys or --keys-file, not both");
+  }
+  line.scripted = keys_given || keys_file_given;
+  if (dump_option_given && !line.scripted) {
+    throw CommandLineError("--screen, --attrs, --waits and --now need --keys or --keys-file");
+  }
+  // Several names form one command tail, as a command processor passes it.
+  std::string tail;
+  for (const std::string& name : names) {
+    if (!tail.empty()) tail += ' ';
+    tail += name;
+  }
+  line.command_tail = StripLeadingBlanks(tail);
+  return line;
+}
+
+std::string UsageText() {
+  return "Usage: tripex [TRIPFILE]\n"
+         "       tripex --keys KEYS [--screen FILE] [--attrs FILE] [--waits FILE]\n"
+         "              [--now 'YYYY-MM-DD HH:MM:SS'] [TRIPFILE]\n"
+         "       tripex --keys-file FILE ...\n"
+         "       tripex --help | --version\n"
+         "\n"
+         "Travel expense reports, one trip per file in the current directory.\n"
+         "\n"
+         "  --keys KEYS       run without a terminal, typing KEYS: characters stand for\n"
+         "                    themselves, <lt> is \"<\", named keys are <Enter> <Esc> <Tab>\n"
+         "                    <S-Tab> <BS> <Up> <Down> <Left> <Right> <Home> <End> <PgUp>\n"
+         "                    <PgDn> <Ins> <Del> <F1>...<F10> <A-x>; <snap> dumps the screen\n"
+         "  --keys-file FILE  the same, keys read from FILE (line ends are ignored)\n"
+         "  --screen FILE     write the screen dumps to FILE (UTF-8 text)\n"
+         "  --attrs FILE      write the attribute dumps to FILE (hex)\n"
+         "  --waits FILE      also dump the screen each time the program waits\n"
+         "  --now TIME        start the clock at TIME (default: the local time)\n"
+         "  --help            show this text\n"
+         "  --version         show the version\n";
+}
+
+}  // namespace tripex

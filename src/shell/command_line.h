@@ -1,0 +1,46 @@
+// The command line: a trip file to open, or a scripted run with its keys,
+// dump files and clock.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace tripex {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+
+  // --keys KEYS or --keys-file FILE: a scripted run.
+  bool scripted = false;
+  std::string keys;       // the notation given with --keys
+  std::string keys_file;  // or the file that holds it
+  std::string screen_file;
+  std::string attrs_file;
+  std::string waits_file;
+  bool now_given = false;
+  DateTime now;
+
+  // The trip file named on the command line, leading blanks and tabs
+  // removed, otherwise as typed; empty when none.
+  std::string command_tail;
+};
+
+// A command line tripex cannot run; what() is the one-line message.
+struct CommandLineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. Throws CommandLineError.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Reads 'YYYY-MM-DD HH:MM:SS' into a real date and time; false otherwise.
+bool ParseDateTime(const std::string& text, DateTime& out);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace tripex

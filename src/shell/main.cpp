@@ -1,0 +1,136 @@
+// tripex's entry point: reads the command line, builds the console (a real
+// terminal, or a key script for --keys) and runs the program on it.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/trip_state.h"
+#include "platform/files.h"
+#include "platform/script_console.h"
+#include "platform/system.h"
+#include "platform/terminal_console.h"
+#include "shell/command_line.h"
+#include "shell/shell.h"
+#include "ui/screen.h"
+
+namespace tripex {
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+void RunOn(Console& console, const std::string& command_tail) {
+  Toolkit tk(console);
+  TripState state;
+  RunTripex(tk, state, command_tail);
+}
+
+// Opens a dump file, or leaves it closed when none was asked for.
+bool OpenDump(const std::string& name, std::optional<std::ofstream>& stream) {
+  if (name.empty()) return true;
+  stream.emplace(name, std::ios::binary | std::ios::trunc);
+  if (stream->is_open()) return true;
+  std::cerr << "tripex: cannot write " << name << "\n";
+  return false;
+}
+
+std::ostream* StreamOf(std::optional<std::ofstream>& stream) {
+  return stream ? &*stream : nullptr;
+}
+
+int RunScripted(const CommandLine& line) {
+  std::string notation = line.keys;
+  if (!line.keys_file.empty()) {
+    FileStatus status = ReadWholeFile(line.keys_file, notation);
+    if (!status.ok()) {
+      std::cerr << "tripex: cannot read " << line.keys_file << ": " << status.text << "\n";
+      return kExitUsage;
+    }
+  }
+  std::vector<ScriptStep> steps;
+  try {
+    steps = ParseKeyNotation(notation);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "tripex: " << error.what() << "\n";
+    return kExitUsage;
+  }
+
+  std::optional<std::ofstream> screen, attrs, waits;
+  if (!OpenDump(line.screen_file, screen) || !OpenDump(line.attrs_file, attrs) ||
+      !OpenDump(line.waits_file, waits)) {
+    return kExitFailure;
+  }
+  ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
+                        NoColorRequested());
+  console.SetDumpStreams(StreamOf(screen), StreamOf(attrs), StreamOf(waits));
+  try {
+    RunOn(console, line.command_tail);
+  } catch (const ScriptEnded&) {
+    // The keys ran out: the run ends here, as if the program had left.
+  }
+  console.Snap();
+
+  for (auto* stream : {&screen, &attrs, &waits}) {
+    if (*stream && !(*stream)->flush()) {
+      std::cerr << "tripex: writing a screen dump failed\n";
+      return kExitFailure;
+    }
+  }
+  return 0;
+}
+
+int RunOnTerminal(const CommandLine& line) {
+  std::string failure;
+  {
+    std::unique_ptr<Console> console;
+    try {
+      console = MakeTerminalConsole();
+      RunOn(*console, line.command_tail);
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    // The console gives the terminal back here, before any message is shown.
+  }
+  if (failure.empty()) return 0;
+  std::cerr << "tripex: " << failure << "\n";
+  return kExitFailure;
+}
+
+int Main(const std::vector<std::string>& args) {
+  CommandLine line;
+  try {
+    line = ParseCommandLine(args);
+  } catch (const CommandLineError& error) {
+    std::cerr << "tripex: " << error.what() << "\n";
+    return kExitUsage;
+  }
+  if (line.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << "tripex " << TRIPEX_VERSION << "\n";
+    return 0;
+  }
+  if (line.scripted) {
+    try {
+      return RunScripted(line);
+    } catch (const std::exception& error) {
+      std::cerr << "tripex: " << error.what() << "\n";
+      return kExitFailure;
+    }
+  }
+  return RunOnTerminal(line);
+}
+
+}  // namespace
+}  // namespace tripex
+
+int main(int argc, char** argv) {
+  return tripex::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,48 @@
+#include "platform/terminal_colours.h"
+
+#include <gtest/gtest.h>
+
+namespace tripex {
+namespace {
+
+TEST(TerminalColours, ShouldShowAttributesOnEachKindOfTerminal) {
+  struct Case {
+    int attr;
+    ColourDepth depth;
+    TerminalColours want;
+  };
+  const Case cases[] = {
+      // 16 colours: PC blue (1) is terminal 4, PC cyan (3) terminal 6, brights +8.
+      {0x07, ColourDepth::kSixteen, {7, 0, false, false}},
+      {0x1f, ColourDepth::kSixteen, {15, 4, false, false}},
+      {0x1b, ColourDepth::kSixteen, {14, 4, false, false}},
+      {0x3f, ColourDepth::kSixteen, {15, 6, false, false}},
+      {0x70, ColourDepth::kSixteen, {0, 7, false, false}},
+      {0x4e, ColourDepth::kSixteen, {11, 1, false, false}},
+      {0xc9, ColourDepth::kSixteen, {12, 9, false, false}},
+      // 8 colours: bright foregrounds bold, bright backgrounds their dark twins.
+      {0x1f, ColourDepth::kEight, {7, 4, true, false}},
+      {0x1c, ColourDepth::kEight, {1, 4, true, false}},
+      {0x17, ColourDepth::kEight, {7, 4, false, false}},
+      {0xc9, ColourDepth::kEight, {4, 1, true, false}},
+      {0x80, ColourDepth::kEight, {0, 0, false, false}},
+      {0x70, ColourDepth::kEight, {0, 7, false, false}},
+      // No colours: light backgrounds reversed, bright foregrounds bold.
+      {0x0f, ColourDepth::kNone, {7, 0, true, false}},
+      {0x07, ColourDepth::kNone, {7, 0, false, false}},
+      {0x70, ColourDepth::kNone, {7, 0, false, true}},
+      {0x7c, ColourDepth::kNone, {7, 0, true, true}},
+      {0x1f, ColourDepth::kNone, {7, 0, true, false}},
+      {0x3f, ColourDepth::kNone, {7, 0, true, true}},
+      {0x8f, ColourDepth::kNone, {7, 0, true, true}},
+  };
+  for (const Case& c : cases) {
+    TerminalColours got = TerminalColoursOf(static_cast<std::uint8_t>(c.attr), c.depth);
+    EXPECT_EQ(got, c.want) << "attribute " << c.attr << " depth " << static_cast<int>(c.depth)
+                           << ": got fg " << got.foreground << " bg " << got.background << " bold "
+                           << got.bold << " reverse " << got.reverse;
+  }
+}
+
+}  // namespace
+}  // namespace tripex

@@ -1,0 +1,83 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace tripex {
+namespace {
+
+TEST(CommandLine, ShouldTakeATripFileAsTyped) {
+  EXPECT_EQ(ParseCommandLine({}).command_tail, "");
+  EXPECT_FALSE(ParseCommandLine({}).scripted);
+  EXPECT_EQ(ParseCommandLine({"ABCD0001"}).command_tail, "ABCD0001");
+  EXPECT_EQ(ParseCommandLine({" \t abcd0001.exp "}).command_tail, "abcd0001.exp ");
+  EXPECT_EQ(ParseCommandLine({"--", "--odd.EXP"}).command_tail, "--odd.EXP");
+  EXPECT_EQ(ParseCommandLine({"A", "B"}).command_tail, "A B");
+  EXPECT_EQ(ParseCommandLine({"-"}).command_tail, "-");
+}
+
+TEST(CommandLine, ShouldReadAScriptedRun) {
+  CommandLine line =
+      ParseCommandLine({"--keys", "ab<Esc>", "--screen", "s.txt", "--attrs=a.txt", "--waits",
+                        "w.txt", "--now", "2026-02-28 23:59:58", "ABCD0001.EXP"});
+  EXPECT_TRUE(line.scripted);
+  EXPECT_EQ(line.keys, "ab<Esc>");
+  EXPECT_EQ(line.screen_file, "s.txt");
+  EXPECT_EQ(line.attrs_file, "a.txt");
+  EXPECT_EQ(line.waits_file, "w.txt");
+  ASSERT_TRUE(line.now_given);
+  EXPECT_EQ(line.now.year, 2026);
+  EXPECT_EQ(line.now.month, 2);
+  EXPECT_EQ(line.now.day, 28);
+  EXPECT_EQ(line.now.hour, 23);
+  EXPECT_EQ(line.now.minute, 59);
+  EXPECT_EQ(line.now.second, 58);
+  EXPECT_EQ(line.command_tail, "ABCD0001.EXP");
+
+  CommandLine from_file = ParseCommandLine({"--keys-file", "k.txt"});
+  EXPECT_TRUE(from_file.scripted);
+  EXPECT_EQ(from_file.keys_file, "k.txt");
+  EXPECT_FALSE(from_file.now_given);
+  EXPECT_TRUE(ParseCommandLine({"--keys", ""}).scripted);
+}
+
+TEST(CommandLine, ShouldSeeHelpAndVersion) {
+  EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+  EXPECT_TRUE(ParseCommandLine({"--version"}).version);
+  EXPECT_NE(UsageText().find("--keys-file"), std::string::npos);
+}
+
+TEST(CommandLine, ShouldRejectWhatItCannotRun) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"-x"},
+      {"--keys"},
+      {"--screen"},
+      {"--keys", "a", "--keys-file", "k"},
+      {"--screen", "s.txt"},
+      {"--now", "2026-01-01 00:00:00"},
+      {"--keys", "a", "--now", "2026-02-29 00:00:00"},
+      {"--keys", "a", "--now", "2026-01-01"},
+      {"--keys", "a", "--now", "2026-13-01 00:00:00"},
+      {"--keys", "a", "--now", "2026-01-01 24:00:00"},
+      {"--keys", "a", "--now", "2026-01-01 00:60:00"},
+      {"--keys", "a", "--now", "2026-01-01T00:00:00"},
+      {"--keys", "a", "--now", "2026-1-01 00:00:000"},
+      {"--help=x"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_THROW(ParseCommandLine(args), CommandLineError) << args[0] << " " << args.size();
+  }
+}
+
+TEST(ParseDateTime, ShouldAcceptRealDatesOnly) {
+  DateTime when;
+  EXPECT_TRUE(ParseDateTime("2024-02-29 12:34:56", when));
+  EXPECT_EQ(when.day, 29);
+  EXPECT_FALSE(ParseDateTime("2023-02-29 12:34:56", when));
+  EXPECT_FALSE(ParseDateTime("2023-04-31 12:34:56", when));
+  EXPECT_FALSE(ParseDateTime("2023-04-3a 12:34:56", when));
+  EXPECT_EQ(when.day, 29);  // left as it was by the failures
+}
+
+}  // namespace
+}  // namespace tripex
