@@ -1,22 +1,159 @@
-// Placeholder start-up until the main cycle lands: the screen fill, then Esc ends.
+// The main cycle: trip list, open or create a trip, edit it in the expense
+// grid, back to the trip list; leaving happens only from here.
 #include "shell/shell.h"
 
+#include <optional>
+
+#include "data/calendar.h"
+#include "data/text_helpers.h"
+#include "data/trip_file.h"
+#include "editor/list_browser.h"
+#include "platform/files.h"
 #include "platform/keys.h"
+#include "shell/command_lists.h"
+#include "shell/leaving.h"
+#include "shell/new_trip.h"
+#include "shell/start_date_picker.h"
+#include "shell/start_up.h"
+#include "shell/trip_list.h"
+#include "ui/message_box.h"
 
 namespace tripex {
 
+namespace {
+
+enum class Step { TripList, PickNewTripDate, OpenTrip, OpenChosenTrip, Edit, Leave };
+
+void EmptyList(TextList& list) {
+  for (std::string& line : list) line.clear();
+}
+
+std::string TripFileOfTail(const std::string& command_tail) {
+  const std::size_t first = command_tail.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  std::string name = command_tail.substr(first);
+  if (name.find(kTripFileSuffix) == std::string::npos) name += kTripFileSuffix;
+  return name;
+}
+
+Step WhereToStart(TripState& state, const std::string& command_tail) {
+  const std::string tail_name = TripFileOfTail(command_tail);
+  if (!FileExists(state.CurrentTripFile)) return Step::TripList;
+  if (!tail_name.empty()) state.CurrentTripFile = tail_name;
+  return Step::OpenTrip;
+}
+
+// A trip of another year makes that year the working year. A start date that
+// is not two digits of a year leaves the year alone.
+void TakeTripYear(TripState& state, const std::string& start_date) {
+  if (start_date.size() < 2 || start_date[0] < '0' || start_date[0] > '9' || start_date[1] < '0' ||
+      start_date[1] > '9') {
+    return;
+  }
+  const int year = FullYear(IntegerValue(start_date.substr(0, 2)));
+  if (year != state.CurrentYear) SetWorkingYear(state, year);
+}
+
+Step ActOnTripList(Toolkit& tk, TripState& state, int result) {
+  if (result >= 2) {
+    const std::optional<TripListLine> line = ParseTripListLine(state.ItemList[result]);
+    if (!line) return Step::TripList;
+    state.CurrentTripFile = line->name;
+    TakeTripYear(state, line->start_date);
+    EmptyList(state.ItemList);
+    return Step::OpenChosenTrip;
+  }
+  if (result < -2) {
+    if (tk.KeyCode != KeyCodeOf(kKeyIns)) return Step::TripList;
+    const std::string name = NextTripName(state.ItemList, state.EmployeeId);
+    EmptyList(state.ItemList);
+    if (name.empty()) {
+      MessageBox(tk, "No Trip Numbers Left After 9999", 2);
+      return Step::TripList;
+    }
+    state.CurrentTripFile = name;
+    return Step::PickNewTripDate;
+  }
+  return Step::Leave;
+}
+
+// False when no Sunday was picked.
+bool PickNewTripDate(Toolkit& tk, TripState& state) {
+  PaintBackdrop(tk, kPickerBackdrop);
+  PickStartDate(tk, state);
+  if (state.PickedSunday < 1) return false;
+  state.TripHeader = NewTripHeader(state);
+  return true;
+}
+
+bool LoadCurrentTrip(Toolkit& tk, TripState& state) {
+  int count = 0;
+  EmptyList(state.ItemList);
+  const FileStatus status =
+      LoadTrip(state.CurrentTripFile, state.TripHeader, state.ItemList, count);
+  if (!status.ok()) {
+    MessageBox(tk, "Error " + status.text + " Opening " + state.CurrentTripFile, 2);
+    return false;
+  }
+  return true;
+}
+
+Step OpenTrip(Toolkit& tk, TripState& state) {
+  if (FileExists(state.CurrentTripFile)) {
+    return LoadCurrentTrip(tk, state) ? Step::Edit : Step::TripList;
+  }
+  if (state.PickedSunday < 1 && !PickNewTripDate(tk, state)) return Step::Leave;
+  return BuildNewTrip(tk, state) ? Step::Edit : Step::TripList;
+}
+
+void EditTrip(Toolkit& tk, TripState& state) {
+  tk.console.ShowCursor(false);
+  PaintBackdrop(tk, state.CurrentTripFile + "  F1(Help)  ");
+  const std::string kept = state.CommandList;
+  state.CommandList = kGridCommandList;
+  const int result = ListBrowser(tk, state, state.ItemList, "", state.GridStartLine);
+  state.CommandList = kept;
+  state.GridStartLine = result;
+  state.TripChanged = false;
+  EmptyList(state.ItemList);
+}
+
+}  // namespace
+
 void RunTripex(Toolkit& tk, TripState& state, const std::string& command_tail) {
-  (void)state;
-  (void)command_tail;
-  VideoMemory& video = tk.Video();
-  for (int row = 1; row <= VideoMemory::kRows; ++row) {
-    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
-      video.Char(row, column) = 177;
-      video.Attr(row, column) = 31;
+  StartUp(tk, state);
+  Step step = WhereToStart(state, command_tail);
+  while (step != Step::Leave) {
+    switch (step) {
+      case Step::TripList: {
+        const std::optional<int> result = ShowTripList(tk, state);
+        if (result) {
+          step = ActOnTripList(tk, state, *result);
+        } else {
+          state.PickedSunday = 0;
+          state.CurrentTripFile = state.EmployeeId + "0001" + kTripFileSuffix;
+          step = Step::PickNewTripDate;
+        }
+        break;
+      }
+      case Step::PickNewTripDate:
+        step = PickNewTripDate(tk, state) ? Step::OpenTrip : Step::Leave;
+        break;
+      case Step::OpenTrip:
+        step = OpenTrip(tk, state);
+        break;
+      case Step::OpenChosenTrip:
+        step = LoadCurrentTrip(tk, state) ? Step::Edit : Step::TripList;
+        break;
+      case Step::Edit:
+        EditTrip(tk, state);
+        step = Step::TripList;
+        break;
+      case Step::Leave:
+        break;
     }
   }
-  while (tk.console.PollKey() != kKeyEsc) {
-  }
+  LeaveTripex(tk, state);
 }
 
 }  // namespace tripex

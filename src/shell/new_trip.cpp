@@ -1,0 +1,78 @@
+#include "shell/new_trip.h"
+
+#include "data/text_helpers.h"
+#include "data/trip_file.h"
+#include "editor/item_commands.h"
+#include "platform/files.h"
+#include "shell/trip_list.h"
+#include "ui/message_box.h"
+
+namespace tripex {
+
+namespace {
+
+// The id always takes header positions 1-4, whatever the settings file held.
+std::string HeaderId(const std::string& employee_id) {
+  return PadRight(employee_id, 4);
+}
+
+void EmptyList(TextList& list) {
+  for (std::string& line : list) line.clear();
+}
+
+}  // namespace
+
+std::string TemplateTripName(const std::string& employee_id) {
+  return employee_id + "0000" + kTripFileSuffix;
+}
+
+std::string PickedStartDate(const TripState& state) {
+  const std::string& sunday = state.Dates.SundayList[state.PickedSunday];
+  const std::string& year = state.YearText;
+  return year.substr(year.size() - 2) + sunday.substr(0, 2) + sunday.substr(3, 2);
+}
+
+std::string NewTripHeader(const TripState& state) {
+  return PadRight(HeaderId(state.EmployeeId) + PickedStartDate(state), kTripHeaderLength);
+}
+
+void RedateTemplateItems(const Calendar& dates, TextList& items, int count,
+                         const std::string& start_date) {
+  if (count < 1) return;
+  std::string remembered = items[1].substr(0, 6);
+  std::string date = start_date;
+  for (int i = 1; i <= count; ++i) {
+    const std::string old_date = items[i].substr(0, 6);
+    if (old_date != remembered) {
+      remembered = old_date;
+      date = StepDate(dates, date, 1);
+    }
+    items[i].replace(0, 6, date);
+  }
+}
+
+bool BuildNewTrip(Toolkit& tk, TripState& state) {
+  MessageBox(tk, "Creating " + state.CurrentTripFile, 0);
+  const std::string start_date = PickedStartDate(state);
+  EmptyList(state.ItemList);
+  int count = 0;
+  const std::string template_name = TemplateTripName(state.EmployeeId);
+  if (FileExists(template_name)) {
+    const FileStatus status = LoadTrip(template_name, state.TripHeader, state.ItemList, count);
+    if (!status.ok()) {
+      MessageBox(tk, "Error " + status.text + " Opening " + template_name, 2);
+      return false;
+    }
+    state.TripHeader = PadRight(state.TripHeader, kTripHeaderLength);
+  }
+  // A template without items would give a trip the grid cannot show.
+  if (count > 0) {
+    RedateTemplateItems(state.Dates, state.ItemList, count, start_date);
+  } else {
+    AddWeek(state, 1, start_date);
+  }
+  state.TripHeader.replace(0, 10, HeaderId(state.EmployeeId) + start_date);
+  return true;
+}
+
+}  // namespace tripex

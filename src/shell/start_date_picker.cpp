@@ -1,0 +1,62 @@
+#include "shell/start_date_picker.h"
+
+#include <algorithm>
+
+#include "data/calendar.h"
+#include "data/text_helpers.h"
+#include "editor/list_browser.h"
+#include "platform/keys.h"
+#include "shell/command_lists.h"
+#include "ui/message_box.h"
+
+namespace tripex {
+
+namespace {
+
+// The years two-digit dates stand for.
+constexpr int kFirstWorkingYear = 1969;
+constexpr int kLastWorkingYear = 2068;
+
+bool FourDigits(const std::string& text) {
+  return text.size() == 4 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool IsWorkingYear(int year) {
+  return year >= kFirstWorkingYear && year <= kLastWorkingYear;
+}
+
+void SetWorkingYear(TripState& state, int year) {
+  state.CurrentYear = year;
+  state.YearText = DecimalText(year);
+  BuildSundays(state.Dates, year);
+}
+
+void PickStartDate(Toolkit& tk, TripState& state) {
+  while (true) {
+    const std::string kept = state.CommandList;
+    state.CommandList = kPickerCommandList;
+    const int previous_pick = state.PickedSunday;
+    int start_position = state.PickedSunday;
+    const std::string caption = "Ins=New Year(" + state.YearText + ")          ";
+    const int result = ListBrowser(tk, state, state.Dates.SundayList, caption, start_position);
+    state.PickedSunday = result;
+    state.CommandList = kept;
+    if (result >= -2) return;
+
+    state.PickedSunday = previous_pick;
+    if (tk.KeyCode != KeyCodeOf(kKeyIns)) return;
+
+    const std::string answer = TrimRight(InputBox(tk, state.YearText, "Change Year?", 12, 25));
+    // Only a whole four-digit year inside the century window: anything else
+    // would put a wrong year into the new trip's dates.
+    if (tk.KeyCode != kKeyEsc && answer != state.YearText && FourDigits(answer) &&
+        IsWorkingYear(IntegerValue(answer))) {
+      SetWorkingYear(state, IntegerValue(answer));
+    }
+  }
+}
+
+}  // namespace tripex

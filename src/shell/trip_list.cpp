@@ -1,0 +1,166 @@
+#include "shell/trip_list.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/text_helpers.h"
+#include "editor/list_browser.h"
+#include "platform/files.h"
+#include "shell/command_lists.h"
+#include "ui/message_box.h"
+
+namespace tripex {
+
+namespace {
+
+constexpr std::string_view kEntrySeparator = ": ";
+constexpr std::size_t kHeaderShownFrom = 4;  // header positions 5-70
+constexpr std::size_t kHeaderShownLength = 66;
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The number of a trip named id, four digits and ".EXP"; -1 for other names.
+int OwnTripNumber(const std::string& name, const std::string& employee_id) {
+  const std::string_view suffix = kTripFileSuffix;
+  if (name.size() != employee_id.size() + 4 + suffix.size()) return -1;
+  if (name.compare(0, employee_id.size(), employee_id) != 0) return -1;
+  if (!EndsWith(name, suffix)) return -1;
+  const std::string digits = name.substr(employee_id.size(), 4);
+  return AllDigits(digits) ? IntegerValue(digits) : -1;
+}
+
+}  // namespace
+
+std::string TripListEntry(const std::string& name, const std::string& file_bytes) {
+  std::string shown;
+  if (file_bytes.size() > kHeaderShownFrom) {
+    shown = TrimRight(file_bytes.substr(kHeaderShownFrom, kHeaderShownLength));
+  }
+  const std::string padded_name =
+      name.size() < kTripNameLength ? PadRight(name, kTripNameLength) : name;
+  return padded_name + std::string(kEntrySeparator) + shown;
+}
+
+std::optional<TripListLine> ParseTripListLine(const std::string& line) {
+  const std::string_view suffix = kTripFileSuffix;
+  const std::string_view text = line;
+  // Names of up to 12 characters: padded, with ": " at positions 13-14.
+  if (text.size() >= kTripNameLength + kEntrySeparator.size() &&
+      text.substr(kTripNameLength, kEntrySeparator.size()) == kEntrySeparator) {
+    const std::string name = TrimRight(text.substr(0, kTripNameLength));
+    if (EndsWith(name, suffix)) {
+      const std::size_t date_at = kTripNameLength + kEntrySeparator.size();
+      return TripListLine{name, std::string(text.substr(date_at, 6))};
+    }
+  }
+  // Longer names: the name ends at the first ".EXP: " beyond position 12.
+  const std::string marker = std::string(suffix) + std::string(kEntrySeparator);
+  const std::size_t found = text.find(marker, kTripNameLength + 1 - suffix.size());
+  if (found == std::string_view::npos) return std::nullopt;
+  const std::size_t name_length = found + suffix.size();
+  const std::size_t date_at = name_length + kEntrySeparator.size();
+  return TripListLine{std::string(text.substr(0, name_length)),
+                      std::string(text.substr(date_at, 6))};
+}
+
+bool IsNumberedTripName(const std::string& name, int& number) {
+  if (name.size() != kTripNameLength || !EndsWith(name, kTripFileSuffix)) return false;
+  const std::string digits = name.substr(4, 4);
+  if (!AllDigits(digits)) return false;
+  number = IntegerValue(digits);
+  return true;
+}
+
+int ListTripFiles(Toolkit& tk, TextList& list) {
+  std::vector<std::string> names = FindFiles(kTripFileSuffix);
+  // Sorted first, so that a folder too full for the list always shows the
+  // same trips.
+  std::sort(names.begin(), names.end());
+  const int room = ListCapacity(list) - 1;
+  int n = 0;
+  for (const std::string& name : names) {
+    if (n >= room) break;
+    std::string bytes;
+    const FileStatus status = ReadWholeFile(name, bytes);
+    if (!status.ok()) {
+      MessageBox(tk, "Error " + status.text + " Opening " + name, 2);
+      bytes.clear();
+    }
+    list[++n] = TripListEntry(name, bytes);
+  }
+  for (int i = n + 1; i <= ListCapacity(list); ++i) list[i].clear();
+  return n;
+}
+
+void AddExitEntryAndSort(TextList& list, int n) {
+  list[n + 1] = std::string(kExitEntry);
+  std::sort(list.begin() + 1, list.begin() + n + 2);
+}
+
+void MarkTripWeeks(Calendar& dates, const std::string& year_text, const TextList& list) {
+  TextList& sundays = dates.SundayList;
+  const int last_sunday = std::min(53, ListCapacity(sundays));
+  for (int d = 1; d <= last_sunday; ++d) {
+    if (sundays[d].size() == 6) sundays[d][5] = ' ';
+  }
+  if (year_text.size() < 2) return;
+  const std::string year_digits = year_text.substr(year_text.size() - 2);
+  auto sunday_value = [&](int d) {
+    return IntegerValue(sundays[d].substr(0, 2) + sundays[d].substr(3, 2));
+  };
+  const int count = ListCount(list);
+  for (int e = 1; e <= count; ++e) {
+    const std::optional<TripListLine> line = ParseTripListLine(list[e]);
+    if (!line || line->start_date.size() < 6) continue;
+    int number = 0;
+    if (IsNumberedTripName(line->name, number) && number == 0) continue;
+    if (line->start_date.substr(0, 2) != year_digits) continue;
+    const int start = IntegerValue(line->start_date.substr(2, 4));
+    for (int d = 1; d <= last_sunday && sundays[d].size() == 6; ++d) {
+      const bool next_empty = d + 1 > ListCapacity(sundays) || sundays[d + 1].empty();
+      if (start >= sunday_value(d) && (next_empty || start < sunday_value(d + 1))) {
+        sundays[d][5] = '*';
+        break;
+      }
+    }
+  }
+}
+
+std::string NextTripName(const TextList& list, const std::string& employee_id) {
+  int highest = 0;
+  const int count = ListCount(list);
+  for (int e = 1; e <= count; ++e) {
+    const std::optional<TripListLine> line = ParseTripListLine(list[e]);
+    if (line) highest = std::max(highest, OwnTripNumber(line->name, employee_id));
+  }
+  for (int number = highest + 1; number <= kHighestTripNumber; ++number) {
+    std::string digits = DecimalText(number);
+    digits.insert(0, 4 - digits.size(), '0');
+    const std::string name = employee_id + digits + kTripFileSuffix;
+    if (!FileExists(name)) return name;
+  }
+  return {};
+}
+
+std::optional<int> ShowTripList(Toolkit& tk, TripState& state) {
+  const int n = ListTripFiles(tk, state.ItemList);
+  if (n == 0) return std::nullopt;
+  AddExitEntryAndSort(state.ItemList, n);
+  MarkTripWeeks(state.Dates, state.YearText, state.ItemList);
+  PaintBackdrop(tk, " Insert=New Expense, Delete=Delete Expense  ");
+  const std::string kept = state.CommandList;
+  state.CommandList = kTripListCommandList;
+  int start_position = 0;
+  const int result = ListBrowser(tk, state, state.ItemList, "F1=Help", start_position);
+  state.CommandList = kept;
+  return result;
+}
+
+}  // namespace tripex

@@ -1,0 +1,267 @@
+// Whole-program runs: a scratch folder with files the test writes, tripex run
+// in it through --keys, and the screen dumps and files read back.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/item_line.h"
+#include "data/text_helpers.h"
+#include "data/trip_file.h"
+
+namespace tripex::e2e {
+
+inline constexpr const char* kNow = "2026-03-10 09:00:00";
+// Whom a run drops to when the tests run as root, so that file permissions
+// hold for the program.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+// One screen dump: 25 rows of 80 characters (UTF-8).
+struct Screen {
+  std::vector<std::string> rows;
+
+  // Row r, 1-based.
+  const std::string& Row(int r) const { return rows.at(static_cast<std::size_t>(r - 1)); }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+  }
+  bool Contains(std::string_view text) const { return Text().find(text) != std::string::npos; }
+  // The first row holding text, or 0.
+  int RowOf(std::string_view text) const {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+};
+
+inline std::vector<Screen> ParseDumps(const std::string& text) {
+  std::vector<Screen> screens;
+  std::istringstream in(text);
+  std::string line;
+  Screen current;
+  while (std::getline(in, line)) {
+    if (line.empty() && current.rows.empty()) continue;
+    current.rows.push_back(line);
+    if (current.rows.size() == 25) {
+      screens.push_back(current);
+      current.rows.clear();
+    }
+  }
+  return screens;
+}
+
+struct RunResult {
+  int exit_status = -1;
+  std::vector<Screen> screens;  // each <snap>, then the final dump
+  std::vector<Screen> waits;    // one at the start of every timed wait
+  std::string error_output;
+
+  const Screen& Final() const { return screens.at(screens.size() - 1); }
+  // True when some timed wait showed text (timed messages).
+  bool WaitShowed(std::string_view text) const {
+    for (const Screen& screen : waits) {
+      if (screen.Contains(text)) return true;
+    }
+    return false;
+  }
+};
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh folder, removed afterwards, in which tripex runs.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tripex-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder";
+    dir_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(Path(name), std::ios::binary);
+    out << bytes;
+  }
+  std::string Read(const std::string& name) const { return ReadBytes(Path(name)); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+  // Names of the files in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+struct RunOptions {
+  std::vector<std::string> arguments;  // after the options, e.g. a trip file
+  std::string now = kNow;
+  // Run without root's rights, so that unreadable files stay unreadable.
+  bool unprivileged = false;
+};
+
+// Runs tripex --keys keys in the scratch folder and collects its dumps.
+inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
+                           const RunOptions& options = {}) {
+  const std::filesystem::path out_dir =
+      std::filesystem::temp_directory_path() /
+      ("tripex-e2e-out-" + std::to_string(getpid()) + "-" + scratch.Dir().filename().string());
+  std::filesystem::create_directories(out_dir);
+  const std::string screen_file = (out_dir / "screen.txt").string();
+  const std::string waits_file = (out_dir / "waits.txt").string();
+  const std::string error_file = (out_dir / "stderr.txt").string();
+  const bool drop_rights = options.unprivileged && geteuid() == 0;
+  if (drop_rights) {
+    std::error_code ignored;
+    std::filesystem::permissions(out_dir, std::filesystem::perms::all, ignored);
+    if (chown(scratch.Dir().c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
+      ADD_FAILURE() << "cannot hand the scratch folder over";
+    }
+  }
+
+  std::vector<std::string> args = {TRIPEX_BINARY, "--keys",   keys,    "--screen", screen_file,
+                                   "--waits",     waits_file, "--now", options.now};
+  args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  RunResult result;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(scratch.Dir().c_str()) != 0) _exit(126);
+    unsetenv("NO_COLOR");
+    const int null_in = open("/dev/null", O_RDONLY);
+    const int error_out = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (null_in < 0 || error_out < 0) _exit(126);
+    dup2(null_in, STDIN_FILENO);
+    dup2(error_out, STDOUT_FILENO);
+    dup2(error_out, STDERR_FILENO);
+    if (drop_rights && (setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0)) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) {
+    ADD_FAILURE() << "tripex could not be run";
+  } else if (WIFEXITED(status)) {
+    result.exit_status = WEXITSTATUS(status);
+  }
+  // Every run ends well: its keys run out, or it leaves by itself.
+  EXPECT_EQ(result.exit_status, 0) << result.error_output;
+  result.screens = ParseDumps(ReadBytes(screen_file));
+  result.waits = ParseDumps(ReadBytes(waits_file));
+  result.error_output = ReadBytes(error_file);
+  std::error_code ignored;
+  std::filesystem::remove_all(out_dir, ignored);
+  if (result.screens.empty()) {
+    ADD_FAILURE() << "no screen dump; exit " << result.exit_status << ": " << result.error_output;
+    result.screens.push_back(Screen{std::vector<std::string>(25, std::string(80, ' '))});
+  }
+  return result;
+}
+
+// --- Files the tests write and read back, through tripex's own data layer.
+
+// An item line: date YYMMDD, allocation, type letter, cents, description.
+inline std::string Item(const std::string& date, char allocation, char type, std::int32_t cents,
+                        const std::string& description = "") {
+  std::string line = date + kSeparator + allocation + kSeparator + type + kSeparator +
+                     FormatAmount7(cents).substr(0, 7) + kSeparator + description;
+  return PadRight(line, kItemLineLength);
+}
+
+// A header: id, start date, description.
+inline std::string Header(const std::string& id, const std::string& start_date,
+                          const std::string& description = "") {
+  return PadRight(id + start_date + description, kTripHeaderLength);
+}
+
+inline std::string TripBytes(std::string header, const std::vector<std::string>& items) {
+  TextList list = MakeTextList(kItemCapacity);
+  for (std::size_t i = 0; i < items.size(); ++i) list[i + 1] = items[i];
+  return EncodeTrip(header, list);
+}
+
+// A trip whose only item is dated on its start date.
+inline std::string OneItemTrip(const std::string& id, const std::string& start_date,
+                               const std::string& description = "") {
+  return TripBytes(Header(id, start_date, description),
+                   {Item(start_date, 'P', 'R', 9950, "Hotel")});
+}
+
+struct DecodedTrip {
+  std::string header;
+  std::vector<std::string> items;
+};
+
+inline DecodedTrip DecodeTripBytes(const std::string& bytes) {
+  DecodedTrip trip;
+  TextList list = MakeTextList(kItemCapacity);
+  const int count = DecodeTrip(bytes, trip.header, list);
+  for (int i = 1; i <= count; ++i) trip.items.push_back(list[i]);
+  return trip;
+}
+
+// keys written count times.
+inline std::string Repeat(const std::string& keys, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += keys;
+  return text;
+}
+
+// The lines of a text file with CR LF line ends.
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(from));
+      break;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+inline std::string SettingsText(const std::string& id, const std::string& trip,
+                                const std::string& rate, const std::string& year) {
+  return id + "\r\n" + trip + "\r\n" + rate + "\r\n" + year + "\r\n";
+}
+
+}  // namespace tripex::e2e
