@@ -38,6 +38,9 @@ class Console {
   VideoMemory& Video() { return video_; }
   const VideoMemory& Video() const { return video_; }
   virtual bool Monochrome() const = 0;
+  // Shows the video memory on the display now. PollKey and WaitTicks do this
+  // before they wait, so only a program that shows without waiting needs it.
+  virtual void Present() {}
 
   // --- Hardware cursor (1-based row and column; shape as scan lines 0-7)
   void SetCursor(int row, int column) {

@@ -113,6 +113,7 @@ class TerminalConsole : public Console {
   void Beep() override { beep(); }
   CommandResult RunCommand(const std::vector<std::string>& argv) override;
   CommandResult RunShell() override;
+  void Present() override;
 
  protected:
   int ReadInputKey() override;
@@ -120,7 +121,6 @@ class TerminalConsole : public Console {
  private:
   void SetUpColours();
   short PairOf(int foreground, int background) const;
-  void Present();
   void DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr);
   void PlaceCursor();
   // Feeds one curses input to the decoder; false when there was none in time.
