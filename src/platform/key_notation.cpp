@@ -112,19 +112,25 @@ std::vector<ScriptStep> ParseKeyNotation(const std::string& notation) {
 
 std::string KeyNotation(const std::vector<ScriptStep>& steps) {
   std::string out;
+  // Appended piece by piece: GCC 12 warns falsely about "<" + std::string.
+  auto append_name = [&out](std::string_view name) {
+    out += '<';
+    out += name;
+    out += '>';
+  };
   for (const ScriptStep& step : steps) {
     if (step.snap) {
-      out += "<" + std::string(kSnapName) + ">";
+      append_name(kSnapName);
       continue;
     }
     if (step.key == '<') {
-      out += "<" + std::string(kLessThanName) + ">";
+      append_name(kLessThanName);
       continue;
     }
     bool named = false;
     for (const NamedKey& key : kNamedKeys) {
       if (key.key == step.key) {
-        out += "<" + std::string(key.name) + ">";
+        append_name(key.name);
         named = true;
         break;
       }
