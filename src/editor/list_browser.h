@@ -9,11 +9,22 @@
 
 namespace tripex {
 
+// Where the box goes. Zeros mean automatic: centred, as many columns as fit.
+struct BrowserOptions {
+  int top_row = 0;  // exactly 2: Left and Right end browsing with -2
+  int left_column = 0;
+  int columns = 0;
+  bool keep_off_edge = true;  // the left border never left of column 3
+};
+
 // Browses list (entries 1..n). Returns c >= 1 for Enter on item c of a plain
 // list, -1 for Esc or an empty list, -2 - c for a command key on item c with
 // the key left in KeyCode. start_position: the item the bar starts on when in
-// 1..n; set back to 0 once used.
+// 1..n; set back to 0 once used. A list of item lines is the expense grid and
+// must be state.ItemList: the grid saves it and hands it to the voucher.
 int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
                 int& start_position);
+int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
+                int& start_position, const BrowserOptions& options);
 
 }  // namespace tripex

@@ -1,0 +1,134 @@
+// What one run of the list browser keeps while it browses, and the pieces of
+// the browser that work on it: layout, drawing, moving the bar, and the keys
+// and commands of a plain list and of the expense grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/trip_state.h"
+#include "editor/list_browser.h"
+#include "ui/screen.h"
+
+namespace tripex {
+
+// The box and how the items fill it.
+struct BrowserLayout {
+  int n = 0;        // items
+  int w = 0;        // item width on the screen
+  int r = 0;        // rows per display column
+  int columns = 0;  // display columns needed for all items (N)
+  int visible = 0;  // display columns shown at once (v)
+  int top = 0;      // T: row of the top border
+  int left = 0;     // L: column of the left border
+  int bottom = 0;   // B
+  int right = 0;    // R
+};
+
+BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& caption,
+                            const BrowserOptions& options);
+
+// The grid's columns 1-5: offset in the item line and width.
+constexpr int kGridColumns = 5;
+constexpr int kColumnStart[kGridColumns + 1] = {0, 0, 7, 9, 11, 19};
+constexpr int kColumnWidth[kGridColumns + 1] = {0, 6, 1, 1, 7, 33};
+
+struct Browser {
+  Browser(Toolkit& tk_in, TripState& state_in, TextList& list_in, const std::string& caption_in,
+          int& start_position_in, const BrowserOptions& options_in)
+      : tk(tk_in),
+        state(state_in),
+        list(list_in),
+        caption(caption_in),
+        start_position(start_position_in),
+        options(options_in) {}
+
+  Toolkit& tk;
+  TripState& state;
+  TextList& list;
+  const std::string& caption;
+  int& start_position;
+  BrowserOptions options;
+
+  bool grid = false;
+  BrowserLayout lay;
+  int c = 1;      // the current item
+  int first = 1;  // the item at the top of the first visible display column
+  int result = 0;
+  // Set by commands that change the list or hand the screen to another
+  // screen: the box is put back and laid out anew.
+  bool reopen = false;
+  bool box_saved = false;
+  // The personal total, summed again only when items may have changed: after
+  // a restart or reopen, or when the key changed the item it started on.
+  std::int32_t total = 0;
+  bool total_valid = false;
+};
+
+// --- Layout and box (list_browser.cpp)
+void OpenBox(Browser& b);
+void CloseBox(Browser& b);
+// Bar back to the first page, or onto the start position when it is set.
+void Restart(Browser& b);
+void RestartOn(Browser& b, int item);
+void Reopen(Browser& b, int item);
+void WriteClock(Browser& b);
+// A timed MessageBox, its text cut to what the box can show.
+constexpr std::size_t kMessageWidth = 76;
+void ShowTimedMessage(Toolkit& tk, std::string text, int seconds);
+
+// --- Drawing (list_display.cpp)
+int ItemRow(const Browser& b, int item);
+int ItemScreenColumn(const Browser& b, int item);
+bool ItemVisible(const Browser& b, int item);
+void DrawItem(Browser& b, int item, bool bar);
+void DrawBar(Browser& b);
+void FullRedraw(Browser& b);
+void WritePositionIndicator(Browser& b);
+
+// --- Moving the bar (list_navigation.cpp); true when the key was one of them.
+bool NavigateKey(Browser& b, int key);
+void StepDown(Browser& b);
+void StepUp(Browser& b);
+void GoEnd(Browser& b);
+
+// --- Keys (list_keys.cpp, grid_keys.cpp, command_menu.cpp)
+void HandleKey(Browser& b, int key);
+void HandleListKey(Browser& b, int key);
+void HandleGridKey(Browser& b, int key);
+// F1: the command menu; gives the key its chosen entry stands for, or 0.
+int CommandMenuKey(Browser& b);
+int CommandTextKey(const std::string& text);
+// "To DOS": the user's shell, then back on the same item (both modes).
+void ShellOut(Browser& b);
+
+// --- The grid's picture (grid_display.cpp)
+void DrawGridHeadings(Browser& b);
+void DrawGridItem(Browser& b, int item, int row, bool bar);
+void DrawPersonalTotal(Browser& b);
+void ShowSubmissions(Browser& b);
+std::int32_t PersonalTotal(const TextList& list, int n);
+std::string ColumnText(const std::string& line, int column);
+
+// --- Item commands (item_commands.cpp)
+void InsertItem(Browser& b);
+void DeleteItem(Browser& b);
+// Down on the last item: offer to append one; false when that is not offered.
+bool OfferAppend(Browser& b);
+void DayAdd(Browser& b);
+void WeekAdd(Browser& b);
+void AdjustDates(Browser& b);
+void ReSortOnDate(Browser& b);
+
+// --- Trip commands (trip_commands.cpp)
+// Sorts and saves; false (the grid stays open, items kept) when it failed.
+bool SaveGridTrip(Browser& b);
+void QuitAndSave(Browser& b);
+void LeaveGrid(Browser& b);
+void SubmitReport(Browser& b);
+void ViewVoucher(Browser& b);
+void TripOptions(Browser& b);
+// The rate question of F3 "Cents/Mile".
+void AskCentsPerMile(Browser& b);
+
+}  // namespace tripex

@@ -1,0 +1,353 @@
+// The expense grid's keys: moving between columns and items, editing a
+// column in place (line editor, allocation and type menus, "+" and "-"),
+// storing the edit and moving on by the key that ended it.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "data/calendar.h"
+#include "data/text_helpers.h"
+#include "editor/browser_state.h"
+#include "editor/expense_dialogs.h"
+#include "platform/keys.h"
+#include "ui/line_editor.h"
+#include "ui/popup_menu.h"
+
+namespace tripex {
+
+namespace {
+
+// What an item line's amount text can hold.
+constexpr std::int32_t kLowestAmount = -99999;
+constexpr std::int32_t kHighestAmount = 999999;
+
+int Column(const Browser& b) {
+  return std::clamp(b.tk.CurrentColumn, 1, kGridColumns);
+}
+
+std::string& CurrentLine(Browser& b) {
+  std::string& line = b.list[b.c];
+  if (line.size() < static_cast<std::size_t>(kItemLineLength))
+    line = PadRight(line, kItemLineLength);
+  return line;
+}
+
+void WriteColumn(std::string& line, int column, const std::string& text) {
+  line.replace(kColumnStart[column], kColumnWidth[column], PadRight(text, kColumnWidth[column]));
+}
+
+void PlaceCursorOnColumn(Browser& b) {
+  b.tk.console.SetCursor(ItemRow(b, b.c), b.lay.left + 1 + kColumnStart[Column(b)]);
+}
+
+void OpenMenu(Browser& b, const std::string& items, const std::string& title) {
+  b.tk.MenuItems = items;
+  b.tk.MenuTitle = title;
+  PopupMenu(b.tk);
+}
+
+void NextColumn(Browser& b) {
+  if (Column(b) < kGridColumns) {
+    b.tk.CurrentColumn = Column(b) + 1;
+    DrawBar(b);
+    return;
+  }
+  b.tk.CurrentColumn = 1;
+  StepDown(b);
+}
+
+// From column 1 to column 5 of the previous item, so the column stays one the
+// grid can show and edit.
+void PreviousColumn(Browser& b) {
+  if (Column(b) > 1) {
+    b.tk.CurrentColumn = Column(b) - 1;
+    DrawBar(b);
+    return;
+  }
+  b.tk.CurrentColumn = kGridColumns;
+  if (b.c <= 1) {
+    GoEnd(b);
+  } else {
+    StepUp(b);
+  }
+}
+
+// Down: the next item; on the last one the offer to add an item.
+void DownAction(Browser& b) {
+  if (b.c < b.lay.n || !OfferAppend(b)) StepDown(b);
+}
+
+// Writes an edited column into the item and moves on by KeyCode.
+void StoreColumn(Browser& b, const std::string& text) {
+  if (b.tk.KeyCode == kKeyEsc) {
+    DrawBar(b);
+    return;
+  }
+  const int column = Column(b);
+  b.state.TripChanged = true;
+  if (column == 4) b.state.AmountTouched = true;
+  WriteColumn(CurrentLine(b), column, text);
+  DrawBar(b);
+  switch (b.tk.KeyCode) {
+    case KeyCodeOf(kKeyF10):
+      QuitAndSave(b);
+      break;
+    case KeyCodeOf(kKeyUp):
+      StepUp(b);
+      break;
+    case KeyCodeOf(kKeyDown):
+      DownAction(b);
+      break;
+    default:
+      if (column == kGridColumns && b.c == b.lay.n) {
+        DownAction(b);
+      } else {
+        NextColumn(b);
+      }
+      break;
+  }
+}
+
+// A new rate typed over one Room item can fill the other Room items still at
+// zero, or a zero can clear them.
+void RoomRateQuestion(Browser& b, const std::string& edited) {
+  const int editor_key = b.tk.KeyCode;
+  b.state.TripChanged = true;
+  const std::int32_t whole = IntegerValue(edited);
+  OpenMenu(b, "Yes,No", whole == 0 ? "Zero Room Rates?" : "Update Zero Room Rates?");
+  if (b.tk.MenuChoice == 1) {
+    for (int i = 1; i <= b.lay.n; ++i) {
+      std::string& line = b.list[i];
+      if (line.size() < static_cast<std::size_t>(kItemLineLength)) {
+        line = PadRight(line, kItemLineLength);
+      }
+      const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7));
+      const bool room = line[9] == 'R';
+      if (i == b.c || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
+        WriteColumn(line, 4, edited);
+      }
+    }
+    RestartOn(b, b.c);
+    return;
+  }
+  b.tk.KeyCode = editor_key;
+  StoreColumn(b, edited);
+}
+
+// Date, Amount and Description: the line editor, from the first character or
+// with a typed first character already in place.
+void EditText(Browser& b, int typed) {
+  const int column = Column(b);
+  std::string text = ColumnText(CurrentLine(b), column);
+  int cursor = 1;
+  if (typed != 0) {
+    text[0] = static_cast<char>(std::toupper(typed));
+    cursor = 2;
+    if (column == 4) b.state.AmountTouched = true;
+  }
+  const std::string edited = LineEditor(b.tk, text, cursor);
+  // Esc leaves the item as it was, so there is no rate to carry over.
+  if (typed != 0 && column == 4 && CurrentLine(b)[9] == 'R' && b.tk.KeyCode != kKeyEsc) {
+    RoomRateQuestion(b, edited);
+    return;
+  }
+  StoreColumn(b, edited);
+}
+
+void ChooseAllocation(Browser& b, int typed) {
+  std::string& line = CurrentLine(b);
+  if (typed == 0) {
+    OpenMenu(b, "Company,Personal", "Allocation");
+    if (b.tk.MenuChoice > 0) line[7] = b.tk.MenuChoiceText[0];
+  } else {
+    const char letter = static_cast<char>(std::toupper(typed));
+    if (letter == 'P' || letter == 'C') line[7] = letter;
+  }
+  b.tk.KeyCode = 0;
+  StoreColumn(b, ColumnText(line, 2));
+}
+
+// Mileage: the miles and amount from the mileage form. True when the rate
+// changed and the grid was repriced and restarted instead of storing.
+bool EnterMileage(Browser& b) {
+  const int rate = b.state.CentsPerMile;
+  b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
+  const std::string before = CurrentLine(b);
+  const std::string result =
+      PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), before.substr(19, 4)), 11);
+  std::string& line = CurrentLine(b);
+  line[9] = 'M';
+  line.replace(11, 7, result.substr(0, 7));
+  line.replace(19, 10, result.substr(7, 4) + " Miles");
+  if (b.state.CentsPerMile != rate) {
+    RecalcMileage(b.state);
+    RestartOn(b, b.c);
+    return true;
+  }
+  b.state.TripChanged = true;
+  return false;
+}
+
+void ChooseType(Browser& b, int typed) {
+  if (typed != 0) b.tk.console.PushKey(std::toupper(typed));
+  OpenMenu(b, std::string(kExpenseTypes), "Expense Types");
+  if (b.tk.MenuChoice > 0 && !b.tk.MenuChoiceText.empty()) {
+    const char letter = b.tk.MenuChoiceText[0];
+    CurrentLine(b)[9] = letter;
+    if (letter == 'M' && EnterMileage(b)) return;
+  }
+  b.tk.KeyCode = 0;
+  StoreColumn(b, ColumnText(CurrentLine(b), 3));
+}
+
+void EditColumn(Browser& b, int typed) {
+  PlaceCursorOnColumn(b);
+  switch (Column(b)) {
+    case 2:
+      ChooseAllocation(b, typed);
+      break;
+    case 3:
+      ChooseType(b, typed);
+      break;
+    default:
+      EditText(b, typed);
+      break;
+  }
+}
+
+bool StartsTyping(int column, int key) {
+  switch (column) {
+    case 1:
+    case 4:
+      return key >= '0' && key <= '9';
+    case 2:
+      return std::isalpha(key) != 0;
+    default:
+      return key >= 48 && key <= 122;
+  }
+}
+
+// "+" and "-": a day on the date, a dollar on the amount.
+void StepColumn(Browser& b, int step) {
+  std::string& line = CurrentLine(b);
+  if (Column(b) == 1) {
+    line.replace(0, 6, StepDate(b.state.Dates, line.substr(0, 6), step));
+  } else if (Column(b) == 4) {
+    const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7)) + 100 * step;
+    // Past the text's range the leading digits would be cut off.
+    if (amount < kLowestAmount || amount > kHighestAmount) {
+      b.tk.console.Beep();
+      return;
+    }
+    line.replace(11, 7, FormatAmount7(amount).substr(0, 7));
+    b.state.AmountTouched = true;
+  } else {
+    return;
+  }
+  b.state.TripChanged = true;
+  DrawBar(b);
+}
+
+// Alt-X: the currency form on the amount, stored like an edit of it.
+void ExchangeRate(Browser& b) {
+  b.tk.CurrentColumn = 4;
+  DrawBar(b);
+  b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
+  const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentLine(b), 4));
+  StoreColumn(b, amount);
+}
+
+}  // namespace
+
+void HandleGridKey(Browser& b, int key) {
+  switch (key) {
+    case kKeyEnter:
+      EditColumn(b, 0);
+      break;
+    case '+':
+    case '-':
+      StepColumn(b, key == '+' ? 1 : -1);
+      break;
+    case kKeyTab:
+      NextColumn(b);
+      break;
+    case kKeyShiftTab:
+      PreviousColumn(b);
+      break;
+    case kKeyLeft:
+      if (Column(b) > 1) {
+        PreviousColumn(b);
+      } else {
+        StepUp(b);
+      }
+      break;
+    case kKeyRight:
+      if (Column(b) < kGridColumns) {
+        NextColumn(b);
+      } else {
+        StepDown(b);
+      }
+      break;
+    case kKeyDown:
+      DownAction(b);
+      break;
+    case kKeyUp:
+    case ' ':
+    case kKeyHome:
+    case kKeyEnd:
+    case kKeyPgUp:
+    case kKeyPgDn:
+      NavigateKey(b, key);
+      break;
+    case kKeyIns:
+      InsertItem(b);
+      break;
+    case kKeyDel:
+      DeleteItem(b);
+      break;
+    case kKeyAltX:
+      ExchangeRate(b);
+      break;
+    case kKeyF1:
+      if (const int chosen = CommandMenuKey(b); chosen != 0) {
+        WriteClock(b);
+        HandleKey(b, chosen);
+      }
+      break;
+    case kKeyF2:
+      ViewVoucher(b);
+      break;
+    case kKeyF3:
+      TripOptions(b);
+      break;
+    case kKeyF4:
+      DayAdd(b);
+      break;
+    case kKeyF5:
+      WeekAdd(b);
+      break;
+    case kKeyF6:
+      AdjustDates(b);
+      break;
+    case kKeyF7:
+      ReSortOnDate(b);
+      break;
+    case kKeyF8:
+      SubmitReport(b);
+      break;
+    case kKeyF9:
+      ShellOut(b);
+      break;
+    case kKeyF10:
+      QuitAndSave(b);
+      break;
+    case kKeyEsc:
+      LeaveGrid(b);
+      break;
+    default:
+      if (key > 0 && StartsTyping(Column(b), key)) EditColumn(b, key);
+      break;
+  }
+}
+
+}  // namespace tripex

@@ -1,0 +1,181 @@
+// The grid's commands that change the shape or order of the item list:
+// insert, delete, append, a day or a week of default items, shifting dates
+// and re-sorting. The list stays contiguous and within its capacity.
+#include "editor/item_commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/calendar.h"
+#include "data/text_helpers.h"
+#include "editor/browser_state.h"
+#include "platform/keys.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+
+namespace tripex {
+
+namespace {
+
+std::string NewItem(const std::string& date) {
+  std::string item = ItemTemplate();
+  item.replace(0, 6, PadRight(date, 6));
+  return item;
+}
+
+std::string DateOfLine(const std::string& line) {
+  return PadRight(line.substr(0, 6), 6);
+}
+
+// The new item's type menu opens at once: the grid reads the Enter pushed
+// here on the T column.
+void ReopenOnNewItem(Browser& b, int item) {
+  b.tk.CurrentColumn = 3;
+  b.tk.console.PushKey(kKeyEnter);
+  CloseBox(b);
+  Reopen(b, item);
+}
+
+// Day and time arithmetic of AddWeek: the next day, by the working year's
+// month lengths.
+void NextDay(const Calendar& dates, int& year, int& month, int& day) {
+  ++day;
+  if (day > dates.MonthLengths[month]) {
+    day = 1;
+    ++month;
+    if (month > 12) {
+      month = 1;
+      year = (year + 1) % 100;
+    }
+  }
+}
+
+}  // namespace
+
+void AddDay(TripState& state, int first, const std::string& date) {
+  const std::string types = "RBLD";
+  const int capacity = ListCapacity(state.ItemList);
+  for (int k = 0; k < 4 && first + k <= capacity; ++k) {
+    std::string item = NewItem(date);
+    item[9] = types[k];
+    state.ItemList[first + k] = item;
+  }
+}
+
+void AddWeek(TripState& state, int first, const std::string& date) {
+  constexpr int kEntries = 21;
+  const int capacity = ListCapacity(state.ItemList);
+  const std::string start = PadRight(date, 6);
+  int year = IntegerValue(start.substr(0, 2));
+  int month = std::clamp(IntegerValue(start.substr(2, 2)), 1, 12);
+  int day = IntegerValue(start.substr(4, 2));
+
+  int written = 0;
+  for (int k = 1; k <= kEntries && first + k - 1 <= capacity; ++k) {
+    state.ItemList[first + k - 1] = NewItem(TwoDigits(year) + TwoDigits(month) + TwoDigits(day));
+    ++written;
+    if (k % 4 == 0) NextDay(state.Dates, year, month, day);
+  }
+  if (written < 4) return;
+
+  const std::string daily = "RBLD";
+  for (int k = 1; k <= written; ++k) {
+    std::string& item = state.ItemList[first + k - 1];
+    switch (k) {
+      case 1:
+        item.replace(7, 3,
+                     "C\xB3"
+                     "A");
+        break;
+      case 2:
+        item.replace(7, 3,
+                     "C\xB3"
+                     "F");
+        break;
+      case 3:
+        item[9] = 'R';
+        break;
+      case 4:
+        item[9] = 'D';
+        break;
+      case kEntries:
+        item.replace(7, 3,
+                     "C\xB3"
+                     "K");
+        break;
+      default:
+        item[9] = daily[(k - 5) % 4];
+        break;
+    }
+  }
+}
+
+void InsertItem(Browser& b) {
+  b.state.TripChanged = true;
+  const int n = b.lay.n;
+  if (n >= ListCapacity(b.list)) return;
+  for (int i = n; i >= b.c; --i) b.list[i + 1] = b.list[i];
+  b.list[b.c] = NewItem(DateOfLine(b.list[b.c + 1]));
+  ReopenOnNewItem(b, b.c);
+}
+
+void DeleteItem(Browser& b) {
+  b.state.TripChanged = true;
+  const int n = b.lay.n;
+  for (int i = b.c; i < n; ++i) b.list[i] = b.list[i + 1];
+  b.list[n].clear();
+  CloseBox(b);
+  Reopen(b, std::min(b.c, n - 1));
+}
+
+bool OfferAppend(Browser& b) {
+  const int n = b.lay.n;
+  if (n >= ListCapacity(b.list) || b.list[n] == ItemTemplate()) return false;
+  b.tk.console.SetCursor(ItemRow(b, b.c) - 2, b.lay.left + 11);
+  b.tk.MenuItems = "Add Expense,Don't Add";
+  b.tk.MenuTitle = "Should We?";
+  PopupMenu(b.tk);
+  if (b.tk.MenuChoice != 1) return true;
+  MessageBox(b.tk, "Adding Expense", 1);
+  b.tk.console.FlushKeys();
+  b.list[n + 1] = NewItem(DateOfLine(b.list[n]));
+  ReopenOnNewItem(b, n + 1);
+  return true;
+}
+
+void DayAdd(Browser& b) {
+  AddDay(b.state, b.lay.n + 1, DateOfLine(b.list[b.lay.n]));
+  b.state.TripChanged = true;
+  CloseBox(b);
+  Reopen(b, b.lay.n + 1);
+}
+
+void WeekAdd(Browser& b) {
+  AddWeek(b.state, b.lay.n + 1, DateOfLine(b.list[b.lay.n]));
+  b.state.TripChanged = true;
+  CloseBox(b);
+  Reopen(b, b.lay.n + 1);
+}
+
+void AdjustDates(Browser& b) {
+  b.tk.console.SetCursor(12, 25);
+  b.tk.MenuItems = "+1,-1";
+  b.tk.MenuTitle = "Change Dates To End";
+  PopupMenu(b.tk);
+  if (b.tk.MenuChoice == 0) return;
+  const int step = b.tk.MenuChoice == 1 ? 1 : -1;
+  for (int i = b.c; i <= b.lay.n; ++i) {
+    std::string& line = b.list[i];
+    line.replace(0, 6, StepDate(b.state.Dates, DateOfLine(line), step));
+  }
+  b.state.TripChanged = true;
+  RestartOn(b, b.c);
+}
+
+void ReSortOnDate(Browser& b) {
+  SortItemsByDate(b.list, b.lay.n);
+  b.state.TripChanged = true;
+  RestartOn(b, 1);
+}
+
+}  // namespace tripex

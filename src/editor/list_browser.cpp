@@ -1,0 +1,138 @@
+// The browser's main loop: lay out and open the box, put the bar on its
+// start item, and handle keys until a command ends browsing.
+#include "editor/list_browser.h"
+
+#include <algorithm>
+
+#include "editor/browser_state.h"
+#include "platform/keys.h"
+#include "ui/message_box.h"
+
+namespace tripex {
+
+namespace {
+
+int WaitForKey(Browser& b) {
+  for (;;) {
+    WriteClock(b);
+    const int key = PollKey(b.tk);
+    if (key != 0) return key;
+  }
+}
+
+// What every handled key ends with, unless the box is about to go.
+void AfterKey(Browser& b) {
+  if (b.result == 0) {
+    WritePositionIndicator(b);
+    if (b.grid && b.state.AmountTouched) DrawPersonalTotal(b);
+  }
+  b.tk.console.FlushKeys();
+}
+
+}  // namespace
+
+void WriteClock(Browser& b) {
+  WriteText(b.tk, ClockText(b.tk), b.lay.bottom, b.lay.right - 8, b.tk.Colours.normal);
+}
+
+void ShowTimedMessage(Toolkit& tk, std::string text, int seconds) {
+  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
+  MessageBox(tk, text, seconds);
+}
+
+void OpenBox(Browser& b) {
+  const BrowserLayout& lay = b.lay;
+  SaveRect(b.tk, lay.top, lay.left - 1, lay.bottom, lay.right + 1);
+  b.box_saved = true;
+  DrawBox(b.tk, lay.top + 1, lay.left, lay.bottom - 1, lay.right - 1);
+  if (b.grid) {
+    DrawGridHeadings(b);
+  } else {
+    WriteText(b.tk, b.caption, lay.top, lay.left + 1, b.tk.Colours.frame);
+  }
+}
+
+void CloseBox(Browser& b) {
+  if (!b.box_saved) return;
+  RestoreRect(b.tk);
+  b.box_saved = false;
+}
+
+void Restart(Browser& b) {
+  const BrowserLayout& lay = b.lay;
+  b.c = 1;
+  b.first = 1;
+  if (b.start_position >= 1 && b.start_position <= lay.n) {
+    const int target = b.start_position;
+    b.start_position = 0;
+    const int column = (target - 1) / lay.r + 1;
+    if (column > lay.visible) {
+      const int first_column = std::min(column, lay.columns - lay.visible + 1);
+      b.first = (first_column - 1) * lay.r + 1;
+    }
+    b.c = target;
+  }
+  FullRedraw(b);
+  b.result = 0;
+  b.total_valid = false;
+}
+
+void RestartOn(Browser& b, int item) {
+  b.start_position = item;
+  Restart(b);
+}
+
+void Reopen(Browser& b, int item) {
+  b.start_position = item;
+  b.reopen = true;
+}
+
+void HandleKey(Browser& b, int key) {
+  b.tk.KeyCode = KeyCodeOf(key);
+  if (b.grid) {
+    HandleGridKey(b, key);
+  } else {
+    HandleListKey(b, key);
+  }
+}
+
+int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
+                int& start_position) {
+  return ListBrowser(tk, state, list, caption, start_position, BrowserOptions{});
+}
+
+int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
+                int& start_position, const BrowserOptions& options) {
+  Browser b(tk, state, list, caption, start_position, options);
+  state.TripChanged = false;
+  b.grid = IsItemList(list);
+  if (b.grid) {
+    tk.CurrentColumn = 1;
+    ShowSubmissions(b);
+  }
+  for (;;) {
+    b.lay = ComputeLayout(list, b.grid, caption, options);
+    if (b.lay.n < 1) return -1;
+    OpenBox(b);
+    b.reopen = false;
+    Restart(b);
+    // The new box has covered the total that the last key wrote.
+    if (b.grid && state.AmountTouched) DrawPersonalTotal(b);
+    while (!b.reopen) {
+      const int key = WaitForKey(b);
+      const int item = b.c;
+      const std::string before = list[item];
+      HandleKey(b, key);
+      if (list[item] != before) b.total_valid = false;
+      if (b.reopen) break;
+      AfterKey(b);
+      if (b.result != 0) {
+        CloseBox(b);
+        return b.result;
+      }
+    }
+    CloseBox(b);
+  }
+}
+
+}  // namespace tripex

@@ -1,0 +1,144 @@
+// The grid's commands on the trip as a whole: saving and the ways of leaving
+// the grid, handing the trip to the submit command, the voucher, and the
+// trip description and mileage rate options.
+#include <string>
+
+#include "data/calendar.h"
+#include "data/text_helpers.h"
+#include "data/trip_file.h"
+#include "editor/browser_state.h"
+#include "editor/expense_dialogs.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/system.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+#include "ui/text_box_editor.h"
+#include "voucher/voucher.h"
+
+namespace tripex {
+
+namespace {
+
+std::string StatusText(const Browser& b) {
+  return b.state.CurrentTripFile + "  F1(Help)  ";
+}
+
+void OpenMenuAt(Browser& b, int row, int column, const std::string& items,
+                const std::string& title) {
+  b.tk.console.SetCursor(row, column);
+  b.tk.MenuItems = items;
+  b.tk.MenuTitle = title;
+  PopupMenu(b.tk);
+}
+
+void RunSubmit(Browser& b) {
+  const std::string command = FindSubmitCommand();
+  b.tk.console.ShowCursor(true);
+  CommandResult run;
+  if (!command.empty()) run = b.tk.console.RunCommand({command, b.state.CurrentTripFile});
+  b.tk.console.ShowCursor(false);
+  if (command.empty()) {
+    ShowTimedMessage(b.tk, "Cannot Run SUBMIT: no SUBMIT or tripex-submit found", 2);
+  } else if (!run.started) {
+    ShowTimedMessage(b.tk, "Cannot Run SUBMIT: " + run.error_text, 2);
+  }
+}
+
+void EditTripDescription(Browser& b) {
+  std::string& header = b.state.TripHeader;
+  header = PadRight(header, kTripHeaderLength);
+  const TextBoxResult edit =
+      TextBoxEditor(b.tk, header.substr(10, kDescriptionLength), 10, 8, 14, 70);
+  if (!edit.accepted) return;
+  header.replace(10, kDescriptionLength, PadRight(edit.text, kDescriptionLength));
+  b.state.TripChanged = true;
+}
+
+}  // namespace
+
+bool SaveGridTrip(Browser& b) {
+  const std::string current = b.list[b.c];
+  SortItemsByDate(b.list, b.lay.n);
+  const std::string& name = b.state.CurrentTripFile;
+  const FileStatus status = SaveTrip(name, b.state.TripHeader, b.list);
+  if (status.ok()) {
+    ShowTimedMessage(b.tk, name + " Saved!", 1);
+    return true;
+  }
+  ShowTimedMessage(b.tk, "Error " + status.text + " Saving " + name, 2);
+  // Every item is still here, sorted: the bar goes back onto the same one.
+  int at = b.c;
+  for (int i = 1; i <= b.lay.n; ++i) {
+    if (b.list[i] == current) {
+      at = i;
+      break;
+    }
+  }
+  RestartOn(b, at);
+  return false;
+}
+
+void QuitAndSave(Browser& b) {
+  b.result = -2 - b.c;
+  b.tk.KeyCode = KeyCodeOf(kKeyF10);
+  if (!SaveGridTrip(b)) b.result = 0;
+}
+
+void LeaveGrid(Browser& b) {
+  b.result = -1;
+  if (!b.state.TripChanged) return;
+  OpenMenuAt(b, 12, 35, "Save Changes,Don't Save,Continue Edits",
+             b.state.CurrentTripFile + " Changed");
+  switch (b.tk.MenuChoice) {
+    case 1:
+      if (!SaveGridTrip(b)) b.result = 0;
+      break;
+    case 3:
+      b.result = 0;
+      break;
+    default:
+      break;
+  }
+  b.tk.KeyCode = kKeyEsc;
+}
+
+// A trip never saved is saved first as well: the command needs the file.
+void SubmitReport(Browser& b) {
+  const int c = b.c;
+  if (b.state.TripChanged || !FileExists(b.state.CurrentTripFile)) {
+    if (!SaveGridTrip(b)) return;
+  }
+  RunSubmit(b);
+  b.result = -2 - c;
+  b.tk.KeyCode = KeyCodeOf(kKeyF8);
+}
+
+void ViewVoucher(Browser& b) {
+  CloseBox(b);
+  Voucher(b.tk, b.state, b.lay.n);
+  ShowStatusLine(b.tk, StatusText(b));
+  Reopen(b, b.c);
+}
+
+void TripOptions(Browser& b) {
+  OpenMenuAt(b, 12, 25, "Trip Desc,Cents/Mile", "Options");
+  if (b.tk.MenuChoice == 1) {
+    EditTripDescription(b);
+  } else if (b.tk.MenuChoice == 2) {
+    AskCentsPerMile(b);
+  }
+}
+
+void AskCentsPerMile(Browser& b) {
+  const std::string answer =
+      InputBox(b.tk, ThreeDigits(b.state.CentsPerMile), "Cents/Mile (1/100)", 12, 20);
+  if (b.tk.KeyCode == kKeyEsc) return;
+  const int rate = IntegerValue(answer);
+  if (rate == b.state.CentsPerMile) return;
+  b.state.CentsPerMile = rate;
+  RecalcMileage(b.state);
+  RestartOn(b, b.c);
+}
+
+}  // namespace tripex

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/browser_state.h"
+#include "editor_test_support.h"
+#include "platform/keys.h"
+
+namespace tripex {
+namespace {
+
+using editor_test::AmountOf;
+using editor_test::DateOf;
+using editor_test::DescriptionOf;
+using editor_test::Item;
+using editor_test::Session;
+
+std::vector<std::string> ThreeItems() {
+  std::string minus_half = Item("260302", 'C', 'D', 0);
+  minus_half.replace(11, 7, "  -0.50");
+  return {Item("260301", 'P', 'L', 1250, "Lunch"), minus_half, Item("260331", 'P', 'B', 700)};
+}
+
+// The row of the bar in the last screen shown, from its highlighted allocation.
+int BarRow(const Session& s) {
+  for (int row = 3; row <= 22; ++row) {
+    const std::uint8_t attr = s.LastPoll().Attr(row, 22);
+    if (attr == s.tk.Colours.highlight || attr == kColumnAttr) return row;
+  }
+  return 0;
+}
+
+TEST(GridKeysTest, TypingADigitOverAnAmountStartsTheEditor) {
+  Session s("<Tab><Tab><Tab>7<Enter>");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "   7.00");
+  EXPECT_EQ(s.tk.CurrentColumn, 5);
+  EXPECT_TRUE(s.state.TripChanged);
+  EXPECT_TRUE(s.state.AmountTouched);
+}
+
+TEST(GridKeysTest, TypingEscapedStoresNothingButCountsAsTouched) {
+  Session s("<Tab><Tab><Tab>7<Esc>");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(s.Items(), ThreeItems());
+  EXPECT_EQ(s.tk.CurrentColumn, 4);
+  EXPECT_FALSE(s.state.TripChanged);
+  EXPECT_TRUE(s.state.AmountTouched);
+}
+
+TEST(GridKeysTest, PlusAndMinusStepDateAndAmount) {
+  struct Case {
+    std::string keys;
+    int item;
+    std::string date;
+    std::string amount;
+  };
+  for (const Case& c :
+       {Case{"<Down><Tab><Tab><Tab>+", 2, "260302", "    .50"},
+        Case{"<Tab><Tab><Tab>--", 1, "260301", "  10.50"}, Case{"<End>+", 3, "260401", "   7.00"},
+        Case{"<Down>-", 2, "260301", "  -0.50"}, Case{"<Tab>+<Tab>-", 1, "260301", "  12.50"}}) {
+    Session s(c.keys);
+    s.SetItems(ThreeItems());
+    s.Run();
+    EXPECT_EQ(DateOf(s.state.ItemList[c.item]), c.date) << c.keys;
+    EXPECT_EQ(AmountOf(s.state.ItemList[c.item]), c.amount) << c.keys;
+  }
+}
+
+TEST(GridKeysTest, PlusStopsWhereTheAmountTextEnds) {
+  Session s("<Tab><Tab><Tab>+");
+  s.SetItems({Item("260301", 'P', 'L', 999999)});
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "9999.99");
+  EXPECT_EQ(s.console.Beeps(), 1);
+  EXPECT_FALSE(s.state.TripChanged);
+}
+
+TEST(GridKeysTest, ColumnMovesStayWithinOneToFive) {
+  struct Case {
+    std::string keys;
+    int row;     // the bar's row
+    int column;  // CurrentColumn
+  };
+  for (const Case& c :
+       {Case{"<Tab>", 3, 2}, Case{"<Tab><Tab><Tab><Tab><Tab>", 4, 1}, Case{"<Down><S-Tab>", 3, 5},
+        Case{"<S-Tab>", 5, 5}, Case{"<Right><Right><Right><Right><Right>", 4, 5},
+        Case{"<Down><Left>", 3, 1}, Case{"<Tab><Left>", 3, 1},
+        Case{"<End><Tab><Tab><Tab><Tab><Tab>", 3, 1}, Case{"<Down><S-Tab><Tab>", 4, 1}}) {
+    Session s(c.keys);
+    s.SetItems(ThreeItems());
+    s.Run();
+    EXPECT_EQ(BarRow(s), c.row) << c.keys;
+    EXPECT_EQ(s.tk.CurrentColumn, c.column) << c.keys;
+  }
+}
+
+TEST(GridKeysTest, TabFromColumnFiveOfAMileageItemGoesToTheNextItem) {
+  Session s("<Tab><Tab><Tab><Tab><Tab>");
+  s.SetItems({Item("260301", 'P', 'M', 1100, "  40 Miles"), Item("260302", 'P', 'L', 100)});
+  s.Run();
+  EXPECT_EQ(s.tk.CurrentColumn, 1);
+  EXPECT_EQ(BarRow(s), 4);
+  EXPECT_EQ(s.LastPoll().Attr(4, 15), kColumnAttr);
+}
+
+TEST(GridKeysTest, EnterOnDateThenUpStoresAndMovesUp) {
+  Session s("<Down><Enter>0<Right><Right><Right><Right><Right>9<Up>");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(DateOf(s.state.ItemList[2]), "060309");
+  EXPECT_EQ(BarRow(s), 3);
+  EXPECT_EQ(s.tk.CurrentColumn, 1);
+}
+
+TEST(GridKeysTest, DescriptionTypingUpperCasesTheFirstCharacter) {
+  Session s("<Down><Tab><Tab><Tab><Tab>taxi<Enter>");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(DescriptionOf(s.state.ItemList[2]), PadRight("Taxi", 33));
+  EXPECT_EQ(s.tk.CurrentColumn, 1);
+  EXPECT_EQ(BarRow(s), 5);
+}
+
+TEST(GridKeysTest, AcceptingTheLastDescriptionOffersToAdd) {
+  Session s("<End><Tab><Tab><Tab><Tab><Enter><Enter>");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_NE(DumpScreen(s.LastPoll()).find("Should We?"), std::string::npos);
+}
+
+TEST(GridKeysTest, AllocationColumn) {
+  struct Case {
+    std::string keys;
+    char allocation;
+  };
+  for (const Case& c : {Case{"<Tab>c", 'C'}, Case{"<Tab>P", 'P'}, Case{"<Tab>x", 'P'},
+                        Case{"<Tab><Enter>C", 'C'}, Case{"<Tab><Enter><Esc>", 'P'}}) {
+    Session s(c.keys);
+    s.SetItems(ThreeItems());
+    s.Run();
+    EXPECT_EQ(s.state.ItemList[1][7], c.allocation) << c.keys;
+    // Either way the bar moves to the type column and the trip counts as changed.
+    EXPECT_EQ(s.tk.CurrentColumn, 3) << c.keys;
+    EXPECT_TRUE(s.state.TripChanged) << c.keys;
+  }
+}
+
+TEST(GridKeysTest, DigitsInTheAllocationColumnDoNothing) {
+  Session s("<Tab>5");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(s.tk.CurrentColumn, 2);
+  EXPECT_FALSE(s.state.TripChanged);
+}
+
+TEST(GridKeysTest, TypeColumnLetterTakesTheTypeAtOnce) {
+  struct Case {
+    std::string keys;
+    char type;
+  };
+  for (const Case& c :
+       {Case{"<Tab><Tab>d", 'D'}, Case{"<Tab><Tab>K", 'K'},
+        Case{"<Tab><Tab><Enter><Down><Enter>", 'B'}, Case{"<Tab><Tab><Enter><Esc>", 'L'}}) {
+    Session s(c.keys);
+    s.SetItems(ThreeItems());
+    s.Run();
+    EXPECT_EQ(s.state.ItemList[1][9], c.type) << c.keys;
+    EXPECT_EQ(s.tk.CurrentColumn, 4) << c.keys;
+    EXPECT_TRUE(s.state.TripChanged) << c.keys;
+    EXPECT_TRUE(s.tk.ScreenSave.size() == 1) << c.keys;  // only the grid's box
+  }
+}
+
+TEST(GridKeysTest, TypeMenuTitleIsExpenseTypes) {
+  Session s("<Tab><Tab><Enter>");
+  s.SetItems(ThreeItems());
+  s.Run();
+  const std::string screen = DumpScreen(s.LastPoll());
+  EXPECT_NE(screen.find("Expense Types"), std::string::npos);
+  EXPECT_NE(screen.find("Kar Rentals"), std::string::npos);
+}
+
+std::vector<std::string> RoomItems() {
+  return {Item("260301", 'P', 'R', 0), Item("260302", 'P', 'R', 0), Item("260303", 'P', 'R', 8000),
+          Item("260303", 'P', 'L', 0)};
+}
+
+TEST(GridKeysTest, RoomRateYesFillsTheZeroRooms) {
+  Session s("<Tab><Tab><Tab>95<Enter>Y");
+  s.SetItems(RoomItems());
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  95.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "  95.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[3]), "  80.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[4]), "   0.00");
+  EXPECT_TRUE(s.state.TripChanged);
+  EXPECT_EQ(s.tk.CurrentColumn, 4);  // the grid restarts on the same column
+}
+
+TEST(GridKeysTest, RoomRateZeroClearsTheOthers) {
+  Session s("<End><Up><Tab><Tab><Tab>0<Enter>Y");
+  s.SetItems({Item("260301", 'P', 'R', 5000), Item("260302", 'P', 'R', 0),
+              Item("260303", 'P', 'R', 8000), Item("260303", 'P', 'L', 2000)});
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "   0.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "   0.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[3]), "   0.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[4]), "  20.00");
+}
+
+TEST(GridKeysTest, RoomRateTitles) {
+  struct Case {
+    std::string keys;
+    std::string title;
+  };
+  for (const Case& c : {Case{"<Tab><Tab><Tab>0.75<Enter>", "Zero Room Rates?"},
+                        Case{"<Tab><Tab><Tab>95<Enter>", "Update Zero Room Rates?"}}) {
+    Session s(c.keys);
+    s.SetItems(RoomItems());
+    s.Run();
+    const std::string screen = DumpScreen(s.LastPoll());
+    EXPECT_NE(screen.find(c.title), std::string::npos) << c.keys;
+    if (c.title == "Zero Room Rates?") {
+      EXPECT_EQ(screen.find("Update Zero"), std::string::npos);
+    }
+    EXPECT_TRUE(s.state.TripChanged);  // reaching the question is a change
+  }
+}
+
+TEST(GridKeysTest, RoomRateNoStoresOnlyThisItem) {
+  Session s("<Tab><Tab><Tab>95<Enter>N");
+  s.SetItems(RoomItems());
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  95.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "   0.00");
+  EXPECT_EQ(s.tk.CurrentColumn, 5);
+}
+
+TEST(GridKeysTest, RoomRateEscInTheQuestionStoresLikeNo) {
+  Session s("<Tab><Tab><Tab>95<Enter><Esc>");
+  s.SetItems(RoomItems());
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  95.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "   0.00");
+  EXPECT_EQ(s.tk.CurrentColumn, 5);
+}
+
+TEST(GridKeysTest, RoomRateNotAskedWhenTheEditWasEscaped) {
+  Session s("<Tab><Tab><Tab>9<Esc>");
+  s.SetItems(RoomItems());
+  s.Run();
+  EXPECT_EQ(DumpScreen(s.LastPoll()).find("Room Rates"), std::string::npos);
+  EXPECT_EQ(s.Items(), RoomItems());
+  EXPECT_FALSE(s.state.TripChanged);
+  EXPECT_EQ(s.tk.CurrentColumn, 4);
+}
+
+TEST(GridKeysTest, RoomRateOnlyWhenTyping) {
+  Session s("<Tab><Tab><Tab><Enter>9<Enter>");
+  s.SetItems(RoomItems());
+  s.Run();
+  EXPECT_EQ(DumpScreen(s.LastPoll()).find("Room Rates"), std::string::npos);
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "   9.00");
+  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "   0.00");
+}
+
+TEST(GridKeysTest, MileageFormLeftWithEscKeepsAmountAndMiles) {
+  Session s("<Tab><Tab>M<Esc>");
+  s.SetItems({Item("260301", 'P', 'L', 1250, "  12 km driven")});
+  s.Run();
+  const std::string& line = s.state.ItemList[1];
+  EXPECT_EQ(line[9], 'M');
+  EXPECT_EQ(AmountOf(line), "  12.50");
+  EXPECT_EQ(DescriptionOf(line).substr(0, 10), "  12 Miles");
+  EXPECT_EQ(s.tk.CurrentColumn, 4);
+  EXPECT_TRUE(s.state.TripChanged);
+}
+
+TEST(GridKeysTest, AltXEscLeavesTheItemOnTheAmountColumn) {
+  Session s("<Tab><Tab><Tab><Tab><A-x><Esc>");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(s.Items(), ThreeItems());
+  EXPECT_EQ(s.tk.CurrentColumn, 4);
+  EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
+}
+
+TEST(GridKeysTest, CommandMenuMinusActsOnTheAmount) {
+  // O is the hot letter of "-=dOwn Date/Amt".
+  Session s("<Tab><Tab><Tab><F1>O");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  11.50");
+}
+
+TEST(GridKeysTest, SpaceWrapsAndDownOnTheTemplateWraps) {
+  Session s("<End> ");
+  s.SetItems(ThreeItems());
+  s.Run();
+  EXPECT_EQ(BarRow(s), 3);
+
+  Session t("<End><Down>");
+  t.SetItems({Item("260301", 'P', 'L', 100), ItemTemplate()});
+  t.Run();
+  EXPECT_EQ(BarRow(t), 3);
+  EXPECT_EQ(DumpScreen(t.LastPoll()).find("Should We?"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tripex
