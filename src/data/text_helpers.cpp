@@ -20,10 +20,21 @@ std::string LastChars(std::string_view text, std::size_t count) {
 // Amount text with digits digit characters before the point is cut from:
 // the same steps for the 7- and the 8-character forms.
 std::string FormatAmount(std::int32_t cents, std::size_t digits) {
-  std::string s = LastChars(std::string(digits + 1, ' ') + DecimalText(cents), digits);
-  s = s.substr(0, digits - 2) + "." + s.substr(digits - 2, 2);
+  // The last digits characters of blanks and the decimal text, with the point
+  // put in before the last two; built in place, since the grid and the
+  // trip file call this for every amount.
+  char decimal[16];
+  const auto [end, error] = std::to_chars(decimal, decimal + sizeof decimal, cents);
+  (void)error;
+  const auto length = static_cast<std::size_t>(end - decimal);
+  std::string s(digits + 1, ' ');
+  for (std::size_t k = 0; k < digits && k < length; ++k) {
+    const std::size_t position = digits - 1 - k;
+    s[position < digits - 2 ? position : position + 1] = decimal[length - 1 - k];
+  }
+  s[digits - 2] = '.';
   if (s[digits - 1] == ' ') s[digits - 1] = '0';
-  if (cents < 0 && s.find('-') == std::string::npos) s = "-" + s;
+  if (cents < 0 && s.find('-') == std::string::npos) s.insert(0, 1, '-');
   return s;
 }
 

@@ -59,19 +59,24 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items) {
   for (std::size_t r = kHeaderRecords + 1; r <= records && k <= kItemCapacity; ++r, ++k) {
     const std::size_t offset = (r - 1) * kRecordLength;
     std::string line = ItemTemplate();
-    line.replace(0, 6,
-                 TwoDigits(Byte(bytes, offset)) + TwoDigits(Byte(bytes, offset + 1)) +
-                     TwoDigits(Byte(bytes, offset + 2)));
+    // Each date byte as its last two decimal digits.
+    for (std::size_t field = 0; field < 3; ++field) {
+      const std::uint8_t value = Byte(bytes, offset + field);
+      line[2 * field] = static_cast<char>('0' + value / 10 % 10);
+      line[2 * field + 1] = static_cast<char>('0' + value % 10);
+    }
     line[7] = bytes[offset + 3];
     line[9] = bytes[offset + 4];
     // A zero amount keeps the template's "   0.00".
     if (std::int32_t amount = ReadInt32(bytes, offset + 5); amount != 0) {
-      line.replace(11, 7, FormatAmount7(amount).substr(0, 7));
+      line.replace(11, 7, FormatAmount7(amount), 0, 7);
     }
     if (ReadInt16(bytes, offset + 9) != 0) {
       // A cut file gives blanks for the description it lost.
-      line.replace(kDescriptionStart, kDescriptionFieldLength,
-                   BytesOrBlanks(bytes, offset + kRecordLength, 3 * kRecordLength));
+      const std::size_t start = offset + kRecordLength;
+      const std::size_t available =
+          start < bytes.size() ? std::min(3 * kRecordLength, bytes.size() - start) : 0;
+      line.replace(kDescriptionStart, available, bytes, start, available);
       r += 3;
     }
     items[static_cast<std::size_t>(k)] = std::move(line);
