@@ -72,6 +72,7 @@ struct RunResult {
   std::vector<Screen> screens;  // each <snap>, then the final dump
   std::vector<Screen> waits;    // one at the start of every timed wait
   std::string error_output;
+  std::vector<Screen> attrs;  // the --attrs dumps, one per entry of screens
 
   const Screen& Final() const { return screens.at(screens.size() - 1); }
   // True when some timed wait showed text (timed messages).
@@ -131,6 +132,8 @@ struct RunOptions {
   std::string now = kNow;
   // Run without root's rights, so that unreadable files stay unreadable.
   bool unprivileged = false;
+  // NAME=value entries added to the environment of the run.
+  std::vector<std::string> environment;
 };
 
 // Runs tripex --keys keys in the scratch folder and collects its dumps.
@@ -143,6 +146,7 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
   const std::string screen_file = (out_dir / "screen.txt").string();
   const std::string waits_file = (out_dir / "waits.txt").string();
   const std::string error_file = (out_dir / "stderr.txt").string();
+  const std::string attrs_file = (out_dir / "attrs.txt").string();
   const bool drop_rights = options.unprivileged && geteuid() == 0;
   if (drop_rights) {
     std::error_code ignored;
@@ -154,6 +158,7 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
 
   std::vector<std::string> args = {TRIPEX_BINARY, "--keys",   keys,    "--screen", screen_file,
                                    "--waits",     waits_file, "--now", options.now};
+  args.insert(args.end(), {"--attrs", attrs_file});
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -164,6 +169,10 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
   if (child == 0) {
     if (chdir(scratch.Dir().c_str()) != 0) _exit(126);
     unsetenv("NO_COLOR");
+    for (const std::string& entry : options.environment) {
+      const std::size_t equals = entry.find('=');
+      setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
     const int null_in = open("/dev/null", O_RDONLY);
     const int error_out = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (null_in < 0 || error_out < 0) _exit(126);
@@ -185,6 +194,7 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
   result.screens = ParseDumps(ReadBytes(screen_file));
   result.waits = ParseDumps(ReadBytes(waits_file));
   result.error_output = ReadBytes(error_file);
+  result.attrs = ParseDumps(ReadBytes(attrs_file));
   std::error_code ignored;
   std::filesystem::remove_all(out_dir, ignored);
   if (result.screens.empty()) {
@@ -262,6 +272,26 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
 inline std::string SettingsText(const std::string& id, const std::string& trip,
                                 const std::string& rate, const std::string& year) {
   return id + "\r\n" + trip + "\r\n" + rate + "\r\n" + year + "\r\n";
+}
+
+// The attribute of the cell at row and column (1-based) of an --attrs dump.
+inline int AttributeAt(const Screen& attrs, int row, int column) {
+  return std::stoi(attrs.Row(row).substr(static_cast<std::size_t>(column - 1) * 2, 2), nullptr, 16);
+}
+
+// width cells of a dump row from column on (1-based), counting UTF-8
+// characters, so that rows with box characters are cut at the right cells.
+inline std::string CellText(const std::string& row, int column, int width) {
+  std::size_t from = 0;
+  auto skip_cell = [&row](std::size_t at) {
+    ++at;
+    while (at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  for (int cell = 1; cell < column && from < row.size(); ++cell) from = skip_cell(from);
+  std::size_t to = from;
+  for (int cell = 0; cell < width && to < row.size(); ++cell) to = skip_cell(to);
+  return row.substr(from, to - from);
 }
 
 }  // namespace tripex::e2e
