@@ -47,7 +47,12 @@ void PickStartDate(Toolkit& tk, TripState& state) {
     if (result >= -2) return;
 
     state.PickedSunday = previous_pick;
-    if (tk.KeyCode != KeyCodeOf(kKeyIns)) return;
+    if (tk.KeyCode != KeyCodeOf(kKeyIns)) {
+      // After a year change the previous pick may lie past the new year's
+      // last Sunday: it names no Sunday then.
+      if (previous_pick > ListCount(state.Dates.SundayList)) state.PickedSunday = 0;
+      return;
+    }
 
     const std::string answer = TrimRight(InputBox(tk, state.YearText, "Change Year?", 12, 25));
     // Only a whole four-digit year inside the century window: anything else

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tripex {
@@ -190,6 +192,56 @@ TEST(SortItemsByDateTest, SortedListStaysAsItIs) {
   const TextList before = items;
   SortItemsByDate(items, 6);
   EXPECT_EQ(items, before);
+}
+
+// The sort as a line-by-line Shell sort with halving gaps, written out step by
+// step: equal dates must end up in exactly the order it leaves them.
+void ClassicSortByDate(TextList& items, int n) {
+  auto date = [&](int i) { return items[static_cast<std::size_t>(i)].substr(0, 6); };
+  int gap = n / 2;
+  while (gap > 0) {
+    int limit = n - gap;
+    do {
+      int last = 0;
+      for (int i = 1; i <= limit; ++i) {
+        if (date(i) > date(i + gap)) {
+          std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(i + gap)]);
+          last = i;
+        }
+      }
+      limit = last;
+    } while (limit != 0);
+    gap = gap / 2;
+  }
+}
+
+TEST(SortItemsByDateTest, EqualDatesEndWhereTheLineByLineSortPutsThem) {
+  // Few distinct dates, so most lines share one; short lines and bytes above
+  // 127 as a damaged file may hold them.
+  const std::vector<std::string> dates = {"260308",
+                                          "260309",
+                                          "260310",
+                                          "2603",
+                                          "26031",
+                                          "\xB3\xB3\xB3\xB3\xB3\xB3",
+                                          "990101",
+                                          "000101",
+                                          std::string("26\0\0"
+                                                      "08",
+                                                      6),
+                                          "  0308"};
+  std::mt19937 random(20260310);
+  for (int round = 0; round < 120; ++round) {
+    const int n = round < 10 ? round : static_cast<int>(random() % (kItemCapacity + 1));
+    TextList items = MakeTextList(kItemCapacity);
+    for (int i = 1; i <= n; ++i) {
+      items[static_cast<std::size_t>(i)] = dates[random() % dates.size()] + "#" + std::to_string(i);
+    }
+    TextList expected = items;
+    ClassicSortByDate(expected, n);
+    SortItemsByDate(items, n);
+    ASSERT_EQ(items, expected) << "round " << round << ", " << n << " lines";
+  }
 }
 
 TEST(SortItemsByDateTest, CountBeyondTheListIsCut) {

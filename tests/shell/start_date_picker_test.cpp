@@ -45,6 +45,23 @@ TEST_F(PickStartDateTest, AnotherCommandKeyKeepsThePreviousPick) {
   EXPECT_EQ(state.PickedSunday, 0);
 }
 
+TEST_F(PickStartDateTest, ThePreviousPickCountsOnlyWhenTheNewYearHasThatSunday) {
+  struct Case {
+    int previous_pick;
+    int picked;
+  };
+  // 1995 has 53 Sundays, 1996 only 52.
+  for (const Case& c : {Case{53, 0}, Case{52, 52}}) {
+    Type("<Ins>1996<Enter><F10>");
+    SetWorkingYear(state, 1995);
+    state.PickedSunday = c.previous_pick;
+    PickStartDate(*tk, state);
+    EXPECT_EQ(state.CurrentYear, 1996);
+    EXPECT_EQ(state.PickedSunday, c.picked) << c.previous_pick;
+    EXPECT_TRUE(console->ScriptDone());
+  }
+}
+
 TEST_F(PickStartDateTest, InsChangesTheYearAndStaysOpen) {
   Pick("<Ins>1995<Enter><Enter>");
   EXPECT_EQ(state.CurrentYear, 1995);
