@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/trip_list_name.h"
 #include "editor/browser_state.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -13,16 +14,8 @@ namespace tripex {
 
 namespace {
 
-// The trip file a line names: its text up to and including ".EXP" (the
-// first 12 characters for the names the program makes); empty for a line
-// that names none, such as the exit entry or a date.
-std::string TripFileOf(const std::string& line) {
-  const std::size_t end = line.find(".EXP");
-  return end == std::string::npos ? std::string() : line.substr(0, end + 4);
-}
-
 void DeleteTripFile(Browser& b) {
-  const std::string name = TripFileOf(b.list[b.c]);
+  const std::string name = TripFileOfListLine(b.list[b.c]);
   if (name.empty()) return;
   b.tk.console.SetCursor(ItemRow(b, b.c), ItemScreenColumn(b, b.c) - b.lay.left + b.lay.right + 1);
   b.tk.MenuItems = "Delete " + b.list[b.c].substr(0, 8) + "?,No - Don't!";

@@ -80,6 +80,8 @@ bool IsNumberedTripName(const std::string& name, int& number) {
 
 int ListTripFiles(Toolkit& tk, TextList& list) {
   std::vector<std::string> names = FindFiles(kTripFileSuffix);
+  // Hidden files are no trips of the user's.
+  std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
   // Sorted first, so that a folder too full for the list always shows the
   // same trips.
   std::sort(names.begin(), names.end());

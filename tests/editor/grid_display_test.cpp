@@ -155,6 +155,15 @@ TEST(GridDisplayTest, PersonalTotalFollowsEveryChange) {
   }
 }
 
+TEST(GridDisplayTest, PersonalTotalFollowsANewMileageRate) {
+  // A new rate reprices the items the bar is not on.
+  Session s("<F3>C300<Enter>");
+  s.state.AmountTouched = true;
+  s.SetItems({Item("260301", 'P', 'L', 1250), Item("260302", 'P', 'M', 1100, "  40 Miles")});
+  s.Run();
+  EXPECT_EQ(Session::Text(s.LastPoll(), 23, 25, 8), "$  24.50");
+}
+
 TEST(GridDisplayTest, PersonalTotalTable) {
   EXPECT_EQ(PersonalTotal(MakeTextList(10), 0), 0);
   TextList list = MakeTextList(10);

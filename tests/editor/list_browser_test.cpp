@@ -227,6 +227,18 @@ TEST(ListBrowserTest, DelOnATripLineDeletesItsFileAndLine) {
   EXPECT_TRUE(s.tk.ScreenSave.empty());
 }
 
+TEST(ListBrowserTest, DelRemovesTheFileTheWholeNameNames) {
+  ScratchDir dir;
+  std::ofstream("a.EXP") << "x";
+  std::ofstream("a.EXP.EXP") << "y";
+  Session s("<Down><Del>D<Enter>");
+  s.SetItems({kExitEntry, "a.EXP.EXP   : 260301Trip one", "a.EXP       : 260308Trip two"});
+  EXPECT_EQ(s.Run(0, "F1=Help"), 2);
+  EXPECT_FALSE(FileExists("a.EXP.EXP"));
+  EXPECT_TRUE(FileExists("a.EXP"));
+  EXPECT_EQ(s.Items(), (std::vector<std::string>{kExitEntry, "a.EXP       : 260308Trip two"}));
+}
+
 TEST(ListBrowserTest, DeleteFileMenuAsksAboutTheLine) {
   ScratchDir dir;
   std::ofstream("ABCD0002.EXP") << "x";

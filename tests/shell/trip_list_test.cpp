@@ -163,6 +163,7 @@ TEST_F(ListTripFilesTest, ListsEveryTripFileButKeepsALineForTheExitEntry) {
     WriteBytes("4711" + digits + ".EXP", HeaderBytes("260308"));
   }
   WriteBytes("notes.txt", "x");
+  WriteBytes(".0000.EXP", HeaderBytes("260308"));
   std::filesystem::create_directory("DIR.EXP");
   TextList list = MakeTextList(10);
   EXPECT_EQ(ListTripFiles(*tk, list), 9);
