@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/text_helpers.h"
+#include "data/trip_list_name.h"
 #include "editor/list_browser.h"
 #include "platform/files.h"
 #include "shell/command_lists.h"
@@ -49,25 +50,12 @@ std::string TripListEntry(const std::string& name, const std::string& file_bytes
 }
 
 std::optional<TripListLine> ParseTripListLine(const std::string& line) {
-  const std::string_view suffix = kTripFileSuffix;
-  const std::string_view text = line;
-  // Names of up to 12 characters: padded, with ": " at positions 13-14.
-  if (text.size() >= kTripNameLength + kEntrySeparator.size() &&
-      text.substr(kTripNameLength, kEntrySeparator.size()) == kEntrySeparator) {
-    const std::string name = TrimRight(text.substr(0, kTripNameLength));
-    if (EndsWith(name, suffix)) {
-      const std::size_t date_at = kTripNameLength + kEntrySeparator.size();
-      return TripListLine{name, std::string(text.substr(date_at, 6))};
-    }
-  }
-  // Longer names: the name ends at the first ".EXP: " beyond position 12.
-  const std::string marker = std::string(suffix) + std::string(kEntrySeparator);
-  const std::size_t found = text.find(marker, kTripNameLength + 1 - suffix.size());
-  if (found == std::string_view::npos) return std::nullopt;
-  const std::size_t name_length = found + suffix.size();
-  const std::size_t date_at = name_length + kEntrySeparator.size();
-  return TripListLine{std::string(text.substr(0, name_length)),
-                      std::string(text.substr(date_at, 6))};
+  std::string name = TripFileOfListLine(line);
+  if (name.empty()) return std::nullopt;
+  const std::size_t date_at =
+      std::max(name.size(), static_cast<std::size_t>(kTripNameLength)) + kEntrySeparator.size();
+  std::string start_date = date_at < line.size() ? line.substr(date_at, 6) : std::string();
+  return TripListLine{std::move(name), std::move(start_date)};
 }
 
 bool IsNumberedTripName(const std::string& name, int& number) {
