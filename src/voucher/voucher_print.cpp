@@ -5,11 +5,11 @@
 #include "voucher/voucher_print.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "data/calendar.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
-#include "platform/keys.h"
 #include "platform/system.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
@@ -128,6 +128,22 @@ void ShowError(Toolkit& tk, const std::string& message) {
   MessageBox(tk, message.substr(0, kMessageWidth), 2);
 }
 
+// Failures while the report's bytes go out; any other failure means the file
+// could not be opened at all (no such folder, no permission, a bad name).
+bool IsWriteError(int code) {
+  return code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO;
+}
+
+// A file that could not be opened is reported by its error number and the
+// name as typed; a failed write by the system's text.
+void ShowFileError(Toolkit& tk, const FileStatus& status, const std::string& destination) {
+  if (IsWriteError(status.code)) {
+    ShowError(tk, "Error " + status.text + " Printing " + destination);
+  } else {
+    ShowError(tk, "Error " + DecimalText(status.code) + " Opening " + destination);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> ReadVoucherRows(Toolkit& tk, int last_row) {
@@ -172,11 +188,12 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
     }
     destination = kPrinterDestination;
   } else if (tk.MenuChoice == 2) {
-    const std::string typed =
-        InputBox(tk, std::string(kFileNameWidth, ' '), "Print To File:", 12, 35);
-    if (tk.KeyCode == KeyCodeOf(kKeyEsc)) return;
-    destination = TrimRight(typed);
-    if (destination.empty()) return;
+    // Esc leaves the blanks, so it fails to open like any empty name.
+    destination = InputBox(tk, std::string(kFileNameWidth, ' '), "Print To File:", 12, 35);
+    if (TrimRight(destination).empty()) {
+      ShowFileError(tk, FileStatus::FromErrno(ENOENT), destination);
+      return;
+    }
   } else {
     return;
   }
@@ -193,8 +210,9 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
       ShowError(tk, "Error " + DecimalText(code) + " Opening " + destination);
       return;
     }
-  } else if (FileStatus status = WriteFileAtomically(destination, report); !status.ok()) {
-    ShowError(tk, "Error " + status.text + " Printing " + destination);
+  } else if (FileStatus status = WriteFileAtomically(TrimRight(destination), report);
+             !status.ok()) {
+    ShowFileError(tk, status, destination);
     return;
   }
   MessageBox(tk, "Printed", 1);

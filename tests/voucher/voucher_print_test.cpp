@@ -276,21 +276,47 @@ TEST_F(PrintTest, OverwritesAnExistingFile) {
 }
 
 TEST_F(PrintTest, CancelledOrEmptyChoicesWriteNothing) {
-  for (const char* keys : {"P<Esc>", "PF<Esc>", "PF<Enter>", "PF   <Enter>", "Pabc<Esc>"}) {
-    VoucherRun run(keys);
+  // A cancelled menu ends silently; an empty name, Esc at the prompt
+  // included, cannot be opened and says so with the blanks as typed.
+  const struct {
+    const char* keys;
+    const char* message;
+  } kCases[] = {
+      {"P<Esc>", ""},
+      {"Pabc<Esc>", ""},
+      {"PF<Esc>",
+       "\xBA"
+       "Error 2 Opening             \xBA"},
+      {"PF<Enter>",
+       "\xBA"
+       "Error 2 Opening             \xBA"},
+      {"PF   <Enter>",
+       "\xBA"
+       "Error 2 Opening             \xBA"},
+  };
+  for (const auto& c : kCases) {
+    VoucherRun run(c.keys);
     SetItems(run.state, kWeekItems);
     run.Run();
-    EXPECT_TRUE(FolderEntries().empty()) << keys;
-    EXPECT_TRUE(run.waits.str().empty()) << keys;
-    EXPECT_EQ(run.Row(3).substr(0, 4), "Room") << keys;
+    EXPECT_TRUE(FolderEntries().empty()) << c.keys;
+    if (*c.message == '\0') {
+      EXPECT_TRUE(run.waits.str().empty()) << c.keys;
+    } else {
+      EXPECT_TRUE(Showed(run, Cp437ToUtf8(c.message))) << c.keys;
+    }
+    EXPECT_FALSE(Showed(run, "Printed")) << c.keys;
+    EXPECT_EQ(run.Row(3).substr(0, 4), "Room") << c.keys;
   }
 }
 
-TEST_F(PrintTest, AFailedWriteIsReportedAndLeavesNoFile) {
+TEST_F(PrintTest, AFileThatCannotBeOpenedGivesItsErrorNumber) {
   VoucherRun run("PFnodir/x.txt<Enter>");
   SetItems(run.state, kWeekItems);
   run.Run();
-  EXPECT_TRUE(Showed(run, "Error No such file or directory Printing nodir/x.txt"));
+  // The name as typed: the 12-character field keeps its trailing blank.
+  EXPECT_TRUE(Showed(run, Cp437ToUtf8("\xBA"
+                                      "Error 2 Opening nodir/x.txt \xBA")));
+  EXPECT_FALSE(Showed(run, "Printing"));
   EXPECT_FALSE(Showed(run, "Printed"));
   EXPECT_TRUE(FolderEntries().empty());
   EXPECT_EQ(run.Row(3).substr(0, 4), "Room");
@@ -305,7 +331,7 @@ TEST_F(PrintTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
   SetItems(run.state, kWeekItems);
   run.Run();
   fs::permissions("locked", fs::perms::owner_all);
-  EXPECT_TRUE(Showed(run, " Printing locked/v.txt"));
+  EXPECT_TRUE(Showed(run, "Error 13 Opening locked/v.txt"));
   EXPECT_FALSE(Showed(run, "Printed"));
   EXPECT_EQ(ReadFile("locked/v.txt"), "old");
 }
