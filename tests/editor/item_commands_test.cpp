@@ -254,5 +254,35 @@ TEST(ItemCommandsTest, ReSortOnDateRestartsOnItemOne) {
   EXPECT_TRUE(s.state.TripChanged);
 }
 
+// Each menu's first choice begins where the command puts the cursor; the
+// title sits on the border above it.
+TEST(ItemCommandsTest, MenusOpenWhereTheCommandsPlaceThem) {
+  struct Case {
+    int items;
+    std::string keys;
+    std::string title;
+    std::string first_choice;
+    int row;  // of the first choice
+    int column;
+  };
+  for (const Case& c :
+       {Case{10, "<End><Down>", "Should We?", "Add Expense", 10, 25},
+        Case{3, "<End><Down>", "Should We?", "Add Expense", 3, 25},
+        Case{10, "<End><Tab><Tab><Tab><Tab><Enter><Enter>", "Should We?", "Add Expense", 10, 25},
+        Case{10, "<Down><Down><Down><F6>", "Change Dates To End", "+1", 12, 25}}) {
+    Session s(c.keys);
+    std::vector<std::string> items = TenItems();
+    items.resize(static_cast<std::size_t>(c.items));
+    s.SetItems(items);
+    s.Run();
+    const VideoMemory& screen = s.LastPoll();
+    EXPECT_EQ(Session::Text(screen, c.row - 1, c.column, static_cast<int>(c.title.size())), c.title)
+        << c.keys;
+    EXPECT_EQ(Session::Text(screen, c.row, c.column, static_cast<int>(c.first_choice.size())),
+              c.first_choice)
+        << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace tripex

@@ -312,5 +312,31 @@ TEST(TripCommandsTest, ShellComesBackOnTheSameItem) {
   EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
 }
 
+// The trip commands' questions open where the commands place them: the
+// first choice, or the input box's field, at the row and column given.
+TEST(TripCommandsTest, QuestionsOpenWhereTheCommandsPlaceThem) {
+  struct Case {
+    std::string keys;
+    std::string title;  // on the border above
+    std::string first_choice;
+    int row;
+    int column;
+  };
+  for (const Case& c :
+       {Case{"<Tab><Tab><Tab>5<Enter><Esc>", "ABCD0001.EXP Changed", "Save Changes", 12, 35},
+        Case{"<Down><F3>", "Options", "Trip Desc", 12, 25},
+        Case{"<F3><Down><Enter>", "Cents/Mile (1/100)", "275", 12, 21}}) {
+    Session s(c.keys);
+    s.SetItems(Unsorted());
+    s.Run();
+    const VideoMemory& screen = s.LastPoll();
+    EXPECT_EQ(Session::Text(screen, c.row - 1, c.column, static_cast<int>(c.title.size())), c.title)
+        << c.keys;
+    EXPECT_EQ(Session::Text(screen, c.row, c.column, static_cast<int>(c.first_choice.size())),
+              c.first_choice)
+        << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace tripex
