@@ -124,9 +124,11 @@ class FieldEditor {
     held_ = std::move(text);
   }
 
+  // Past the end of the held text there is nothing to pad: only the one
+  // blank is added, so the field does not fill up for a later insert.
   void DeleteAt(int c) {
-    std::string text = HeldTo(c);
-    text.erase(c - 1, 1);
+    std::string text = held_.substr(0, std::min<std::size_t>(held_.size(), c - 1));
+    if (c <= static_cast<int>(held_.size())) text += held_.substr(c);
     text += ' ';
     Store(std::move(text));
     tk_.FieldChanged = true;
@@ -216,15 +218,20 @@ class FieldEditor {
       Store(text.substr(text.size() - width_));
     } else if (mode_ == EditMode::Amount) {
       // The blanks that right-align an amount do not end its whole part:
-      // otherwise "12" and the point key, then Enter, would give ".00".
+      // otherwise "12" and the point key, then Enter, would give ".00". A
+      // field of nothing but blanks has its first blank in column 1.
       const std::size_t start = held_.find_first_not_of(' ');
-      const std::size_t blank =
-          start == std::string::npos ? std::string::npos : held_.find(' ', start);
+      std::size_t blank = std::string::npos;
+      if (start != std::string::npos) {
+        blank = held_.find(' ', start);
+      } else if (!held_.empty()) {
+        blank = 0;
+      }
       if (blank == std::string::npos && column_ >= PointColumn()) return;
       const int p = blank == std::string::npos ? column_ : static_cast<int>(blank) + 1;
-      // A first blank right of the point column leaves no room for the whole
-      // part and the cents: the text stays as typed.
-      if (width_ - p - 2 < 0) return;
+      // A first blank on or right of the point column would cut into the
+      // point or the cents: the text stays as typed.
+      if (p >= PointColumn()) return;
       const std::string whole = HeldTo(p - 1).substr(0, p - 1);
       Store(std::string(width_ - p - 2, ' ') + whole + ".00");
       column_ = p;

@@ -119,18 +119,43 @@ TEST(LineEditorTest, AmountPointKey) {
   }
 }
 
-TEST(LineEditorTest, AmountWhoseFirstBlankIsRightOfThePointStaysAsTyped) {
-  // Deleting the first cent leaves a blank in the last column.
-  Session s("<Del><Enter>", "1234.56", 6, 4);
-  EXPECT_EQ(s.result, "1234.6 ");
-  EXPECT_EQ(s.cursor, 6);
+TEST(LineEditorTest, AmountWhoseFirstBlankIsOnOrRightOfThePointStaysAsTyped) {
+  struct Case {
+    std::string keys;
+    std::string text;
+    int cursor_in;
+    std::string result;
+    int cursor;
+  };
+  const Case cases[] = {
+      // Deleting the first cent leaves a blank in the last column.
+      {"<Del><Enter>", "1234.56", 6, "1234.6 ", 6},
+      // A blank typed over the point.
+      {" <Left><Enter>", "1234.56", 5, "1234 56", 4},
+      {" <Left><Enter>", "  12.50", 5, "  12 50", 4},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, c.text, c.cursor_in, 4);
+    EXPECT_EQ(s.result, c.result) << c.keys << " on \"" << c.text << '"';
+    EXPECT_EQ(s.cursor, c.cursor) << c.keys << " on \"" << c.text << '"';
+  }
 }
 
-TEST(LineEditorTest, AmountWhoseFirstBlankIsOnThePointTakesTheWholePart) {
-  // A blank typed over the point: what stands before it is the whole part.
-  Session s(" <Enter>", "1234.56", 5, 4);
-  EXPECT_EQ(s.result, "1234.00");
-  EXPECT_EQ(s.cursor, 5);
+TEST(LineEditorTest, AmountOfOnlyBlanksHasItsFirstBlankInColumnOne) {
+  struct Case {
+    std::string keys;
+    int cursor_in;
+  };
+  const Case cases[] = {
+      {" <Enter>", 1},
+      {"<Del><Enter>", 6},
+      {"<Del><Del><Enter>", 3},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, "       ", c.cursor_in, 4);
+    EXPECT_EQ(s.result, "    .00") << c.keys;
+    EXPECT_EQ(s.cursor, 1) << c.keys;
+  }
 }
 
 TEST(LineEditorTest, AmountStepKeysOnlyMarkTheFieldChanged) {
@@ -243,6 +268,10 @@ TEST(LineEditorTest, DeleteAndBackspace) {
       {"<Del><Enter>", "abcd ", 2, "acd  ", 2, true},
       {"<End><Del><Enter>", "abcde", 1, "abcd ", 5, true},
       {"<Del><Del><Enter>", "abc", 1, "c  ", 1, true},
+      // Deleting past the held text adds one blank, so the field is not yet
+      // full and an insert still takes the character.
+      {"<End><Del><Home><Ins>x<Enter>", "ab   ", 1, "xab  ", 2, true},
+      {"<End><Del><Del><Home><Ins>x<Enter>", "ab   ", 1, "xab  ", 2, true},
   };
   for (const Case& c : cases) {
     Session s(c.keys, c.text, c.cursor_in);
