@@ -28,7 +28,8 @@ class TextBox {
         right_(right),
         width_(static_cast<std::size_t>(right - left + 1)),
         last_(bottom - top),
-        lines_(static_cast<std::size_t>(bottom - top + 2)) {
+        lines_(static_cast<std::size_t>(bottom - top + 2)),
+        glued_(lines_.size(), false) {
     lines_[0] = TrimRight(text);
   }
 
@@ -80,6 +81,7 @@ class TextBox {
   int Width() const { return static_cast<int>(width_); }
   std::string& Line(int h) { return lines_[static_cast<std::size_t>(h)]; }
   std::string& Overflow() { return lines_.back(); }
+  std::vector<bool>::reference Glued(int h) { return glued_[static_cast<std::size_t>(h)]; }
   int Length(int h) { return static_cast<int>(Line(h).size()); }
   std::size_t Index(int x) const { return static_cast<std::size_t>(x - 1); }
 
@@ -195,6 +197,7 @@ class TextBox {
     if (text.size() < 2) {
       const bool held_one = !text.empty();
       text.clear();
+      Emptied(line_);
       if (line_ == 0) {
         x_ = 1;
         return;
@@ -209,7 +212,15 @@ class TextBox {
       }
     }
     if (x_ >= 1 && x_ <= Length(line_)) Line(line_).erase(Index(x_), 1);
+    if (Line(line_).empty()) Emptied(line_);
     PullUp();
+  }
+
+  // The words on either side of an emptied line stay one word only when both
+  // line breaks were inside it.
+  void Emptied(int h) {
+    if (h > 0) Glued(h - 1) = Glued(h - 1) && Glued(h);
+    Glued(h) = false;
   }
 
   // Words that no longer fit go down to the next line, from the current line on.
@@ -222,17 +233,24 @@ class TextBox {
         if (!must_wrap) continue;
         std::string rest;
         const std::size_t blank = text.find_last_of(' ', width_ - 1);
-        if (blank != std::string::npos) {
-          rest = text.substr(blank + 1);
-          text.resize(blank + 1);
-          // The line's end parted these words from the next line's text; keep
-          // them apart when they move in front of it.
-          if (h < last_ && !rest.empty() && !EndsWord(rest.back()) && !Line(h + 1).empty()) {
-            rest += ' ';
-          }
-        } else {
+        const bool cut = blank == std::string::npos;
+        if (cut) {
           rest = text.substr(width_);
           text.resize(width_);
+        } else {
+          rest = text.substr(blank + 1);
+          text.resize(blank + 1);
+        }
+        // The line's end parted these words from the next line's text; keep
+        // them apart when they move in front of it.
+        if (h < last_ && !Glued(h) && !rest.empty() && !EndsWord(rest.back()) &&
+            !Line(h + 1).empty()) {
+          rest += ' ';
+        }
+        if (!cut) {
+          Glued(h) = false;
+        } else if (!rest.empty()) {
+          Glued(h) = true;
         }
         Line(h + 1).insert(0, rest);
       }
@@ -241,6 +259,7 @@ class TextBox {
     if (bottom_line.size() > width_) {
       Overflow().insert(0, bottom_line.substr(width_));
       bottom_line.resize(width_);
+      Glued(last_) = true;
     }
     RedrawFromCurrent();
   }
@@ -256,12 +275,16 @@ class TextBox {
           const std::size_t word = blank == std::string::npos ? next.size() : blank + 1;
           // The separating blank counts, so no line grows past the width; an
           // empty line needs none.
-          const bool separate =
-              h < last_ && !text.empty() && !EndsWord(text.back()) && next.front() != ' ';
+          const bool separate = h < last_ && !Glued(h) && !text.empty() && !EndsWord(text.back()) &&
+                                next.front() != ' ';
           if (text.size() + (separate ? 1 : 0) + word > width_) break;
           if (separate) text += ' ';
           text.append(next, 0, word);
           next.erase(0, word);
+          // A word moves with its blank; only the last one of next can run on
+          // into the line after it.
+          Glued(h) = next.empty() && Glued(h + 1);
+          if (next.empty()) Glued(h + 1) = false;
         }
       }
     }
@@ -271,6 +294,7 @@ class TextBox {
       const std::size_t room = std::min(width_ - bottom_line.size(), overflow.size());
       bottom_line.append(overflow, 0, room);
       overflow.erase(0, room);
+      Glued(last_) = !overflow.empty();
     }
     RedrawFromCurrent();
   }
@@ -279,7 +303,7 @@ class TextBox {
     std::string joined;
     for (int h = 0; h <= last_; ++h) {
       joined += Line(h);
-      if (joined.empty() || !EndsWord(joined.back())) joined += ' ';
+      if (!Glued(h) && (joined.empty() || !EndsWord(joined.back()))) joined += ' ';
     }
     return joined;
   }
@@ -313,6 +337,9 @@ class TextBox {
   const int last_;  // index of the bottom line
   // One line per box row, then the hidden overflow line.
   std::vector<std::string> lines_;
+  // Per line: its end is a cut inside a word that goes on at the start of the
+  // next line, so the lines join without a blank.
+  std::vector<bool> glued_;
   int line_ = 0;  // the current line, 0 for the top row
   int x_ = 1;
   bool insert_ = true;

@@ -120,6 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Texts, DescriptionOverflowTest,
                            return info.param.label;
                          });
 
+// The box cuts a word wider than a line at 63; accepted untouched, the
+// description comes back as it was, not with blanks put into the word.
+TEST(DescriptionE2eTest, AWordWiderThanTheBoxIsSavedWhole) {
+  Scratch scratch;
+  const std::string link = "https://intranet.example.com/travel/approvals/" + std::string(60, 'q');
+  scratch.Write("EXP.SET", SettingsText(kId, kTrip, "275", "2026"));
+  scratch.Write(kTrip, TripBytes(HeaderWith(link + " Bonn"), Items()));
+  const RunResult run = RunTripex(scratch, "<F3>T<snap><Enter><F10>");
+  ASSERT_GE(run.screens.size(), 1u);
+  EXPECT_EQ(CellText(run.screens[0].Row(10), 8, 63), link.substr(0, 63));
+  EXPECT_EQ(CellText(run.screens[0].Row(11), 8, 63), PadRight(link.substr(63) + " Bonn", 63));
+  EXPECT_EQ(SavedHeader(scratch).substr(10, 310), PadRight(link + " Bonn", 310));
+}
+
 TEST(DescriptionE2eTest, TheBoxShowsTheTextThatFitsWhileEditing) {
   Scratch scratch;
   WriteTrip(scratch);

@@ -140,10 +140,8 @@ TEST(TextBoxEditor, OpeningBreaksEachLineAfterItsLastBlankWithinTheWidth) {
        {Letters('A', 30), Letters('B', 32) + " xyz"},
        Letters('A', 30) + " " + Letters('B', 32) + " xyz"},
       {Letters('A', 62) + " xyz", {Letters('A', 62), "xyz"}, Letters('A', 62) + " xyz"},
-      // A word wider than the box is cut at the width; the join parts the lines.
-      {long_word,
-       {long_word.substr(0, 63), long_word.substr(63)},
-       long_word.substr(0, 63) + " " + long_word.substr(63)},
+      // A word wider than the box is cut at the width and joined back whole.
+      {long_word, {long_word.substr(0, 63), long_word.substr(63)}, long_word},
       {"Trade fair   ", {"Trade fair"}, "Trade fair"},
       {"", {}, ""},
   };
@@ -258,6 +256,61 @@ TEST(TextBoxEditor, DeletingPullsWordsUpWhileTheyFit) {
        kLeft,
        Words(0, 23) + " " + last_line},
   });
+}
+
+// A line cut inside a word joins the next line without a blank, also after
+// edits around the cut; a line end the text already had stays a word break.
+TEST(TextBoxEditor, WordsCutAtTheWidthStayWhole) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string keys;
+    std::vector<std::string> lines;
+    std::string result;
+  };
+  const std::string w = Repeat("0123456789", 7);
+  const std::string w200 = Repeat("0123456789", 20);
+  const std::string w127 = w200.substr(0, 127);
+  const std::string a62 = Letters('A', 62);
+  const std::vector<Case> cases = {
+      {"opened and accepted",
+       w200,
+       "",
+       {w200.substr(0, 63), w200.substr(63, 63), w200.substr(126, 63), w200.substr(189)},
+       w200},
+      {"typed in front", w, "x", {("x" + w).substr(0, 63), ("x" + w).substr(63)}, "x" + w},
+      {"a blank typed into the word",
+       w,
+       Repeat("<Right>", 30) + " ",
+       {w.substr(0, 30), w.substr(30)},
+       w.substr(0, 30) + " " + w.substr(30)},
+      {"deleting pulls the word's end up",
+       w.substr(0, 64) + " end",
+       "<End><Del><Del>",
+       {w.substr(0, 61) + "3", "end"},
+       w.substr(0, 61) + "3 end"},
+      {"the last piece deleted",
+       w127,
+       "<Down><Down><Del>",
+       {w127.substr(0, 63), w127.substr(63, 63)},
+       w127.substr(0, 126)},
+      {"typing on past the width",
+       "",
+       Letters('z', 63) + "y",
+       {Letters('z', 63), "y"},
+       Letters('z', 63) + " y"},
+      {"pushed over a word break",
+       a62 + " hello",
+       "<End>x",
+       {a62 + "x", " hello"},
+       a62 + "x hello"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = Edit(c.text, c.keys);
+    EXPECT_EQ(outcome.lines, BoxLines(c.lines));
+    EXPECT_EQ(outcome.result, c.result);
+  }
 }
 
 TEST(TextBoxEditor, DelOnAOneCharacterLineLosesOnlyThatCharacter) {
