@@ -1,3 +1,5 @@
+// The working year's calendar: month lengths, the SundayList, weekdays from
+// a day-number formula, date stepping and the date sort of the item list.
 #include "data/calendar.h"
 
 #include <algorithm>
@@ -61,7 +63,7 @@ void BuildSundays(Calendar& calendar, int year) {
   if (ListCapacity(calendar.SundayList) < kSundayCapacity) {
     calendar.SundayList = MakeTextList(kSundayCapacity);
   }
-  for (std::string& entry : calendar.SundayList) entry.clear();
+  EmptyList(calendar.SundayList);
 
   int day = 1;
   for (int w = Weekday(year, 1, 1); w != 0; w = (w + 1) % 7) ++day;

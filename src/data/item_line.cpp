@@ -1,3 +1,4 @@
+// The TextList helpers, the blank item line and the blank trip header.
 #include "data/item_line.h"
 
 #include <algorithm>
@@ -16,6 +17,10 @@ int ListCount(const TextList& list) {
 
 int ListCapacity(const TextList& list) {
   return list.empty() ? 0 : static_cast<int>(list.size()) - 1;
+}
+
+void EmptyList(TextList& list) {
+  for (std::string& line : list) line.clear();
 }
 
 const std::string& ItemTemplate() {

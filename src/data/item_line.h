@@ -18,6 +18,8 @@ TextList MakeTextList(int capacity);
 // Number of entries before the first empty one.
 int ListCount(const TextList& list);
 int ListCapacity(const TextList& list);
+// Every entry emptied; the capacity stays.
+void EmptyList(TextList& list);
 
 constexpr int kItemCapacity = 800;
 constexpr int kItemLineLength = 52;

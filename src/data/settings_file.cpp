@@ -1,3 +1,5 @@
+// EXP.SET and TALMIR.EXC: CR LF text files, read leniently (LF alone, a
+// trailing code 26) and written through WriteFileAtomically.
 #include "data/settings_file.h"
 
 #include <algorithm>

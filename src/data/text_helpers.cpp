@@ -1,3 +1,5 @@
+// Amount, number and code texts, and the small text tools the layers above
+// share instead of each keeping its own.
 #include "data/text_helpers.h"
 
 #include <algorithm>
@@ -147,6 +149,11 @@ std::string TypeName(char letter) {
   std::size_t end = kExpenseTypes.find(',', start);
   if (end == std::string_view::npos) end = kExpenseTypes.size();
   return std::string(kExpenseTypes.substr(start, end - start));
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string TrimRight(std::string_view text) {

@@ -29,6 +29,8 @@ std::string ThreeDigits(int value);
 std::string TypeName(char letter);
 
 // Small text tools.
+// True when text holds at least one character and only digits.
+bool AllDigits(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string ToUpper(std::string_view text);

@@ -1,3 +1,5 @@
+// Decoding and encoding the trip file's records, and loading and saving a
+// trip through the platform's file calls.
 #include "data/trip_file.h"
 
 #include <algorithm>
@@ -14,7 +16,6 @@ namespace {
 constexpr std::size_t kRecordLength = 11;
 constexpr std::size_t kHeaderRecords = kTripHeaderLength / kRecordLength;
 constexpr std::size_t kDescriptionStart = 19;  // position 20
-constexpr int kDescriptionFieldLength = kItemLineLength - 19;
 
 // The bytes at offset..offset+length; what lies past the end reads as blanks.
 std::string BytesOrBlanks(const std::string& bytes, std::size_t offset, std::size_t length) {
@@ -122,7 +123,7 @@ FileStatus SaveTrip(const std::string& name, std::string& header, TextList& item
   FileStatus status = WriteFileAtomically(name, EncodeTrip(new_header, items));
   if (!status.ok()) return status;
   header = std::move(new_header);
-  for (std::string& line : items) line.clear();
+  EmptyList(items);
   return status;
 }
 

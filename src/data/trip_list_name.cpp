@@ -1,3 +1,5 @@
+// The file name at the start of a trip list line, for names shorter and
+// longer than the padded 12 characters.
 #include "data/trip_list_name.h"
 
 namespace tripex {
@@ -8,10 +10,6 @@ constexpr std::string_view kSuffix = ".EXP";
 constexpr std::string_view kSeparator = ": ";
 constexpr std::size_t kPaddedLength = 12;
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 std::string TripFileOfListLine(std::string_view line) {
@@ -20,7 +18,7 @@ std::string TripFileOfListLine(std::string_view line) {
       line.substr(kPaddedLength, kSeparator.size()) == kSeparator) {
     std::string_view name = line.substr(0, kPaddedLength);
     name = name.substr(0, name.find_last_not_of(' ') + 1);
-    if (EndsWith(name, kSuffix)) return std::string(name);
+    if (name.ends_with(kSuffix)) return std::string(name);
   }
   // Longer names: the name ends at the first ".EXP: " beyond position 12.
   const std::string marker = std::string(kSuffix) + std::string(kSeparator);

@@ -1,3 +1,5 @@
+// Leaving: the credit banner, the settings and currency list written back,
+// and any write error reported before the program ends.
 #include "shell/leaving.h"
 
 #include <string>

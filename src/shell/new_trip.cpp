@@ -1,3 +1,5 @@
+// A new trip's header and items, from the employee's template trip or the
+// default business week.
 #include "shell/new_trip.h"
 
 #include "data/text_helpers.h"
@@ -14,10 +16,6 @@ namespace {
 // The id always takes header positions 1-4, whatever the settings file held.
 std::string HeaderId(const std::string& employee_id) {
   return PadRight(employee_id, 4);
-}
-
-void EmptyList(TextList& list) {
-  for (std::string& line : list) line.clear();
 }
 
 }  // namespace

@@ -24,10 +24,6 @@ namespace {
 
 enum class Step { TripList, PickNewTripDate, OpenTrip, OpenChosenTrip, Edit, Leave };
 
-void EmptyList(TextList& list) {
-  for (std::string& line : list) line.clear();
-}
-
 std::string TripFileOfTail(const std::string& command_tail) {
   const std::size_t first = command_tail.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -46,10 +42,7 @@ Step WhereToStart(TripState& state, const std::string& command_tail) {
 // A trip of another year makes that year the working year. A start date that
 // is not two digits of a year leaves the year alone.
 void TakeTripYear(TripState& state, const std::string& start_date) {
-  if (start_date.size() < 2 || start_date[0] < '0' || start_date[0] > '9' || start_date[1] < '0' ||
-      start_date[1] > '9') {
-    return;
-  }
+  if (start_date.size() < 2 || !AllDigits(start_date.substr(0, 2))) return;
   const int year = FullYear(IntegerValue(start_date.substr(0, 2)));
   if (year != state.CurrentYear) SetWorkingYear(state, year);
 }

@@ -1,6 +1,5 @@
+// The start-date picker and the working year it changes.
 #include "shell/start_date_picker.h"
-
-#include <algorithm>
 
 #include "data/calendar.h"
 #include "data/text_helpers.h"
@@ -16,11 +15,6 @@ namespace {
 // The years two-digit dates stand for.
 constexpr int kFirstWorkingYear = 1969;
 constexpr int kLastWorkingYear = 2068;
-
-bool FourDigits(const std::string& text) {
-  return text.size() == 4 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 
@@ -57,8 +51,8 @@ void PickStartDate(Toolkit& tk, TripState& state) {
     const std::string answer = TrimRight(InputBox(tk, state.YearText, "Change Year?", 12, 25));
     // Only a whole four-digit year inside the century window: anything else
     // would put a wrong year into the new trip's dates.
-    if (tk.KeyCode != kKeyEsc && answer != state.YearText && FourDigits(answer) &&
-        IsWorkingYear(IntegerValue(answer))) {
+    if (tk.KeyCode != kKeyEsc && answer != state.YearText && answer.size() == 4 &&
+        AllDigits(answer) && IsWorkingYear(IntegerValue(answer))) {
       SetWorkingYear(state, IntegerValue(answer));
     }
   }

@@ -1,3 +1,5 @@
+// Start-up: the settings read, or the employee id and cents per mile asked
+// for on a first run, then the screen, currencies and calendar set up.
 #include "shell/start_up.h"
 
 #include <algorithm>
@@ -66,7 +68,6 @@ void StartUp(Toolkit& tk, TripState& state) {
   WriteText(tk, std::string(cells, static_cast<char>(kFillChar)), 1, 1, kFillAttr);
 
   state.Currencies = ReadCurrencyList();
-  std::sort(state.Currencies.Entries.begin(), state.Currencies.Entries.end());
   state.ItemList = MakeTextList(kItemCapacity);
   BuildSundays(state.Dates, state.CurrentYear);
 }

@@ -1,3 +1,5 @@
+// The trip list: its lines built from the trip files of the folder, read
+// back when one is chosen, and the week marks and next trip name it gives.
 #include "shell/trip_list.h"
 
 #include <algorithm>
@@ -18,21 +20,12 @@ constexpr std::string_view kEntrySeparator = ": ";
 constexpr std::size_t kHeaderShownFrom = 4;  // header positions 5-70
 constexpr std::size_t kHeaderShownLength = 66;
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // The number of a trip named id, four digits and ".EXP"; -1 for other names.
 int OwnTripNumber(const std::string& name, const std::string& employee_id) {
   const std::string_view suffix = kTripFileSuffix;
   if (name.size() != employee_id.size() + 4 + suffix.size()) return -1;
   if (name.compare(0, employee_id.size(), employee_id) != 0) return -1;
-  if (!EndsWith(name, suffix)) return -1;
+  if (!name.ends_with(suffix)) return -1;
   const std::string digits = name.substr(employee_id.size(), 4);
   return AllDigits(digits) ? IntegerValue(digits) : -1;
 }
@@ -59,7 +52,7 @@ std::optional<TripListLine> ParseTripListLine(const std::string& line) {
 }
 
 bool IsNumberedTripName(const std::string& name, int& number) {
-  if (name.size() != kTripNameLength || !EndsWith(name, kTripFileSuffix)) return false;
+  if (name.size() != kTripNameLength || !name.ends_with(kTripFileSuffix)) return false;
   const std::string digits = name.substr(4, 4);
   if (!AllDigits(digits)) return false;
   number = IntegerValue(digits);

@@ -1,3 +1,5 @@
+// The form dialog and its recalculations: currency conversions on exact
+// decimals, and the mileage form's miles and amount.
 #include "ui/form_dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The pick list: a sorted list shown one entry at a time in a field, with
+// type-in search and adding, changing and deleting entries.
 #include "ui/pick_list.h"
 
 #include <algorithm>

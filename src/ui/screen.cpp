@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/text_helpers.h"
+
 namespace tripex {
 
 namespace {
@@ -48,12 +50,6 @@ void CopyRow(Toolkit& tk, int to_row, int from_row, int left, int right) {
   std::copy(bytes + VideoMemory::Offset(from_row, left),
             bytes + VideoMemory::Offset(from_row, right) + 2,
             bytes + VideoMemory::Offset(to_row, left));
-}
-
-std::string TwoDigitText(int value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", ((value % 100) + 100) % 100);
-  return buffer;
 }
 
 }  // namespace
@@ -214,14 +210,14 @@ void WaitTicks(Toolkit& tk, int ticks) {
 
 std::string ClockText(Toolkit& tk) {
   const DateTime now = tk.console.Now();
-  return TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second);
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
 }
 
 std::string DateText(Toolkit& tk) {
   const DateTime now = tk.console.Now();
   char year[8];
   std::snprintf(year, sizeof year, "%04d", std::clamp(now.year, 0, 9999));
-  return TwoDigitText(now.month) + "-" + TwoDigitText(now.day) + "-" + year;
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + year;
 }
 
 }  // namespace tripex

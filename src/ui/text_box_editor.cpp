@@ -1,3 +1,5 @@
+// The text box editor: word-wrapped free text in a framed box, edited in
+// place with a running clock on the frame.
 #include "ui/text_box_editor.h"
 
 #include <algorithm>

@@ -22,10 +22,6 @@ std::string DateField(const std::string& line) {
   return PadRight(line, kDateLength);
 }
 
-bool AllDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
 }  // namespace
 
 std::vector<std::string> ExpenseTypeNames(Toolkit& tk) {

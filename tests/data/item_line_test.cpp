@@ -37,6 +37,15 @@ TEST(TextListTest, FirstEmptyEntryEndsTheList) {
   EXPECT_EQ(ListCapacity(TextList()), 0);
 }
 
+TEST(TextListTest, EmptyListKeepsTheCapacity) {
+  TextList list = MakeTextList(3);
+  list[1] = "a";
+  list[2] = "b";
+  EmptyList(list);
+  EXPECT_EQ(ListCount(list), 0);
+  EXPECT_EQ(ListCapacity(list), 3);
+}
+
 TEST(TextListTest, ItemListIsKnownByTheSeparatorInLine1) {
   TextList list = MakeTextList(kItemCapacity);
   EXPECT_FALSE(IsItemList(list));

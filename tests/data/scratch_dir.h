@@ -17,7 +17,7 @@ class ScratchDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_dir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tripex-data-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tripex-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     std::filesystem::current_path(dir_);

@@ -196,5 +196,13 @@ TEST(TextToolsTest, TrimUpperPad) {
   EXPECT_EQ(PadRight("abc", -1), "");
 }
 
+TEST(TextToolsTest, AllDigitsWantsAtLeastOne) {
+  EXPECT_TRUE(AllDigits("0123456789"));
+  EXPECT_FALSE(AllDigits(""));
+  EXPECT_FALSE(AllDigits(" 12"));
+  EXPECT_FALSE(AllDigits("-1"));
+  EXPECT_FALSE(AllDigits("12a"));
+}
+
 }  // namespace
 }  // namespace tripex

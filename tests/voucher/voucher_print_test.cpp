@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
+#include "data/scratch_dir.h"
 #include "platform/cp437.h"
 #include "voucher/voucher_weeks.h"
 #include "voucher_fixture.h"
@@ -22,14 +22,10 @@ namespace fs = std::filesystem;
 
 // Runs each test in a fresh scratch folder and puts PATH and the printer
 // variables back afterwards.
-class PrintTest : public ::testing::Test {
+class PrintTest : public ScratchDirTest {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/tripex-voucher-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    ScratchDirTest::SetUp();
     for (const char* name : {"PATH", "PRINTER", "LPDEST"}) {
       const char* value = std::getenv(name);
       saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -44,18 +40,7 @@ class PrintTest : public ::testing::Test {
         unsetenv(name.c_str());
       }
     }
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
-
-  static void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
-
-  static std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    ScratchDirTest::TearDown();
   }
 
   static std::vector<std::string> Lines(const std::string& report) {
@@ -91,12 +76,12 @@ class PrintTest : public ::testing::Test {
   void InstallPrintService(int lp_exit, bool default_destination) {
     const fs::path bin = dir_ / "bin";
     fs::create_directory(bin);
-    WriteFile(bin / "lp", "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + (dir_ / "lp.args").string() +
-                              "'\n/bin/cat > '" + (dir_ / "lp.input").string() + "'\nexit " +
-                              std::to_string(lp_exit) + "\n");
-    WriteFile(bin / "lpstat", default_destination
-                                  ? "#!/bin/sh\necho 'system default destination: fake'\n"
-                                  : "#!/bin/sh\necho 'no system default destination'\n");
+    WriteBytes(bin / "lp", "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + (dir_ / "lp.args").string() +
+                               "'\n/bin/cat > '" + (dir_ / "lp.input").string() + "'\nexit " +
+                               std::to_string(lp_exit) + "\n");
+    WriteBytes(bin / "lpstat", default_destination
+                                   ? "#!/bin/sh\necho 'system default destination: fake'\n"
+                                   : "#!/bin/sh\necho 'no system default destination'\n");
     fs::permissions(bin / "lp", fs::perms::owner_all);
     fs::permissions(bin / "lpstat", fs::perms::owner_all);
     setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
@@ -117,8 +102,6 @@ class PrintTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
-  fs::path old_cwd_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
@@ -208,7 +191,7 @@ TEST_F(PrintTest, DescriptionIsWrittenInSlicesOf79) {
 }
 
 TEST_F(PrintTest, HeaderFileLinesFollowTheHeading) {
-  WriteFile("ABCD.RPH", "ACME Corp.\r\nTravel desk\nRoom 4\x81");
+  WriteBytes("ABCD.RPH", "ACME Corp.\r\nTravel desk\nRoom 4\x81");
   VoucherRun run("");
   SetItems(run.state, kWeekItems);
   SetDescription(run.state, "Trip");
@@ -223,7 +206,7 @@ TEST_F(PrintTest, HeaderFileLinesFollowTheHeading) {
 }
 
 TEST_F(PrintTest, HeaderFileOfAnotherEmployeeIsNotUsed) {
-  WriteFile("WXYZ.RPH", "Someone else\n");
+  WriteBytes("WXYZ.RPH", "Someone else\n");
   VoucherRun run("");
   SetItems(run.state, kWeekItems);
   const std::vector<std::string> lines = Lines(Report(run));
@@ -234,7 +217,7 @@ TEST_F(PrintTest, PrintsToTheTypedFileAndSaysPrinted) {
   VoucherRun run("PFweek.txt<Enter>");
   SetItems(run.state, kWeekItems);
   run.Run();
-  const std::string report = ReadFile("week.txt");
+  const std::string report = ReadBytes("week.txt");
   const std::vector<std::string> lines = Lines(report);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "03-14-2026 10:20:30 ABCD0001.EXP");
@@ -251,7 +234,7 @@ TEST_F(PrintTest, PrintedRowsCarryTheResidualShownWhenPWasPressed) {
   VoucherRun run("NPFweek2.txt<Enter>");
   SetItems(run.state, {Item("260301", 'C', 'A', 30000), Item("260309", 'P', 'R', 40000)});
   run.Run();
-  const std::string report = ReadFile("week2.txt");
+  const std::string report = ReadBytes("week2.txt");
   EXPECT_NE(report.find("Residual From Prior Week: -300.00"), std::string::npos);
   EXPECT_NE(report.find("│Amount Due Employee:  100.00│"), std::string::npos);
   // The redraw after printing has no residual.
@@ -266,11 +249,11 @@ TEST_F(PrintTest, TrailingBlanksOfTheNameAreDropped) {
 }
 
 TEST_F(PrintTest, OverwritesAnExistingFile) {
-  WriteFile("old.txt", std::string(100000, 'o'));
+  WriteBytes("old.txt", std::string(100000, 'o'));
   VoucherRun run("PFold.txt<Enter>");
   SetItems(run.state, kWeekItems);
   run.Run();
-  const std::string report = ReadFile("old.txt");
+  const std::string report = ReadBytes("old.txt");
   EXPECT_EQ(report.rfind("03-14-2026", 0), 0u);
   EXPECT_EQ(report.find('o' + std::string(20, 'o')), std::string::npos);
 }
@@ -325,7 +308,7 @@ TEST_F(PrintTest, AFileThatCannotBeOpenedGivesItsErrorNumber) {
 TEST_F(PrintTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   fs::create_directory("locked");
-  WriteFile("locked/v.txt", "old");
+  WriteBytes("locked/v.txt", "old");
   fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
   VoucherRun run("PFlocked/v.txt<Enter>");
   SetItems(run.state, kWeekItems);
@@ -333,7 +316,7 @@ TEST_F(PrintTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
   fs::permissions("locked", fs::perms::owner_all);
   EXPECT_TRUE(Showed(run, "Error 13 Opening locked/v.txt"));
   EXPECT_FALSE(Showed(run, "Printed"));
-  EXPECT_EQ(ReadFile("locked/v.txt"), "old");
+  EXPECT_EQ(ReadBytes("locked/v.txt"), "old");
 }
 
 TEST_F(PrintTest, HandsTheReportToThePrintService) {
@@ -341,13 +324,13 @@ TEST_F(PrintTest, HandsTheReportToThePrintService) {
   VoucherRun run("PP");
   SetItems(run.state, kWeekItems);
   run.Run();
-  const std::string input = ReadFile(dir_ / "lp.input");
+  const std::string input = ReadBytes(dir_ / "lp.input");
   const std::vector<std::string> lines = Lines(input);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "03-14-2026 10:20:30 ABCD0001.EXP");
   EXPECT_EQ(lines.back(), "\f");
   EXPECT_NE(input.find("Expense Detail:"), std::string::npos);
-  EXPECT_EQ(ReadFile(dir_ / "lp.args"), "\n");
+  EXPECT_EQ(ReadBytes(dir_ / "lp.args"), "\n");
   EXPECT_TRUE(Showed(run, "Printed"));
 }
 
