@@ -30,8 +30,8 @@ BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& 
 
 // The grid's columns 1-5: offset in the item line and width.
 constexpr int kGridColumns = 5;
-constexpr int kColumnStart[kGridColumns + 1] = {0, 0, 7, 9, 11, 19};
-constexpr int kColumnWidth[kGridColumns + 1] = {0, 6, 1, 1, 7, 33};
+constexpr int ColumnStart[kGridColumns + 1] = {0, 0, 7, 9, 11, 19};
+constexpr int ColumnWidth[kGridColumns + 1] = {0, 6, 1, 1, 7, 33};
 
 struct Browser {
   Browser(Toolkit& tk_in, TripState& state_in, TextList& list_in, const std::string& caption_in,

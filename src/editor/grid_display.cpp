@@ -33,10 +33,10 @@ char CharAt(const std::string& line, std::size_t index) {
 }  // namespace
 
 std::string ColumnText(const std::string& line, int column) {
-  return PadRight(line.size() > static_cast<std::size_t>(kColumnStart[column])
-                      ? line.substr(kColumnStart[column], kColumnWidth[column])
+  return PadRight(line.size() > static_cast<std::size_t>(ColumnStart[column])
+                      ? line.substr(ColumnStart[column], ColumnWidth[column])
                       : std::string(),
-                  kColumnWidth[column]);
+                  ColumnWidth[column]);
 }
 
 void DrawGridHeadings(Browser& b) {
@@ -76,8 +76,8 @@ void DrawGridItem(Browser& b, int item, int row, bool bar) {
 
   if (bar) {
     const int current = std::clamp(tk.CurrentColumn, 1, kGridColumns);
-    const int from = column + kColumnStart[current];
-    Recolour(tk, row, from, row, from + kColumnWidth[current] - 1, kColumnAttr);
+    const int from = column + ColumnStart[current];
+    Recolour(tk, row, from, row, from + ColumnWidth[current] - 1, kColumnAttr);
   }
 }
 

@@ -33,11 +33,11 @@ std::string& CurrentLine(Browser& b) {
 }
 
 void WriteColumn(std::string& line, int column, const std::string& text) {
-  line.replace(kColumnStart[column], kColumnWidth[column], PadRight(text, kColumnWidth[column]));
+  line.replace(ColumnStart[column], ColumnWidth[column], PadRight(text, ColumnWidth[column]));
 }
 
 void PlaceCursorOnColumn(Browser& b) {
-  b.tk.console.SetCursor(ItemRow(b, b.c), b.lay.left + 1 + kColumnStart[Column(b)]);
+  b.tk.console.SetCursor(ItemRow(b, b.c), b.lay.left + 1 + ColumnStart[Column(b)]);
 }
 
 void OpenMenu(Browser& b, const std::string& items, const std::string& title) {

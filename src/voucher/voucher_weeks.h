@@ -64,7 +64,8 @@ struct WeekTotals {
   std::int32_t amount_due = 0;
 };
 
-// Totals of one week. Applies carried_residual and leaves the new one in it.
+// Totals of one week. Applies the CarriedResidual of the week before
+// (carried_residual) and leaves the new one in it.
 WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
                        const std::vector<std::string>& names, std::int32_t& carried_residual);
 

@@ -153,7 +153,7 @@ TEST(GridWalkTest, EveryRowMatchesAFullRedrawAfterEachMove) {
                 DayLabel(items, i) + line.substr(6))
           << at << ", row " << screen_row;
       const bool bar = i == m.c;
-      const int cell = kLineColumn + kColumnStart[m.column];
+      const int cell = kLineColumn + ColumnStart[m.column];
       ASSERT_EQ(screen.Attr(screen_row, 40), m.column == 5 && bar ? kColumnAttr
                                              : bar                ? highlight
                                                                   : normal)

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Keys as a terminal sends them decode to the same keys as the script
+# notation: tmux types keys into the real binary under several TERM values,
+# and each screen must match what a scripted run of the same keys shows.
+# tmux sends ESC [ 4 ~ for End whatever TERM says, which the xterm entries
+# do not list.
+set -u
+
+binary=${1:?usage: terminal_keys_smoke.sh path/to/tripex}
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipping the terminal keys smoke test"
+  exit 0
+fi
+
+server="tripex-keys-$$"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tripex-keys.XXXXXX")
+tmux_() { tmux -u -L "$server" -f /dev/null "$@"; }
+cleanup() {
+  tmux_ kill-server >/dev/null 2>&1
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
+[ -d "$examples" ] || {
+  echo "no examples folder: skipping the terminal keys smoke test"
+  exit 0
+}
+
+# The clocks tick in the terminal and stand still in a scripted run.
+mask_clock() { sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/HH:MM:SS/g; s/ +$//'; }
+
+failures=0
+# check TERM "tmux key names" 'notation'
+check() {
+  local term=$1 tmux_keys=$2 notation=$3
+  local run="$scratch/run" script="$scratch/script"
+  rm -rf "$run" "$script"
+  cp -R "$examples" "$run"
+  cp -R "$examples" "$script"
+  (cd "$script" && "$binary" --keys "$notation" --screen "$scratch/want.txt") || {
+    echo "FAIL: the scripted run of $notation failed"
+    failures=$((failures + 1))
+    return
+  }
+  mask_clock <"$scratch/want.txt" >"$scratch/want"
+
+  tmux_ kill-session -t keys >/dev/null 2>&1
+  tmux_ new-session -d -s keys -x 80 -y 25 \
+    "cd '$run' && TERM=$term LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'; sleep 60" || {
+    echo "FAIL: tmux could not start"
+    failures=$((failures + 1))
+    return
+  }
+  tmux_ set -g escape-time 0
+  local drawn=no
+  for _ in $(seq 1 50); do
+    if tmux_ capture-pane -p -t keys | grep -q '[╓║]'; then
+      drawn=yes
+      break
+    fi
+    sleep 0.1
+  done
+  if [ "$drawn" != yes ]; then
+    echo "FAIL: no screen drawn under TERM=$term"
+    failures=$((failures + 1))
+    return
+  fi
+  local key
+  for key in $tmux_keys; do
+    tmux_ send-keys -t keys "$key"
+    sleep 0.2
+  done
+  local same=no
+  for _ in $(seq 1 20); do
+    tmux_ capture-pane -p -t keys | mask_clock >"$scratch/got"
+    if cmp -s "$scratch/got" "$scratch/want"; then
+      same=yes
+      break
+    fi
+    sleep 0.1
+  done
+  if [ "$same" != yes ]; then
+    echo "FAIL: TERM=$term, keys $tmux_keys do not show what $notation shows"
+    diff "$scratch/want" "$scratch/got" | head -10
+    failures=$((failures + 1))
+  fi
+}
+
+for term in xterm-256color xterm tmux-256color screen-256color; do
+  check "$term" "End" '<End>'
+  check "$term" "End Up Home" '<End><Up><Home>'
+  check "$term" "PgDn DC" '<PgDn><Del>'
+  check "$term" "M-x" '<A-x>'
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS: keys typed in tmux decode as their script notation"
+exit 0
