@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -54,15 +55,77 @@ int PcKeyOfCursesKey(int curses_key) {
 
 namespace {
 
+// What terminals and multiplexers commonly send for the keys, whatever the
+// terminfo entry says: tmux sends ESC [ 4 ~ for End under TERM=xterm, whose
+// entry knows only ESC O F. Curses learns those its entry lacks.
+void LearnCommonKeySequences() {
+  struct Sequence {
+    const char* text;
+    int curses_key;
+  };
+  static constexpr Sequence kSequences[] = {
+      {"\033[1~", KEY_HOME},   {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
+      {"\033OH", KEY_HOME},    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
+      {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
+      {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+      {"\033[Z", KEY_BTAB},    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},
+      {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
+      {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+      {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},
+      {"\033OS", KEY_F(4)},    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
+      {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)}, {"\033[[A", KEY_F(1)},
+      {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},
+      {"\033[[E", KEY_F(5)},   {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
+      {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
+      {"\033[21~", KEY_F(10)},
+  };
+  // Only sequences the entry leaves free: its own bindings win.
+  for (const Sequence& sequence : kSequences) {
+    if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.curses_key);
+  }
+}
+
 // Signal and exit handling needs to reach the terminal from outside any
 // object: this is the only state of its kind, and it is kept minimal.
 volatile sig_atomic_t terminal_taken = 0;
 struct sigaction previous_actions[3];
 constexpr int kEndingSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+// The terminal's sequence that gives back the user's own cursor shape, when
+// the program changed it.
+const char* cursor_shape_reset = nullptr;
+
+// A terminfo string capability, or null when the terminal has none.
+const char* StringCapability(const char* name) {
+  char* text = tigetstr(name);
+  return text == nullptr || text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+// Straight to the terminal: curses keeps no count of these, and a signal
+// handler may send one.
+void SendToTerminal(const char* text) {
+  std::size_t length = std::strlen(text);
+  while (length > 0) {
+    ssize_t written = write(STDOUT_FILENO, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+volatile sig_atomic_t cursor_shape_set = 0;
+
+void ResetCursorShape() {
+  if (cursor_shape_set && cursor_shape_reset != nullptr) {
+    cursor_shape_set = 0;
+    SendToTerminal(cursor_shape_reset);
+  }
+}
 
 void GiveTerminalBack() {
   if (terminal_taken) {
     terminal_taken = 0;
+    ResetCursorShape();
     endwin();
   }
 }
@@ -135,6 +198,8 @@ class TerminalConsole : public Console {
   int left_ = 0;
   bool too_small_ = false;
   int cursor_mode_ = -1;
+  // Sets the cursor style (DECSCUSR); null when the terminal cannot.
+  const char* cursor_style_ = nullptr;
   KeyDecoder decoder_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
@@ -156,9 +221,15 @@ TerminalConsole::TerminalConsole() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  LearnCommonKeySequences();
   // The curses default of a second makes Esc feel broken.
   set_escdelay(kEscapeDelayMs);
   SetUpColours();
+  // Curses can only show or hide the cursor; the underline and the block of
+  // the insert mode need the terminal's cursor style.
+  cursor_style_ = StringCapability("Ss");
+  cursor_shape_reset = cursor_style_ != nullptr ? StringCapability("Se") : nullptr;
+  if (cursor_shape_reset == nullptr) cursor_style_ = nullptr;
   curs_set(0);
   cursor_mode_ = 0;
 }
@@ -243,6 +314,13 @@ void TerminalConsole::PlaceCursor() {
     // so show it normally first.
     if (mode == 2) curs_set(1);
     curs_set(mode);
+    // Blinking, as the PC's cursor does.
+    constexpr int kBlinkingBlock = 1;
+    constexpr int kBlinkingUnderline = 3;
+    if (mode != 0 && cursor_style_ != nullptr) {
+      SendToTerminal(tiparm(cursor_style_, mode == 2 ? kBlinkingBlock : kBlinkingUnderline));
+      cursor_shape_set = 1;
+    }
   }
   cursor_mode_ = mode;
 }
@@ -315,6 +393,7 @@ int TerminalConsole::ReadInputKey() {
 
 CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
   def_prog_mode();
+  ResetCursorShape();
   endwin();
   ProcessOptions options;
   options.ignore_interrupts = true;
