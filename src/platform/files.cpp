@@ -72,6 +72,14 @@ bool FileExists(const std::string& name) {
   return !name.empty() && IsRegularFile(name);
 }
 
+FileStatus MakeFolder(const std::string& name) {
+  if (mkdir(name.c_str(), 0777) == 0) return {};
+  const int error = errno;
+  struct stat info {};
+  if (error == EEXIST && stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+  return FileStatus::FromErrno(error);
+}
+
 FileStatus DeleteFile(const std::string& name) {
   if (unlink(name.c_str()) != 0) return FileStatus::FromErrno(errno);
   return {};

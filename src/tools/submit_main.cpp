@@ -2,7 +2,6 @@
 // SUBMIT of the site's own is installed. It checks that FILE is a trip file
 // and files an exact copy of it in the folder SUBMITTED.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -43,13 +42,12 @@ int Submit(const std::string& name) {
   for (int k = 1; k <= count; ++k)
     total += ParseAmount(items[static_cast<std::size_t>(k)].substr(11, 7));
 
-  std::error_code error;
-  std::filesystem::create_directory(kSubmittedFolder, error);
-  if (error && !std::filesystem::is_directory(kSubmittedFolder)) {
-    return Fail(std::string("cannot make the folder ") + kSubmittedFolder + ": " + error.message());
+  if (FileStatus status = MakeFolder(kSubmittedFolder); !status.ok()) {
+    return Fail(std::string("cannot make the folder ") + kSubmittedFolder + ": " + status.text);
   }
-  const std::string target =
-      std::string(kSubmittedFolder) + "/" + std::filesystem::path(name).filename().string();
+  const std::size_t slash = name.find_last_of('/');
+  const std::string target = std::string(kSubmittedFolder) + "/" +
+                             (slash == std::string::npos ? name : name.substr(slash + 1));
   if (FileStatus status = WriteFileAtomically(target, bytes); !status.ok()) {
     return Fail("cannot write " + target + ": " + status.text);
   }

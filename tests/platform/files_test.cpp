@@ -154,5 +154,15 @@ TEST(FileStatus, ShouldCarryTheSystemText) {
   EXPECT_EQ(status.text, std::strerror(ENOSPC));
 }
 
+TEST_F(FilesTest, ShouldMakeAFolderOnceAndRefuseAFileInItsPlace) {
+  EXPECT_TRUE(MakeFolder("kept").ok());
+  EXPECT_TRUE(MakeFolder("kept").ok()) << "an existing folder is fine";
+  Put("plain", "x");
+  const FileStatus status = MakeFolder("plain");
+  EXPECT_EQ(status.code, EEXIST);
+  EXPECT_FALSE(MakeFolder("missing/inner").ok());
+  EXPECT_EQ(Entries("."), (std::vector<std::string>{"kept", "plain"}));
+}
+
 }  // namespace
 }  // namespace tripex
