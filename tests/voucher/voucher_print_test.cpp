@@ -3,10 +3,13 @@
 #include "voucher/voucher_print.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -317,6 +320,29 @@ TEST_F(PrintTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
   EXPECT_TRUE(Showed(run, "Error 13 Opening locked/v.txt"));
   EXPECT_FALSE(Showed(run, "Printed"));
   EXPECT_EQ(ReadBytes("locked/v.txt"), "old");
+}
+
+// A write that fails after the file was opened (here: over the file size
+// limit) is reported with the system's text, and nothing is left behind.
+TEST_F(PrintTest, AFailedWriteIsReportedAndLeavesNoFile) {
+  WriteBytes("full.txt", "old");
+  VoucherRun run("PFfull.txt<Enter>");
+  SetItems(run.state, kWeekItems);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  run.Run();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_TRUE(Showed(run, "Error " + std::string(std::strerror(EFBIG)) + " Printing full.txt"));
+  EXPECT_FALSE(Showed(run, "Opening"));
+  EXPECT_FALSE(Showed(run, "Printed"));
+  EXPECT_EQ(ReadBytes("full.txt"), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"full.txt"});
+  EXPECT_EQ(run.Row(3).substr(0, 4), "Room");
 }
 
 TEST_F(PrintTest, HandsTheReportToThePrintService) {
