@@ -88,6 +88,8 @@ class Console {
   virtual CommandResult RunCommand(const std::vector<std::string>& argv) = 0;
   // The user's interactive shell ($SHELL, else /bin/sh).
   virtual CommandResult RunShell() = 0;
+  // Hands a report to the print service without touching the screen.
+  virtual CommandResult Print(const std::string& report) = 0;
 
  protected:
   // The next key from the input source, or 0 (see PollKey).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/process.h"
+#include "platform/system.h"
 
 namespace tripex {
 namespace {
@@ -75,6 +76,10 @@ CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv) {
 CommandResult ScriptConsole::RunShell() {
   const char* shell = std::getenv("SHELL");
   return RunCommand({shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh"});
+}
+
+CommandResult ScriptConsole::Print(const std::string& report) {
+  return PrintReport(report, true);
 }
 
 void ScriptConsole::SetDumpStreams(std::ostream* screen, std::ostream* attrs, std::ostream* waits) {

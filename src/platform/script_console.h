@@ -53,6 +53,7 @@ class ScriptConsole : public Console {
   void Beep() override { ++beeps_; }
   CommandResult RunCommand(const std::vector<std::string>& argv) override;
   CommandResult RunShell() override;
+  CommandResult Print(const std::string& report) override;
 
   // Where dumps go: <snap> and the final dump to screen/attrs, one dump at the
   // start of every WaitTicks to waits. Null streams are skipped.

@@ -53,12 +53,14 @@ bool PrinterReady() {
          output.rfind("no system default destination", 0) == std::string::npos;
 }
 
-CommandResult PrintReport(const std::string& report) {
+CommandResult PrintReport(const std::string& report, bool messages_to_stderr) {
   ProcessOptions options;
   options.input = ProcessOptions::Input::kText;
   options.input_text = report;
-  options.output = ProcessOptions::Output::kNull;
-  options.error = ProcessOptions::Output::kNull;
+  const auto messages =
+      messages_to_stderr ? ProcessOptions::Output::kToStderr : ProcessOptions::Output::kNull;
+  options.output = messages;
+  options.error = messages;
   return RunProcess({"lp"}, options);
 }
 

@@ -17,8 +17,9 @@ std::string FindSubmitCommand();
 bool PrinterReady();
 
 // Hands the report to lp on its standard input, without touching the
-// terminal. started is false when lp could not be run.
-CommandResult PrintReport(const std::string& report);
+// terminal; what lp says goes to standard error, or nowhere. started is false
+// when lp could not be run. The consoles call this (Console::Print).
+CommandResult PrintReport(const std::string& report, bool messages_to_stderr = false);
 
 }  // namespace tripex
 

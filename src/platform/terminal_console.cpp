@@ -176,6 +176,7 @@ class TerminalConsole : public Console {
   void Beep() override { beep(); }
   CommandResult RunCommand(const std::vector<std::string>& argv) override;
   CommandResult RunShell() override;
+  CommandResult Print(const std::string& report) override { return PrintReport(report); }
   void Present() override;
 
  protected:

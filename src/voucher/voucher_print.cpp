@@ -204,7 +204,7 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
     return;
   }
   if (to_printer) {
-    const CommandResult result = PrintReport(report);
+    const CommandResult result = tk.console.Print(report);
     if (!result.started || result.exit_status != 0) {
       const int code = result.started ? result.exit_status : result.error_code;
       ShowError(tk, "Error " + DecimalText(code) + " Opening " + destination);

@@ -236,6 +236,8 @@ TEST(LineEditorTest, FiltersByMode) {
       {"a .7x<Enter>", "    ", "7   ", 0},
       // Any character in a text field; "+" and "-" are plain characters there.
       {"a.+-<Enter>", "     ", "a.+- ", 0},
+      // Three blanks (the mileage rate question) take anything too.
+      {"x.-<Enter>", "   ", "x.-", 0},
       // Amount takes digits and blanks.
       {"x1 <Enter>", "   0.00", "1  0.00", 0},
       // The tilde beeps in every mode.
@@ -363,6 +365,15 @@ TEST(LineEditorTest, EscGivesBackTheEntryText) {
   EXPECT_TRUE(s.f.tk.FieldChanged);
   // The field stays as last shown; the caller puts the screen back.
   EXPECT_EQ(s.Shown(5), "abz  ");
+}
+
+TEST(LineEditorTest, AcceptedFieldStaysAsLastShownUntilTheCallerRedraws) {
+  Session amount("12<Enter>", "   0.00", 1, 4);
+  EXPECT_EQ(amount.result, "  12.00");
+  EXPECT_EQ(amount.Shown(7), "12 0.00");
+  Session number("12<Up>", "    ", 1, 5);
+  EXPECT_EQ(number.result, "  12");
+  EXPECT_EQ(number.Shown(4), "12  ");
 }
 
 TEST(LineEditorTest, CursorArgumentAboveOneMeansAlreadyChanged) {

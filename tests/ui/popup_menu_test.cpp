@@ -67,6 +67,27 @@ TEST(PopupMenuTest, YesNoLayoutHotLettersAndChoice) {
   EXPECT_EQ(RowText(shown, 14, 40, 42), "\xC4\xC4\xC4");
 }
 
+// Monochrome: normal and frame 15, highlight 112; hot letters keep the background.
+TEST(PopupMenuTest, MonochromeBarAndHotLetters) {
+  UiFixture f("<Down><Enter>", DateTime{}, true);
+  f.tk.MenuItems = "Yes,No";
+  f.console.SetCursor(12, 40);
+  PopupMenu(f.tk);
+  ASSERT_EQ(f.console.poll_screens.size(), 2u);
+  const VideoMemory& first = f.console.poll_screens[0];
+  EXPECT_EQ(first.Attr(12, 40), 124);
+  EXPECT_EQ(first.Attr(12, 41), 112);
+  EXPECT_EQ(first.Attr(13, 40), 12);
+  EXPECT_EQ(first.Attr(13, 41), 15);
+  EXPECT_EQ(first.Attr(11, 39), 15);
+  const VideoMemory& second = f.console.poll_screens[1];
+  EXPECT_EQ(second.Attr(12, 40), 12);
+  EXPECT_EQ(second.Attr(12, 42), 15);
+  EXPECT_EQ(second.Attr(13, 40), 124);
+  EXPECT_EQ(second.Attr(13, 42), 112);
+  EXPECT_EQ(f.tk.MenuChoiceText, "No");
+}
+
 TEST(PopupMenuTest, HotLettersPickTheFirstChoiceWithThatLetter) {
   struct Case {
     std::string key;
