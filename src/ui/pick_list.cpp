@@ -165,9 +165,12 @@ class Picker {
 
   void Change() {
     if (!HasCurrent()) return;
+    auto& entries = list_.Entries;
     const std::string typed = EditInColour(Shown(), kChangeAttr);
     if (typed.empty()) return;
-    auto& entries = list_.Entries;
+    // Left untouched, a line longer than the field keeps its tail.
+    const bool cut = entries[current_ - 1].size() > static_cast<std::size_t>(width_);
+    if (cut && !tk_.FieldChanged) return;
     int i = current_;
     entries[i - 1] = PadRight(typed, width_);
     while (i < Count() && entries[i] < entries[i - 1]) {
@@ -216,7 +219,7 @@ class Picker {
   }
 
   // The line editor on the field in another colour. Gives the typed text in
-  // capitals without trailing blanks; empty when blank, untouched or cancelled.
+  // capitals without trailing blanks; empty when blank or cancelled.
   std::string EditInColour(const std::string& start, std::uint8_t attr) {
     CursorKeeper keep(tk_.console);
     const std::uint8_t normal = tk_.Colours.normal;
@@ -225,9 +228,7 @@ class Picker {
     int cursor = 1;
     const std::string typed = LineEditor(tk_, start, cursor);
     tk_.Colours.normal = normal;
-    // Left untouched, an entry stays as it was: a line longer than the field
-    // keeps its tail.
-    if (tk_.KeyCode == kKeyEsc || !tk_.FieldChanged) return {};
+    if (tk_.KeyCode == kKeyEsc) return {};
     return TrimRight(ToUpper(typed));
   }
 

@@ -135,6 +135,23 @@ TEST(DialogCurrencyE2eTest, AnEntryAddedInThePickListIsWrittenBackSorted) {
   EXPECT_EQ(scratch.Read("TALMIR.EXC"), "DOLLAR CAN 1.3\r\nEURO 1.1\r\nPOUND 1.6\r\nYEN 130\r\n");
 }
 
+TEST(DialogCurrencyE2eTest, ChangesAndDeletionsInThePickListAreWrittenBackEvenAfterEsc) {
+  Scratch scratch;
+  WriteCurrencyTrip(scratch);
+  // The list opens on EURO 1.1; F2 makes it ZAR 9, which moves to the end.
+  // Down wraps to POUND 1.6, Del removes it, and Esc leaves the form.
+  const RunResult run =
+      RunTripex(scratch, std::string("<A-x><Enter><Enter><F2>zar 9<Del><Del><Del><Enter><snap>"
+                                     "<Down><Del><snap><Esc>") +
+                             kSaveAndExit);
+  EXPECT_EQ(At(run.screens[0], 6, 41, 25), PadRight("ZAR 9", 25));
+  // The position after the deleted first one is the second, ZAR 9.
+  EXPECT_EQ(At(run.screens[1], 6, 41, 25), PadRight("ZAR 9", 25));
+  EXPECT_EQ(scratch.Read(kTrip), TripFile(CurrencyItems(1250)));
+  // A changed entry keeps the field's width, trailing blanks and all.
+  EXPECT_EQ(scratch.Read("TALMIR.EXC"), "YEN 130\r\n" + PadRight("ZAR 9", 25) + "\r\n");
+}
+
 // --- Mileage dialog (type M) and the mileage rate.
 
 // A lunch to be turned into mileage, a mileage item of 40 miles and one whose

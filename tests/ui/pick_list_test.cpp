@@ -285,6 +285,16 @@ TEST(PickListTest, CancelledOrUntouchedChangeKeepsTheEntry) {
   }
 }
 
+TEST(PickListTest, UntouchedChangeOfAShortEntryStillTakesItOver) {
+  // A lower-case line from the file sorts after the capitals; accepted as it
+  // stands it is stored in capitals, field-wide, and moves into its place.
+  PickListRun run("<F2><Enter><Enter>", {"YEN 130", "euro 1.1"});
+  run.start_index = 2;
+  EXPECT_EQ(run.Run(), PadRight("EURO 1.1", kWidth));
+  EXPECT_EQ(run.list.Entries, (std::vector<std::string>{PadRight("EURO 1.1", kWidth), "YEN 130"}));
+  EXPECT_EQ(run.start_index, 1);
+}
+
 TEST(PickListTest, ALongEntryIsShownAndChosenCutToTheField) {
   const std::string long_entry = "A RATHER LONG CURRENCY NAME FROM THE FILE 2.5";
   PickListRun shown("", {long_entry});
