@@ -125,6 +125,31 @@ TEST(GridKeysTest, DescriptionTypingUpperCasesTheFirstCharacter) {
   EXPECT_EQ(BarRow(s), 5);
 }
 
+// The key that ended the editor decides where the bar goes after the store;
+// Up wins over the offer that storing the last description makes.
+TEST(GridKeysTest, TheEditorsEndingKeyDecidesTheMove) {
+  struct Case {
+    std::string keys;
+    int row;
+    int column;
+    bool offer;
+  };
+  for (const Case& c :
+       {Case{"<Enter>2<Down>", 4, 1, false}, Case{"<Tab><Tab><Tab><Enter>2<F5>", 3, 5, false},
+        Case{"<End><Enter>2<Down>", 5, 1, true},
+        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<Up>", 4, 5, false},
+        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<F5>", 5, 5, true}}) {
+    Session s(c.keys);
+    s.SetItems(ThreeItems());
+    s.Run();
+    EXPECT_TRUE(s.state.TripChanged) << c.keys;
+    EXPECT_EQ(s.tk.CurrentColumn, c.column) << c.keys;
+    const bool offered = DumpScreen(s.LastPoll()).find("Should We?") != std::string::npos;
+    EXPECT_EQ(offered, c.offer) << c.keys;
+    EXPECT_EQ(BarRow(s), c.row) << c.keys;
+  }
+}
+
 TEST(GridKeysTest, AcceptingTheLastDescriptionOffersToAdd) {
   Session s("<End><Tab><Tab><Tab><Tab><Enter><Enter>");
   s.SetItems(ThreeItems());
