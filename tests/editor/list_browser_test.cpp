@@ -309,6 +309,44 @@ TEST(ListBrowserTest, CommandMenuTextsStandForKeys) {
   }
 }
 
+// The F1 menu opens at row T + 3 and the middle column of the box; its
+// "Navi" menu three rows below the bar, in the same column.
+TEST(ListBrowserTest, CommandMenusOpenWhereTheBoxAndTheBarPlaceThem) {
+  struct Case {
+    bool grid;
+    std::string keys;
+    std::string title;
+    std::string first_choice;
+    int row;  // of the first choice; the title is on the border above
+    int column;
+  };
+  const std::vector<std::string> grid_items = {editor_test::Item("260301", 'P', 'L', 1250, "Lunch"),
+                                               editor_test::Item("260301", 'P', 'D', 2000),
+                                               editor_test::Item("260302", 'P', 'B', 900)};
+  // Plain: 5 items of 20 give T = 10, L = 30, R = 51; the grid T = 2, L = 14, R = 67.
+  for (const Case& c : {
+           Case{false, "<Down><F1>", "Options:", "Enter=Select", 13, 40},
+           Case{false, "<Down><F1>C", "Cursor Navigation", "Home=First", 12 + 3, 40},
+           Case{true, "<Down><Down><F1>", "Options:", "Help (F1)", 5, 40},
+           Case{true, "<Down><Down><F1>C", "Cursor Navigation", "Home=First", 5 + 3, 40},
+       }) {
+    Session s(c.keys);
+    if (c.grid) {
+      s.SetItems(grid_items);
+    } else {
+      s.state.CommandList = kTripListCommands;
+      s.SetItems(Numbered(5, 20));
+    }
+    s.Run();
+    const VideoMemory& screen = s.LastPoll();
+    EXPECT_EQ(Session::Text(screen, c.row - 1, c.column, static_cast<int>(c.title.size())), c.title)
+        << c.keys;
+    EXPECT_EQ(Session::Text(screen, c.row, c.column, static_cast<int>(c.first_choice.size())),
+              c.first_choice)
+        << c.keys;
+  }
+}
+
 TEST(ListBrowserTest, CommandTextKeyRules) {
   struct Case {
     std::string text;
