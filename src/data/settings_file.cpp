@@ -71,7 +71,10 @@ CurrencyList ReadCurrencyList() {
 }
 
 FileStatus WriteCurrencyList(const CurrencyList& list) {
-  if (!list.FileExisted) return {};
+  // Kept only while the file is there: one removed during the run (from the
+  // shell) stays removed, and one that appeared is not written over with a
+  // list that never came from it.
+  if (!list.FileExisted || !PathExists(kCurrencyFileName)) return {};
   std::string text;
   for (const std::string& entry : list.Entries) text += entry + kLineEnd;
   return WriteFileAtomically(kCurrencyFileName, text);

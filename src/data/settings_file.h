@@ -32,7 +32,7 @@ struct CurrencyList {
 };
 
 CurrencyList ReadCurrencyList();
-// Writes the list back only when the file existed at start.
+// Writes the list back only when the file existed at start and still does.
 FileStatus WriteCurrencyList(const CurrencyList& list);
 
 }  // namespace tripex

@@ -40,7 +40,7 @@ void ReopenOnNewItem(Browser& b, int item) {
 // month lengths.
 void NextDay(const Calendar& dates, int& year, int& month, int& day) {
   ++day;
-  if (day > dates.MonthLengths[month]) {
+  if (day > dates.MonthLengths[std::clamp(month, 1, 12)]) {
     day = 1;
     ++month;
     if (month > 12) {
@@ -67,14 +67,19 @@ void AddWeek(TripState& state, int first, const std::string& date) {
   const int capacity = ListCapacity(state.ItemList);
   const std::string start = PadRight(date, 6);
   int year = IntegerValue(start.substr(0, 2));
-  int month = std::clamp(IntegerValue(start.substr(2, 2)), 1, 12);
+  int month = IntegerValue(start.substr(2, 2));
   int day = IntegerValue(start.substr(4, 2));
 
+  // The first day carries the start date as it stands, odd bytes included.
+  std::string current = start;
   int written = 0;
   for (int k = 1; k <= kEntries && first + k - 1 <= capacity; ++k) {
-    state.ItemList[first + k - 1] = NewItem(TwoDigits(year) + TwoDigits(month) + TwoDigits(day));
+    state.ItemList[first + k - 1] = NewItem(current);
     ++written;
-    if (k % 4 == 0) NextDay(state.Dates, year, month, day);
+    if (k % 4 == 0) {
+      NextDay(state.Dates, year, month, day);
+      current = TwoDigits(year) + TwoDigits(month) + TwoDigits(day);
+    }
   }
   if (written < 4) return;
 

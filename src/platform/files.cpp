@@ -72,6 +72,11 @@ bool FileExists(const std::string& name) {
   return !name.empty() && IsRegularFile(name);
 }
 
+bool PathExists(const std::string& name) {
+  struct stat info;
+  return !name.empty() && lstat(name.c_str(), &info) == 0;
+}
+
 FileStatus MakeFolder(const std::string& name) {
   if (mkdir(name.c_str(), 0777) == 0) return {};
   const int error = errno;

@@ -22,6 +22,8 @@ struct FileStatus {
 std::vector<std::string> FindFiles(const std::string& suffix);
 
 bool FileExists(const std::string& name);
+// True for anything of that name: a file, a folder, a link.
+bool PathExists(const std::string& name);
 // Makes the folder unless it already exists as one.
 FileStatus MakeFolder(const std::string& name);
 FileStatus DeleteFile(const std::string& name);

@@ -74,6 +74,14 @@ TEST_F(CurrencyListTest, NoFileGivesAnEmptyListThatIsNotKept) {
   EXPECT_FALSE(std::filesystem::exists("TALMIR.EXC"));
 }
 
+TEST_F(CurrencyListTest, FileRemovedDuringTheRunStaysRemoved) {
+  WriteBytes("TALMIR.EXC", "EURO .92\r\n");
+  CurrencyList list = ReadCurrencyList();
+  std::filesystem::remove("TALMIR.EXC");
+  EXPECT_TRUE(WriteCurrencyList(list).ok());
+  EXPECT_FALSE(std::filesystem::exists("TALMIR.EXC"));
+}
+
 TEST_F(CurrencyListTest, ReadsEveryLineSorted) {
   struct Case {
     std::string text;

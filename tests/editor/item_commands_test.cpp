@@ -184,6 +184,18 @@ TEST(ItemCommandsTest, AddWeekUsesTheWorkingYearsFebruary) {
   EXPECT_EQ(DateOf(plain.ItemList[5]), "260301");
 }
 
+TEST(ItemCommandsTest, AddWeekKeepsAStartDateWithAMonthOutOfRange) {
+  TripState state;
+  BuildSundays(state.Dates, 2026);
+  AddWeek(state, 1, "261305");
+  EXPECT_EQ(DateOf(state.ItemList[1]), "261305");
+  EXPECT_EQ(DateOf(state.ItemList[4]), "261305");
+  EXPECT_EQ(DateOf(state.ItemList[5]), "261306");
+  AddWeek(state, 1, std::string("26\0\0\0\0", 6));
+  EXPECT_EQ(DateOf(state.ItemList[1]), std::string("26\0\0\0\0", 6));
+  EXPECT_EQ(DateOf(state.ItemList[5]), "260001");
+}
+
 TEST(ItemCommandsTest, AddWeekNearTheCapacity) {
   TripState state;
   AddWeek(state, kItemCapacity - 9, "260301");  // room for 10 entries

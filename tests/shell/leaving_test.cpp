@@ -56,6 +56,7 @@ TEST_F(LeavingTest, FailedWritesAreShown) {
 }
 
 TEST_F(LeavingTest, TheCurrencyListIsWrittenBackWhenItsFileExisted) {
+  ASSERT_TRUE(WriteFileAtomically(kCurrencyFileName, "Yen 150\r\n").ok());
   state.Currencies.FileExisted = true;
   state.Currencies.Entries = {"Euro .92", "Yen 150"};
   LeaveTripex(*tk, state);
