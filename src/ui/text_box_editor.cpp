@@ -51,6 +51,9 @@ class TextBox {
     for (;;) {
       if (x_ > Width()) {
         if (line_ < last_) {
+          // Overtyping the last column changed a line that is left now:
+          // show it as it stands before the next one becomes current.
+          DrawLine(line_, tk_.Colours.normal);
           ++line_;
           x_ = 1;
         } else {
@@ -60,6 +63,7 @@ class TextBox {
       DrawLine(line_, tk_.Colours.highlight);
       tk_.console.SetCursor(top_ + line_, left_ + x_ - 1);
       int key = 0;
+      DrawClock();
       while (key == 0) {
         key = PollKey(tk_);
         DrawClock();
@@ -195,7 +199,7 @@ class TextBox {
 
   void Delete() {
     std::string& text = Line(line_);
-    if (x_ > Length(line_)) x_ = Length(line_);
+    if (x_ > Length(line_)) --x_;
     if (text.size() < 2) {
       const bool held_one = !text.empty();
       text.clear();

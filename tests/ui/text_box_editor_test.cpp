@@ -90,7 +90,8 @@ std::vector<std::string> BoxLines(std::vector<std::string> lines) {
 }
 
 TEST(TextBoxEditor, OpensWithFrameTitleClockAndBlockCursorOnTopLine) {
-  UiFixture fixture("<F1>", DateTime{2026, 3, 14, 9, 5, 7});
+  // No key yet: the clock is already on the frame.
+  UiFixture fixture("", DateTime{2026, 3, 14, 9, 5, 7});
   EXPECT_THROW(RunBox(fixture, "Client visit"), ScriptEnded);
   VideoMemory& video = fixture.tk.Video();
   const ColourScheme& colours = fixture.tk.Colours;
@@ -386,6 +387,23 @@ TEST(TextBoxEditor, CursorKeys) {
     EXPECT_EQ(outcome.row, c.row);
     EXPECT_EQ(outcome.column, c.column);
   }
+}
+
+TEST(TextBoxEditor, OvertypingTheLastColumnShowsTheCharacterOnTheLineLeft) {
+  const std::string text = Letters('a', 30) + " " + Letters('b', 31) + " ccc";
+  const Outcome outcome = Edit(text, "<Ins><End>Z");
+  EXPECT_EQ(outcome.lines, BoxLines({Letters('a', 30) + " " + Letters('b', 31) + "Z", "ccc"}));
+  EXPECT_EQ(outcome.row, 11);
+  EXPECT_EQ(outcome.column, kLeft);
+}
+
+TEST(TextBoxEditor, DelFarPastTheEndStepsBackWithoutDeleting) {
+  // Up from the top line's end keeps X = 40 on the bottom line "ab".
+  const Outcome outcome = Edit(Letters('a', 40), "<Up>ab<Down><End><Up><Del>");
+  EXPECT_EQ(outcome.lines[4], "ab");
+  EXPECT_EQ(outcome.row, 14);
+  EXPECT_EQ(outcome.column, kLeft + 38);
+  EXPECT_EQ(Edit("", "<Up>ab<Del>").lines[4], "a");
 }
 
 TEST(TextBoxEditor, RightAddsBlanksThatTypingKeeps) {
