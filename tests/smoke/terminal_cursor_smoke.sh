@@ -6,7 +6,6 @@
 set -u
 
 binary=${1:?usage: terminal_cursor_smoke.sh path/to/tripex}
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 
 if ! command -v tmux >/dev/null 2>&1 || ! command -v tput >/dev/null 2>&1; then
   echo "tmux or tput is not installed: skipping the terminal cursor smoke test"
@@ -19,14 +18,8 @@ if ! underline=$(tput -T "$term" Ss 3 2>/dev/null) || ! block=$(tput -T "$term" 
   exit 0
 fi
 
-server="tripex-cursor-$$"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tripex-cursor.XXXXXX")
-tmux_() { tmux -u -L "$server" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server >/dev/null 2>&1
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/smoke_support.bash"
+smoke_start cursor "$binary"
 
 fail() {
   echo "FAIL: $*"

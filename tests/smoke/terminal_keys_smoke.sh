@@ -7,21 +7,14 @@
 set -u
 
 binary=${1:?usage: terminal_keys_smoke.sh path/to/tripex}
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipping the terminal keys smoke test"
   exit 0
 fi
 
-server="tripex-keys-$$"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tripex-keys.XXXXXX")
-tmux_() { tmux -u -L "$server" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server >/dev/null 2>&1
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/smoke_support.bash"
+smoke_start keys "$binary"
 
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
 [ -d "$examples" ] || {

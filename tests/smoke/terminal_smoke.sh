@@ -5,21 +5,14 @@
 set -u
 
 binary=${1:?usage: terminal_smoke.sh path/to/tripex}
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipping the terminal smoke test"
   exit 0
 fi
 
-server="tripex-smoke-$$"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tripex-smoke.XXXXXX")
-tmux_() { tmux -u -L "$server" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server >/dev/null 2>&1
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/smoke_support.bash"
+smoke_start smoke "$binary"
 
 fail() {
   echo "FAIL: $*"
