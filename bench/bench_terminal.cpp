@@ -361,55 +361,45 @@ class ConsoleOnPty {
   pid_t child_ = -1;
 };
 
+// Runs the child's command once per iteration and counts the bytes it wrote
+// to the terminal; false when the pseudo-terminal could not do its part.
+bool CountBytes(benchmark::State& state, char command) {
+  std::unique_ptr<ConsoleOnPty> pty;
+  try {
+    pty = std::make_unique<ConsoleOnPty>();
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return false;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    try {
+      bytes += pty->Run(command);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return false;
+    }
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  if (!pty->Finish()) {
+    state.SkipWithError("the console did not end cleanly");
+    return false;
+  }
+  return true;
+}
+
 void BM_TerminalFullFrame(benchmark::State& state) {
   VideoMemory a;
   VideoMemory b;
   DrawScreen(a, 0);
   DrawScreen(b, 1);
-  std::unique_ptr<ConsoleOnPty> pty;
-  try {
-    pty = std::make_unique<ConsoleOnPty>();
-  } catch (const std::exception& error) {
-    state.SkipWithError(error.what());
-    return;
-  }
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    try {
-      bytes += pty->Run(kFullFrame);
-    } catch (const std::exception& error) {
-      state.SkipWithError(error.what());
-      return;
-    }
-  }
-  state.counters["bytes"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-  if (!pty->Finish()) state.SkipWithError("the console did not end cleanly");
-  state.counters["cells_changed"] = CellsDiffering(a, b);
+  if (CountBytes(state, kFullFrame)) state.counters["cells_changed"] = CellsDiffering(a, b);
 }
 BENCHMARK(BM_TerminalFullFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TerminalBarMove(benchmark::State& state) {
-  std::unique_ptr<ConsoleOnPty> pty;
-  try {
-    pty = std::make_unique<ConsoleOnPty>();
-  } catch (const std::exception& error) {
-    state.SkipWithError(error.what());
-    return;
-  }
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    try {
-      bytes += pty->Run(kBarMove);
-    } catch (const std::exception& error) {
-      state.SkipWithError(error.what());
-      return;
-    }
-  }
-  state.counters["bytes"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-  if (!pty->Finish()) state.SkipWithError("the console did not end cleanly");
-  state.counters["cells_changed"] = 2 * 52;
+  if (CountBytes(state, kBarMove)) state.counters["cells_changed"] = 2 * 52;
 }
 BENCHMARK(BM_TerminalBarMove)->Unit(benchmark::kMicrosecond);
 
