@@ -145,6 +145,13 @@ struct Session {
   std::uint8_t Attr(int row, int column) const { return console.Video().Attr(row, column); }
   // The screen at the last key the script gave (what the user saw last).
   const VideoMemory& LastPoll() const { return console.poll_screens.back(); }
+  // A menu or box seen at the last key: its title on the frame row above
+  // (row, column) and its first line there.
+  void ExpectBoxAt(int row, int column, const std::string& title, const std::string& first) const {
+    const VideoMemory& screen = LastPoll();
+    EXPECT_EQ(Text(screen, row - 1, column, static_cast<int>(title.size())), title);
+    EXPECT_EQ(Text(screen, row, column, static_cast<int>(first.size())), first);
+  }
 
   ProbeConsole console;
   Toolkit tk;

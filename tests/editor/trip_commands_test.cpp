@@ -329,12 +329,8 @@ TEST(TripCommandsTest, QuestionsOpenWhereTheCommandsPlaceThem) {
     Session s(c.keys);
     s.SetItems(Unsorted());
     s.Run();
-    const VideoMemory& screen = s.LastPoll();
-    EXPECT_EQ(Session::Text(screen, c.row - 1, c.column, static_cast<int>(c.title.size())), c.title)
-        << c.keys;
-    EXPECT_EQ(Session::Text(screen, c.row, c.column, static_cast<int>(c.first_choice.size())),
-              c.first_choice)
-        << c.keys;
+    SCOPED_TRACE(c.keys);
+    s.ExpectBoxAt(c.row, c.column, c.title, c.first_choice);
   }
 }
 
