@@ -30,6 +30,13 @@ struct CommandResult {
   std::string error_text;  // the system's text for error_code
 };
 
+// Thrown out of PollKey or WaitTicks when the run must end now: a hang-up,
+// SIGTERM, or the terminal's input gone for good. The entry point catches it,
+// keeps any unsaved trip and ends the run with signal_number.
+struct HangUp {
+  int signal_number = 0;  // SIGHUP or SIGTERM
+};
+
 class Console {
  public:
   virtual ~Console() = default;
