@@ -15,6 +15,8 @@ struct TripState {
   std::string TripHeader = BlankTripHeader();
   Calendar Dates;
   CurrencyList Currencies;
+  // EXP.SET is there but could not be read: it is never written over.
+  bool SettingsFileUnreadable = false;
   int CurrencyIndex = 1;
 
   std::string EmployeeId;

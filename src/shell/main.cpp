@@ -43,7 +43,17 @@ std::ostream* StreamOf(std::optional<std::ofstream>& stream) {
   return stream ? &*stream : nullptr;
 }
 
-int RunScripted(const CommandLine& line) {
+bool EnterFolderOf(CommandLine& line) {
+  try {
+    EnterTripFolder(line);
+    return true;
+  } catch (const CommandLineError& error) {
+    std::cerr << "tripex: " << error.what() << "\n";
+    return false;
+  }
+}
+
+int RunScripted(CommandLine& line) {
   std::string notation = line.keys;
   if (!line.keys_file.empty()) {
     FileStatus status = ReadWholeFile(line.keys_file, notation);
@@ -65,6 +75,8 @@ int RunScripted(const CommandLine& line) {
       !OpenDump(line.waits_file, waits)) {
     return kExitFailure;
   }
+  // Only now: the key and dump files are named from where tripex was started.
+  if (!EnterFolderOf(line)) return kExitUsage;
   ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
                         NoColorRequested());
   console.SetDumpStreams(StreamOf(screen), StreamOf(attrs), StreamOf(waits));
@@ -84,7 +96,8 @@ int RunScripted(const CommandLine& line) {
   return 0;
 }
 
-int RunOnTerminal(const CommandLine& line) {
+int RunOnTerminal(CommandLine& line) {
+  if (!EnterFolderOf(line)) return kExitUsage;
   std::string failure;
   {
     std::unique_ptr<Console> console;

@@ -134,6 +134,8 @@ struct RunOptions {
   bool unprivileged = false;
   // NAME=value entries added to the environment of the run.
   std::vector<std::string> environment;
+  // A folder inside the scratch folder to run in, instead of the scratch itself.
+  std::string folder;
 };
 
 // Runs tripex --keys keys in the scratch folder and collects its dumps.
@@ -167,7 +169,7 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
   RunResult result;
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(scratch.Dir().c_str()) != 0) _exit(126);
+    if (chdir((scratch.Dir() / options.folder).c_str()) != 0) _exit(126);
     unsetenv("NO_COLOR");
     for (const std::string& entry : options.environment) {
       const std::size_t equals = entry.find('=');
