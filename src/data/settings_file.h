@@ -29,7 +29,7 @@ FileStatus WriteSettings(const Settings& settings);
 // codes. Entry i (1-based) is Entries[i - 1].
 struct CurrencyList {
   std::vector<std::string> Entries;
-  int Capacity = 100;  // raised to hold every line of a longer file
+  int Capacity = 100;        // raised to hold every line of a longer file
   bool FileExisted = false;  // read from the file, so written back at the end
   FileStatus ReadError;      // the file is there but could not be read
   int Count() const { return static_cast<int>(Entries.size()); }

@@ -55,10 +55,11 @@ class WorkFolderTest : public ::testing::Test {
 using SettingsNameTest = WorkFolderTest;
 
 TEST_F(SettingsNameTest, ATripNameLeadingOutOfTheFolderIsNotUsed) {
-  scratch.Write("victim.EXP", Victim());
-  const ino_t victim_inode = Inode(scratch.Path("victim.EXP"));
   WriteWork("47110005.EXP", OneItemTrip(kId, "260308"));
-  for (const std::string& name : {scratch.Path("victim.EXP").string(), std::string("../victim.EXP")}) {
+  for (const std::string& name :
+       {scratch.Path("victim.EXP").string(), std::string("../victim.EXP")}) {
+    scratch.Write("victim.EXP", Victim());
+    const ino_t victim_inode = Inode(scratch.Path("victim.EXP"));
     WriteWork("EXP.SET", SettingsText(kId, name, "275", "2026"));
     const RunResult run = RunInWork("<snap><F10><snap><Esc>");
     EXPECT_TRUE(run.WaitShowed(kTripNameNotUsed)) << name;
@@ -136,7 +137,7 @@ TEST(TripFolderRefusalTest, AFolderThatCannotBeEnteredOrAControlCharacterIsRefus
   const std::vector<Case> cases = {
       {"missing/47110006", "tripex: cannot work in missing/: No such file or directory\n"},
       {"47110006.EXP/x", "tripex: cannot work in 47110006.EXP/: Not a directory\n"},
-      {"4711\x01" "0006", "tripex: TRIPFILE holds a control character\n"},
+      {"4711\0010006", "tripex: TRIPFILE holds a control character\n"},
   };
   Scratch scratch;
   scratch.Write("47110006.EXP", OneItemTrip(kId, "260308"));
@@ -151,8 +152,9 @@ TEST(TripFolderRefusalTest, AFolderThatCannotBeEnteredOrAControlCharacterIsRefus
 TEST(PermissionTest, AReadOnlyTripIsNotReplacedAndTheGridStaysOpen) {
   Scratch scratch;
   scratch.Write("EXP.SET", SettingsText(kId, "47110005.EXP", "275", "2026"));
-  const std::string trip = TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'R', 9950, "Hotel"),
-                                                             Item("260309", 'P', 'D', 2500, "Diner")});
+  const std::string trip =
+      TripBytes(Header(kId, "260308"),
+                {Item("260308", 'P', 'R', 9950, "Hotel"), Item("260309", 'P', 'D', 2500, "Diner")});
   scratch.Write("47110005.EXP", trip);
   fs::permissions(scratch.Path("47110005.EXP"),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -160,14 +160,14 @@ TEST(PlainFileName, ShouldTakeOnlyNamesRightInTheFolder) {
       {".hidden", true},
       {"...EXP", true},
       {"name with blanks", true},
-      {"\x81" "ber.EXP", true},  // code page 437 letters are fine
+      {"\201ber.EXP", true},  // code page 437 letters are fine
       {"", false},
       {".", false},
       {"..", false},
       {"/etc/passwd", false},
       {"../e0001.EXP", false},
       {"sub/", false},
-      {"a\x01" "b.EXP", false},
+      {"a\001b.EXP", false},
       {"a\tb", false},
       {"a\x7f", false},
       {std::string("a\0b", 3), false},
@@ -225,8 +225,7 @@ TEST_F(FilesTest, ShouldRemoveOnlyOwnTempFilesOlderThanAnHour) {
       ".12340002.EXP.Fresh1",  // a save running now
       ".notes.txt.abcdef",     // not a file of ours
       ".12340001.EXP.AbC12",   // not six letters or digits
-      ".12340001.EXP.AbC-23",
-      "12340001.EXP",
+      ".12340001.EXP.AbC-23", "12340001.EXP",
   };
   for (const std::string& name : stale) Put(name, "cut off");
   for (const std::string& name : kept) Put(name, "x");
@@ -237,9 +236,8 @@ TEST_F(FilesTest, ShouldRemoveOnlyOwnTempFilesOlderThanAnHour) {
       ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), two_hours_ago, 0), 0) << name;
     }
   }
-  RemoveOldTempFiles([](const std::string& name) {
-    return name.ends_with(".EXP") || name == "EXP.SET";
-  });
+  RemoveOldTempFiles(
+      [](const std::string& name) { return name.ends_with(".EXP") || name == "EXP.SET"; });
   std::vector<std::string> expected = kept;
   expected.push_back(".12340003.EXP.folder");
   std::sort(expected.begin(), expected.end());
