@@ -155,8 +155,7 @@ FileStatus SaveTrip(const std::string& name, std::string& header, TextList& item
 std::string TripFitText(const TripFit& fit) {
   std::string text;
   if (fit.items_past_capacity > 0) {
-    text = std::to_string(fit.items_past_capacity) + " Items Past " +
-           std::to_string(kItemCapacity);
+    text = std::to_string(fit.items_past_capacity) + " Items Past " + std::to_string(kItemCapacity);
   }
   if (fit.items_changed > 0) {
     if (!text.empty()) text += ", ";

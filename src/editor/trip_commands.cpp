@@ -58,8 +58,7 @@ void EditTripDescription(Browser& b) {
 // A trip opened while another run holds its lock is only looked at.
 bool RefuseReadOnly(Browser& b) {
   if (!b.state.TripReadOnly) return false;
-  ShowTimedMessage(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.LockHolderText,
-                   2);
+  ShowTimedMessage(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.LockHolderText, 2);
   return true;
 }
 

@@ -30,9 +30,9 @@ TripLockHolder ParseTripLockText(const std::string& text);
 TripLockHolder ThisTripLockHolder();
 
 enum class TripLockOutcome {
-  Taken,       // this run holds the lock now
-  HeldByOther, // another run holds it: see holder
-  Failed,      // no lock could be made (the folder cannot be written): see status
+  Taken,        // this run holds the lock now
+  HeldByOther,  // another run holds it: see holder
+  Failed,       // no lock could be made (the folder cannot be written): see status
 };
 
 struct TripLockResult {

@@ -87,8 +87,8 @@ bool PickNewTripDate(Toolkit& tk, TripState& state) {
 bool LoadCurrentTrip(Toolkit& tk, TripState& state) {
   int count = 0;
   EmptyList(state.ItemList);
-  const FileStatus status = LoadTrip(state.CurrentTripFile, state.TripHeader, state.ItemList,
-                                     count, &state.OpenTripFit);
+  const FileStatus status =
+      LoadTrip(state.CurrentTripFile, state.TripHeader, state.ItemList, count, &state.OpenTripFit);
   if (!status.ok()) {
     MessageBox(tk, "Error " + status.text + " Opening " + state.CurrentTripFile, 2);
     return false;

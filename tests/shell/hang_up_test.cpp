@@ -65,8 +65,8 @@ std::vector<std::string> Items(const std::string& bytes) {
 struct HangUpCase {
   const char* label;
   std::string keys;
-  std::string saved_before;  // a .SAV there at the start, or none
-  std::string lock_before;   // a lock there at the start, or none
+  std::string saved_before;              // a .SAV there at the start, or none
+  std::string lock_before;               // a lock there at the start, or none
   std::vector<std::string> saved_after;  // the .SAV's items afterwards; empty: as before
 };
 
