@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/trip_state.h"
+#include "platform/end_with_signal.h"
 #include "platform/files.h"
 #include "platform/script_console.h"
 #include "platform/system.h"
@@ -99,16 +100,20 @@ int RunScripted(CommandLine& line) {
 int RunOnTerminal(CommandLine& line) {
   if (!EnterFolderOf(line)) return kExitUsage;
   std::string failure;
+  int hang_up = 0;
   {
     std::unique_ptr<Console> console;
     try {
       console = MakeTerminalConsole();
-      RunOn(*console, line.command_tail);
+      Toolkit tk(*console);
+      TripState state;
+      hang_up = RunTripexKeepingWork(tk, state, line.command_tail);
     } catch (const std::exception& error) {
       failure = error.what();
     }
     // The console gives the terminal back here, before any message is shown.
   }
+  if (hang_up != 0) EndWithSignal(hang_up);
   if (failure.empty()) return 0;
   std::cerr << "tripex: " << failure << "\n";
   return kExitFailure;
