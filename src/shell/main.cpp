@@ -12,6 +12,7 @@
 #include "data/trip_state.h"
 #include "platform/files.h"
 #include "platform/script_console.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/terminal_console.h"
 #include "shell/command_line.h"
@@ -86,16 +87,21 @@ int RunScripted(const CommandLine& line) {
 
 int RunOnTerminal(const CommandLine& line) {
   std::string failure;
+  int hang_up = 0;
   {
     std::unique_ptr<Console> console;
     try {
       console = MakeTerminalConsole();
       RunOn(*console, line.command_tail);
+    } catch (const HangUp& signal) {
+      hang_up = signal.signal_number;
     } catch (const std::exception& error) {
       failure = error.what();
     }
     // The console gives the terminal back here, before any message is shown.
   }
+  // Ended by a hang-up or SIGTERM: end as the signal would have.
+  if (hang_up != 0) EndWithSignal(hang_up);
   if (failure.empty()) return 0;
   std::cerr << "tripex: " << failure << "\n";
   return kExitFailure;
