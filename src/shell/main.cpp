@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "data/trip_state.h"
-#include "platform/end_with_signal.h"
 #include "platform/files.h"
 #include "platform/script_console.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/terminal_console.h"
+#include "platform/trip_lock.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 #include "ui/screen.h"
@@ -105,6 +106,8 @@ int RunOnTerminal(CommandLine& line) {
     std::unique_ptr<Console> console;
     try {
       console = MakeTerminalConsole();
+      // A fatal signal or Ctrl-C still gives up the trip's lock.
+      AddFatalSignalCleanup([] { RemoveTripLockFromSignalHandler(); });
       Toolkit tk(*console);
       TripState state;
       hang_up = RunTripexKeepingWork(tk, state, line.command_tail);
@@ -113,6 +116,7 @@ int RunOnTerminal(CommandLine& line) {
     }
     // The console gives the terminal back here, before any message is shown.
   }
+  // Ended by a hang-up or SIGTERM: end as the signal would have.
   if (hang_up != 0) EndWithSignal(hang_up);
   if (failure.empty()) return 0;
   std::cerr << "tripex: " << failure << "\n";
