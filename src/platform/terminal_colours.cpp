@@ -2,7 +2,8 @@
 // terminal red-first. With 8 colours a bright foreground becomes bold, the
 // way terminals have long shown bright text, and a bright background falls
 // back to its dark twin. Without colours, light backgrounds show reversed
-// (the monochrome bar, 112) and bright foregrounds bold.
+// (the monochrome bar, 112), bright foregrounds bold, and foreground 1 or 9
+// underlined (the monochrome current column and hot letters).
 #include "platform/terminal_colours.h"
 
 namespace tripex {
@@ -34,6 +35,7 @@ TerminalColours TerminalColoursOf(std::uint8_t attr, ColourDepth depth) {
     case ColourDepth::kNone:
       out.bold = foreground >= 8;
       out.reverse = !IsDarkBackground(background);
+      out.underline = (foreground & 7) == 1;
       break;
   }
   return out;

@@ -10,12 +10,14 @@ enum class ColourDepth { kNone, kEight, kSixteen };
 
 // Terminal colours are the curses numbers (0 black, 1 red, 2 green, 3 yellow,
 // 4 blue, 5 magenta, 6 cyan, 7 white; +8 bright); without colours only bold
-// and reverse count.
+// and reverse count, and underline: foreground 1 (9 bright), as a
+// monochrome display shows it.
 struct TerminalColours {
   int foreground = 7;
   int background = 0;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
   bool operator==(const TerminalColours&) const = default;
 };
 

@@ -328,6 +328,7 @@ void TerminalConsole::DrawCell(int row, int column, std::uint8_t ch, std::uint8_
   attr_t attrs = A_NORMAL;
   if (colours.bold) attrs |= A_BOLD;
   if (colours.reverse) attrs |= A_REVERSE;
+  if (colours.underline) attrs |= A_UNDERLINE;
   short pair = depth_ == ColourDepth::kNone ? 0 : PairOf(colours.foreground, colours.background);
   wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
   cchar_t cell;

@@ -35,12 +35,20 @@ TEST(TerminalColours, ShouldShowAttributesOnEachKindOfTerminal) {
       {0x1f, ColourDepth::kNone, {7, 0, true, false}},
       {0x3f, ColourDepth::kNone, {7, 0, true, true}},
       {0x8f, ColourDepth::kNone, {7, 0, true, true}},
+      // No colours: foreground 1 underlined, as on a monochrome display.
+      {0x09, ColourDepth::kNone, {7, 0, true, false, true}},
+      {0x01, ColourDepth::kNone, {7, 0, false, false, true}},
+      {0x79, ColourDepth::kNone, {7, 0, true, true, true}},
+      {0x19, ColourDepth::kNone, {7, 0, true, false, true}},
+      // With colours it is just blue.
+      {0x09, ColourDepth::kSixteen, {12, 0, false, false}},
+      {0x09, ColourDepth::kEight, {4, 0, true, false}},
   };
   for (const Case& c : cases) {
     TerminalColours got = TerminalColoursOf(static_cast<std::uint8_t>(c.attr), c.depth);
     EXPECT_EQ(got, c.want) << "attribute " << c.attr << " depth " << static_cast<int>(c.depth)
                            << ": got fg " << got.foreground << " bg " << got.background << " bold "
-                           << got.bold << " reverse " << got.reverse;
+                           << got.bold << " reverse " << got.reverse << " underline " << got.underline;
   }
 }
 
