@@ -165,6 +165,32 @@ TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
   }
 }
 
+TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
+  Scratch scratch;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(TRIPEX_SOURCE_DIR) / "examples")) {
+    std::filesystem::copy(entry.path(), scratch.Path(entry.path().filename().string()));
+  }
+  RunOptions options;
+  options.environment = {"PATH=/usr/bin:/bin"};  // no SUBMIT of a site's own
+  const DateTime before = LocalNow();
+  // The example settings open the trip at once; F8 goes back to the list.
+  const RunResult run = RunTripex(scratch, "<F8><Down><Enter>", options);
+  const DateTime after = LocalNow();
+  const std::string row = run.Final().Row(25);
+  auto shown = [](const DateTime& date) {
+    return "Submissions(1-5): 3/15  " + std::to_string(date.month) + "/" +
+           std::to_string(date.day) + " ";
+  };
+  EXPECT_TRUE(row.find(shown(before)) != std::string::npos ||
+              row.find(shown(after)) != std::string::npos)
+      << row;
+  const std::vector<std::string> copies = NamesIn(scratch.Path("SUBMITTED"));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(scratch.Read("SUBMITTED/" + copies[0]), scratch.Read("12340001.EXP"));
+  EXPECT_NE(run.error_output.find("Submitted 12340001.EXP on "), std::string::npos);
+}
+
 TEST(SubmitTest, AnswersHelpVersionAndWrongArguments) {
   Scratch scratch;
   const CommandRun help = RunSubmit(scratch, {"--help"});
