@@ -10,6 +10,8 @@
 
 namespace tripex {
 
+enum class PrintMode { kNone, kReport, kExport, kSummary };
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -27,6 +29,14 @@ struct CommandLine {
   // The trip file named on the command line, leading blanks and tabs
   // removed, otherwise as typed; empty when none.
   std::string command_tail;
+
+  // --report, --export FORMAT and --summary: a trip's data printed for
+  // scripts, without the screen. The trip is command_tail.
+  PrintMode print_mode = PrintMode::kNone;
+  std::string export_format;  // "csv" or "journal"
+  int week = 0;               // --week N of --report; 0 for every week
+  std::string output_file;    // --output FILE; empty for standard output
+  bool csv = false;           // --summary --csv
 };
 
 // A command line tripex cannot run; what() is the one-line message.

@@ -17,6 +17,7 @@
 #include "platform/terminal_console.h"
 #include "platform/trip_lock.h"
 #include "shell/command_line.h"
+#include "shell/print_modes.h"
 #include "shell/shell.h"
 #include "ui/screen.h"
 
@@ -139,6 +140,7 @@ int Main(const std::vector<std::string>& args) {
     std::cout << "tripex " << TRIPEX_VERSION << "\n";
     return 0;
   }
+  if (line.print_mode != PrintMode::kNone) return RunPrintMode(line);
   if (line.scripted) {
     try {
       return RunScripted(line);
