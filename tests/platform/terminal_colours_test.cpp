@@ -72,7 +72,9 @@ TEST(ColourPairs, ShouldGiveEveryCombinationItsOwnPairWithinTheTerminalsPairs) {
         EXPECT_LT(pair, c.pairs) << foreground << " on " << background;
         EXPECT_TRUE(used.insert(pair).second)
             << foreground << " on " << background << " shares pair " << pair;
-        if (foreground == 7 && background == 0 && !c.skip_pair_zero) EXPECT_EQ(pair, 0);
+        if (foreground == 7 && background == 0 && !c.skip_pair_zero) {
+          EXPECT_EQ(pair, 0);
+        }
       }
     }
   }
