@@ -41,4 +41,14 @@ TerminalColours TerminalColoursOf(std::uint8_t attr, ColourDepth depth) {
   return out;
 }
 
+short ColourPairOf(int foreground, int background, ColourDepth depth, bool skip_pair_zero) {
+  const int colours = depth == ColourDepth::kSixteen ? 16 : 8;
+  const int index = background * colours + foreground;
+  if (skip_pair_zero) return static_cast<short>(index + 1);
+  // Swap white on black (index 7) with black on black (index 0).
+  if (index == 7) return 0;
+  if (index == 0) return 7;
+  return static_cast<short>(index);
+}
+
 }  // namespace tripex

@@ -23,4 +23,10 @@ struct TerminalColours {
 
 TerminalColours TerminalColoursOf(std::uint8_t attr, ColourDepth depth);
 
+// The curses colour pair that shows foreground on background: one pair for
+// each of the depth's combinations. Pair 0 is the terminal's own white on
+// black and cannot be changed; with pairs to spare it is left alone,
+// otherwise white on black takes it and black on black the pair it frees.
+short ColourPairOf(int foreground, int background, ColourDepth depth, bool skip_pair_zero);
+
 }  // namespace tripex

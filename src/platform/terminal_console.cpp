@@ -286,13 +286,7 @@ void TerminalConsole::SetUpColours() {
 }
 
 short TerminalConsole::PairOf(int foreground, int background) const {
-  int colours = depth_ == ColourDepth::kSixteen ? 16 : 8;
-  int index = background * colours + foreground;
-  if (skip_pair_zero_) return static_cast<short>(index + 1);
-  // Swap white on black (index 7) with black on black (index 0).
-  if (index == 7) return 0;
-  if (index == 0) return 7;
-  return static_cast<short>(index);
+  return ColourPairOf(foreground, background, depth_, skip_pair_zero_);
 }
 
 std::uint32_t TerminalConsole::Ticks() {

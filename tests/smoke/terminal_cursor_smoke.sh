@@ -9,13 +9,13 @@ binary=${1:?usage: terminal_cursor_smoke.sh path/to/tripex}
 
 if ! command -v tmux >/dev/null 2>&1 || ! command -v tput >/dev/null 2>&1; then
   echo "tmux or tput is not installed: skipping the terminal cursor smoke test"
-  exit 0
+  exit 77
 fi
 term=xterm-256color
 if ! underline=$(tput -T "$term" Ss 3 2>/dev/null) || ! block=$(tput -T "$term" Ss 1 2>/dev/null) ||
   ! reset=$(tput -T "$term" Se 2>/dev/null); then
   echo "no cursor style for $term here: skipping the terminal cursor smoke test"
-  exit 0
+  exit 77
 fi
 
 source "$(dirname "$0")/smoke_support.bash"
@@ -29,7 +29,7 @@ fail() {
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
 [ -d "$examples" ] || {
   echo "no examples folder: skipping the terminal cursor smoke test"
-  exit 0
+  exit 77
 }
 cp -R "$examples/." "$scratch/"
 
