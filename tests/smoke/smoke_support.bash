@@ -89,3 +89,16 @@ smoke_seen_from_pane() {
     echo
   done < <(tmux_ capture-pane -p -e -N -t "$1")
 }
+
+# Sends keys one at a time, as a person types them: tripex empties the
+# keyboard buffer after each key it handles, so keys sent in one burst would
+# be taken for type-ahead and dropped.
+#   smoke_type TARGET KEY...
+smoke_type() {
+  local target=$1 key
+  shift
+  for key in "$@"; do
+    tmux_ send-keys -t "$target" "$key"
+    sleep 0.15
+  done
+}

@@ -55,7 +55,7 @@ wait_for "no grid drawn" "tmux_ capture-pane -p -t cursor | grep -q 'Amount'"
 [ "$(cursor_flag)" = 0 ] || fail "the cursor shows in the grid"
 
 # The amount column, then Enter edits it.
-tmux_ send-keys -t cursor Right Right Right Enter
+smoke_type cursor Right Right Right Enter
 wait_for "the cursor does not show in the line editor" '[ "$(cursor_flag)" = 1 ]'
 wait_for "the line editor's cursor is not an underline" 'sent "$underline"'
 tmux_ send-keys -t cursor IC
