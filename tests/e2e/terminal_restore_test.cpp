@@ -42,6 +42,9 @@ void ExpectTerminalAsFound(const PtyRun& run) {
       << "the termios settings were not put back";
 }
 
+constexpr const char* kTrip = "12340001.EXP";
+constexpr const char* kSavedWork = "12340001.SAV";
+
 // Makes a change (the first item's date one day on), so there is work to keep.
 void ChangeTheTrip(PtyRun& run) {
   ASSERT_TRUE(run.WaitFor("Description")) << "no grid drawn";
@@ -50,20 +53,38 @@ void ChangeTheTrip(PtyRun& run) {
   ASSERT_TRUE(run.WaitFor("of 31", 5000, from)) << "the change was not shown";
 }
 
+// The run kept its change in the .SAV and left the trip as it was.
+void ExpectWorkKept(const Scratch& scratch, const std::string& trip_as_found) {
+  ASSERT_TRUE(scratch.Exists(kSavedWork)) << "the unsaved change was lost";
+  const DecodedTrip found = DecodeTripBytes(trip_as_found);
+  const DecodedTrip kept = DecodeTripBytes(scratch.Read(kSavedWork));
+  ASSERT_EQ(kept.items.size(), found.items.size());
+  EXPECT_NE(kept.items, found.items) << "the .SAV does not hold the change";
+  EXPECT_EQ(scratch.Read(kTrip), trip_as_found) << "the trip itself was written";
+}
+
 TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  for (int signal_number : signals) {
+  struct Case {
+    int signal_number;
+    bool keeps_work;  // a hang-up or SIGTERM writes the .SAV; the others end at once
+  };
+  const Case cases[] = {{SIGINT, false}, {SIGTERM, true}, {SIGHUP, true}, {SIGQUIT, false}};
+  for (const auto [signal_number, keeps_work] : cases) {
     SCOPED_TRACE(strsignal(signal_number));
     Scratch scratch;
     PtyRun run(scratch);
+    const std::string trip_as_found = scratch.Read(kTrip);
     ChangeTheTrip(run);
     run.Signal(signal_number);
     const int status = run.WaitForEnd();
     ASSERT_NE(status, -1) << "still running";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "wait status " << status;
     ExpectTerminalAsFound(run);
-    // TODO(integrator): once hang-up saving is merged, check here that
-    // 12340001.SAV exists after SIGTERM and SIGHUP (the trip was changed).
+    if (keeps_work) {
+      ExpectWorkKept(scratch, trip_as_found);
+    } else {
+      EXPECT_EQ(scratch.Read(kTrip), trip_as_found);
+    }
   }
 }
 
@@ -72,13 +93,13 @@ TEST(TerminalRestore, ATerminalClosedUnderANohupRunEndsIt) {
   PtyOptions options;
   options.ignore_hang_up = true;
   PtyRun run(scratch, options);
+  const std::string trip_as_found = scratch.Read(kTrip);
   ChangeTheTrip(run);
   run.CloseTerminal();
   const int status = run.WaitForEnd();
   ASSERT_NE(status, -1) << "still running with its terminal gone";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
-  // TODO(integrator): once hang-up saving is merged, check here that
-  // 12340001.SAV exists.
+  ExpectWorkKept(scratch, trip_as_found);
 }
 
 TEST(TerminalRestore, InputFromDevNullEndsTheRunAsAHangUp) {
