@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -105,7 +107,8 @@ TEST(CrashSafety, AKillAtAnyMomentOfASaveLeavesTheOldTripOrTheNewOneWhole) {
     const std::string left = scratch.Read(kTrip);
     const auto version = std::find(versions.begin(), versions.end(), left);
     ASSERT_NE(version, versions.end())
-        << "kill " << kill_number << " left a trip file no save wrote (" << left.size() << " bytes)";
+        << "kill " << kill_number << " left a trip file no save wrote (" << left.size()
+        << " bytes)";
     if (version != versions.begin()) ++later_versions;
     if (SaveWasCut(scratch)) ++cut_saves;
   }
@@ -114,6 +117,53 @@ TEST(CrashSafety, AKillAtAnyMomentOfASaveLeavesTheOldTripOrTheNewOneWhole) {
   RecordProperty("kills_after_a_save", later_versions);
   EXPECT_GT(cut_saves, 0) << "no kill landed inside a save";
   EXPECT_GT(later_versions, 0) << "no kill came after a save";
+}
+
+// The disk is a tmpfs of 128 KiB, mounted in a mount namespace of the run's
+// own (unshare), and filled up to two pages: room for the lock file, none
+// for the trip's 35 KiB. Where no namespace can be made, the test is skipped.
+TEST(CrashSafety, ASaveOntoAFullDiskSaysSoAndKeepsTheOldFileAndTheGrid) {
+  Scratch scratch;
+  if (!OnPath("unshare") ||
+      RunIn(scratch, {"unshare", "-rm", "sh", "-c", "mount -t tmpfs none /mnt"}).exit_status != 0) {
+    GTEST_SKIP() << "no mount namespace for a small tmpfs here";
+  }
+  const std::string original = FullTrip();
+  SetUpFolder(scratch, original);
+  std::filesystem::create_directory(scratch.Path("disk"));
+  // The trip's name is fixed, and the binary's path and the time hold no quote.
+  const std::vector<std::string> lines = {
+      "set -e",
+      "mount -t tmpfs -o size=128k tripex-full disk",
+      "cp EXP.SET 12340001.EXP disk/",
+      "cd disk",
+      "dd if=/dev/zero of=filler bs=4096 2>/dev/null || true",
+      "truncate -s -8192 filler",
+      std::string("'") + TRIPEX_BINARY + "' --keys '+<F10><snap><End><snap>'" +
+          " --screen ../screen.txt --waits ../waits.txt --now '" + kNow + "'",
+      "cp 12340001.EXP ../after.EXP",
+      "ls -a > ../names.txt",
+  };
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
+  const CommandRun run = RunIn(scratch, {"unshare", "-rm", "bash", "-c", script});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+
+  const std::vector<Screen> waits = ParseDumps(scratch.Read("waits.txt"));
+  const std::string message = "Error " + std::string(std::strerror(ENOSPC)) + " Saving " + kTrip;
+  EXPECT_TRUE(std::any_of(waits.begin(), waits.end(),
+                          [&](const Screen& screen) { return screen.Contains(message); }))
+      << "no \"" << message << "\"";
+  EXPECT_FALSE(std::any_of(waits.begin(), waits.end(),
+                           [](const Screen& screen) { return screen.Contains("Saved!"); }));
+  EXPECT_EQ(scratch.Read("after.EXP"), original) << "the old trip file is not whole";
+  EXPECT_EQ(scratch.Read("names.txt"), ".\n..\n" + std::string(kTrip) + "\nEXP.SET\nfiller\n")
+      << "the temp file was left";
+  // The grid is still open with every item: its last is the 800th.
+  const std::vector<Screen> screens = ParseDumps(scratch.Read("screen.txt"));
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_TRUE(screens[0].Contains(" of 800")) << screens[0].Text();
+  EXPECT_TRUE(screens[1].Contains("800 of 800")) << screens[1].Text();
 }
 
 }  // namespace
