@@ -4,6 +4,7 @@
 
 #include <limits.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -69,9 +70,12 @@ bool NoColorRequested() {
 }
 
 DateTime LocalNow() {
-  std::time_t now = std::time(nullptr);
+  // Not time(): it reads a coarser clock that turns the second a few
+  // milliseconds after the clock the console's wake-up deadline reads.
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
   std::tm local = {};
-  localtime_r(&now, &local);
+  localtime_r(&now.tv_sec, &local);
   DateTime result;
   result.year = local.tm_year + 1900;
   result.month = local.tm_mon + 1;

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/files.h"
+
 namespace tripex {
 namespace {
 
@@ -196,6 +198,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+void EnterTripFolder(CommandLine& line) {
+  std::string& tail = line.command_tail;
+  std::string folder;
+  if (FolderExists(tail)) {
+    folder = tail;
+    tail.clear();
+  } else if (const std::size_t slash = tail.rfind('/'); slash != std::string::npos) {
+    folder = tail.substr(0, slash + 1);
+    tail.erase(0, slash + 1);
+  }
+  if (!folder.empty()) {
+    const FileStatus entered = EnterFolder(folder);
+    if (!entered.ok()) throw CommandLineError("cannot work in " + folder + ": " + entered.text);
+  }
+  if (!tail.empty() && !IsPlainFileName(tail)) {
+    throw CommandLineError("TRIPFILE holds a control character");
+  }
+}
+
 std::string UsageText() {
   return "Usage: tripex [TRIPFILE]\n"
          "       tripex --keys KEYS [--screen FILE] [--attrs FILE] [--waits FILE]\n"
@@ -207,6 +228,7 @@ std::string UsageText() {
          "       tripex --help | --version\n"
          "\n"
          "Travel expense reports, one trip per file in the current directory.\n"
+         "A TRIPFILE in another folder, or a folder alone, makes tripex work there.\n"
          "\n"
          "  --keys KEYS       run without a terminal, typing KEYS: characters stand for\n"
          "                    themselves, <lt> is \"<\", named keys are <Enter> <Esc> <Tab>\n"

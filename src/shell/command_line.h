@@ -47,6 +47,12 @@ struct CommandLineError : std::runtime_error {
 // Reads the arguments after the program name. Throws CommandLineError.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// A TRIPFILE that names a folder, or a trip in another folder, makes tripex
+// work in that folder as if started there: the folder is entered and the
+// command tail keeps only the trip's own name. Throws CommandLineError when
+// the folder cannot be entered or the name holds a control character.
+void EnterTripFolder(CommandLine& line);
+
 // Reads 'YYYY-MM-DD HH:MM:SS' into a real date and time; false otherwise.
 bool ParseDateTime(const std::string& text, DateTime& out);
 

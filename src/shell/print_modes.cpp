@@ -84,7 +84,12 @@ int RunReport(const CommandLine& line) {
   state.CurrentTripFile = TripFileName(line.command_tail);
   if (!ReadTrip(state.CurrentTripFile, state.TripHeader, state.ItemList, n)) return kExitFailure;
   Settings settings;
-  const bool have_settings = ReadSettings(settings);
+  FileStatus settings_status;
+  const bool have_settings = ReadSettings(settings, settings_status);
+  if (!settings_status.ok()) {
+    Complain(std::string("cannot read ") + kSettingsFileName + ": " + settings_status.text);
+    return kExitFailure;
+  }
   state.EmployeeId = have_settings ? settings.EmployeeId : state.TripHeader.substr(0, 4);
   state.CentsPerMile = settings.CentsPerMile;
   SetWorkingYear(state, ReportYear(state.TripHeader, have_settings ? &settings : nullptr));
@@ -116,7 +121,12 @@ int RunExport(const CommandLine& line) {
 }
 
 int RunSummary(const CommandLine& line) {
-  std::vector<std::string> names = FindFiles(kTripFileSuffix);
+  std::vector<std::string> names;
+  const FileStatus listed = FindFiles(kTripFileSuffix, names);
+  if (!listed.ok()) {
+    Complain("cannot list the folder: " + listed.text);
+    return kExitFailure;
+  }
   std::sort(names.begin(), names.end());
   std::vector<TripSummary> trips;
   bool all_read = true;
