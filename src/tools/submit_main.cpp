@@ -137,7 +137,8 @@ std::string UsageText() {
                      "NAME.YYYYMMDD-HHMMSS in the folder ") +
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
-         "Nothing is changed when the file is no trip file or all five slots are filled.\n";
+         "Nothing is changed when the file is no trip file, all five slots are filled,\n"
+         "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
 }
 
 int Main(const std::vector<std::string>& args) {
