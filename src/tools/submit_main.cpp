@@ -3,6 +3,7 @@
 // empty submission slot of the trip's header, writes the trip back and files
 // a copy of it in the outbox, SUBMITTED beside the trip unless --outbox says
 // otherwise. Whatever fails, the trip and the outbox are left as they were.
+// A trip open in tripex is left alone, unless that tripex started this run.
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/new_file.h"
 #include "platform/system.h"
+#include "platform/trip_lock.h"
 #include "tools/submission.h"
 
 namespace tripex {
@@ -58,7 +60,24 @@ FileStatus FileCopy(const std::string& outbox, const std::string& copy_name,
   return status;
 }
 
+std::string HolderText(const TripLockHolder& holder) {
+  if (holder.host.empty()) return "by another run";
+  return "on " + holder.host + " by process " + std::to_string(holder.pid);
+}
+
 int Submit(const std::string& name, std::string outbox) {
+  // Held while the trip is read and written back, so an editor's later save
+  // cannot undo the stamp. The editor whose F8 started this run holds the
+  // lock itself and hands it down. A lock that cannot be made at all (the
+  // folder cannot be written) stops nothing here: the writes below fail and
+  // say why.
+  TripLock lock;
+  if (const TripLockResult locked = lock.Take(name);
+      locked.outcome == TripLockOutcome::HeldByOther && !TripLockPassedDown(locked.holder)) {
+    return Fail(name + " is in use " + HolderText(locked.holder) + " (lock file " +
+                TripLockName(name) + "); nothing was changed");
+  }
+
   std::string bytes;
   if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
     return Fail("cannot read " + name + ": " + status.text);
@@ -118,7 +137,8 @@ std::string UsageText() {
                      "NAME.YYYYMMDD-HHMMSS in the folder ") +
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
-         "Nothing is changed when the file is no trip file or all five slots are filled.\n";
+         "Nothing is changed when the file is no trip file, all five slots are filled,\n"
+         "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
 }
 
 int Main(const std::vector<std::string>& args) {
