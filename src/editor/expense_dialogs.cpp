@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/item_line.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "ui/form_dialog.h"
 
@@ -20,9 +21,6 @@ constexpr std::size_t kAmountAt = 11;
 constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kMilesAt = 19;
 constexpr std::size_t kMilesWidth = 4;
-
-constexpr std::int64_t kLowestAmount7 = -99999;   // "-999.99"
-constexpr std::int64_t kHighestAmount7 = 999999;  // "9999.99"
 
 // The rate as the form shows it: three digits, or its plain decimal text
 // when three digits cannot hold it (so that reading it back keeps it).
@@ -72,11 +70,11 @@ void RecalcMileage(TripState& state) {
   for (int i = 1; i <= n; ++i) {
     std::string& line = state.ItemList[i];
     if (line.size() < kMilesAt + kMilesWidth || line[kTypeAt] != 'M') continue;
-    const std::int64_t miles = IntegerValue(std::string_view(line).substr(kMilesAt, kMilesWidth));
+    const std::int32_t miles = IntegerValue(std::string_view(line).substr(kMilesAt, kMilesWidth));
     if (miles <= 0) continue;
-    const std::int64_t cents = miles * state.CentsPerMile / 10;
+    const std::int64_t cents = MileageCents(miles, state.CentsPerMile);
     // An amount the column cannot hold would be stored cut: keep the old one.
-    if (cents < kLowestAmount7 || cents > kHighestAmount7) continue;
+    if (!FitsAmount7(cents)) continue;
     line.replace(kAmountAt, kAmountWidth,
                  FormatAmount7(static_cast<std::int32_t>(cents)).substr(0, kAmountWidth));
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/keys.h"
 #include "ui/line_editor.h"
@@ -19,117 +20,6 @@ namespace {
 constexpr int kCurrencyFormColumn = 4;  // the grid's amount column
 constexpr int kCurrencyField = 2;
 constexpr std::string_view kFormTitle = "F5=Save or Esc";
-
-// Conversions are done on exact decimals, so that a rate of 1.6 is 16/10 and
-// not the nearest binary fraction: 160.00 at 1.6 must give 100.00.
-__extension__ using Wide = __int128;
-
-// A decimal number as units / 10^scale. Digits past the precision kept are
-// dropped (cut, as the fields cut their results).
-struct Decimal {
-  Wide units = 0;
-  int scale = 0;
-  bool too_large = false;
-};
-
-constexpr int kMaxDigits = 17;
-
-Wide PowerOfTen(int exponent) {
-  Wide result = 1;
-  for (int i = 0; i < exponent; ++i) result *= 10;
-  return result;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// The decimal number text begins with: leading blanks, an optional sign,
-// digits, an optional point and digits. No digits read as 0.
-Decimal ReadDecimal(std::string_view text) {
-  Decimal number;
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int significant = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    if (significant == 0 && text[i] == '0') continue;
-    if (++significant > kMaxDigits) {
-      number.too_large = true;
-      continue;
-    }
-    number.units = number.units * 10 + (text[i] - '0');
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    // An item line shows minus five cents as "    .-5": the sign stands in
-    // the place of the tens of cents.
-    if (significant == 0 && !negative && i < text.size() && text[i] == '-') {
-      negative = true;
-      ++number.scale;
-      ++i;
-    }
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-      if (significant == 0 && text[i] == '0') {
-        if (number.scale < kMaxDigits) ++number.scale;
-        continue;
-      }
-      if (significant >= kMaxDigits || number.scale >= kMaxDigits) continue;
-      ++significant;
-      ++number.scale;
-      number.units = number.units * 10 + (text[i] - '0');
-    }
-  }
-  if (number.too_large) number.units = 0;
-  if (negative) number.units = -number.units;
-  return number;
-}
-
-// The rate part of a currency entry: from its first digit or point on.
-Decimal ReadRate(const std::string& entry) {
-  const std::string text = TrimRight(entry);
-  const std::size_t start = text.find_first_of("0123456789.");
-  return ReadDecimal(start == std::string::npos ? std::string_view(text)
-                                                : std::string_view(text).substr(start));
-}
-
-// The cents right-aligned in the field's width with two decimals, written
-// like every number the program shows (".50", not "0.50"), or nothing when
-// they do not fit: a cut amount would be a wrong amount.
-std::optional<std::string> FitCents(Wide cents, std::size_t width) {
-  // Anything this large cannot fit a field.
-  if (cents > PowerOfTen(kMaxDigits) || cents < -PowerOfTen(kMaxDigits)) return std::nullopt;
-  const std::string wider =
-      PadDecimals(DecimalText(static_cast<long long>(cents), 2), static_cast<int>(width) + 1);
-  if (wider.empty() || wider.front() != ' ') return std::nullopt;
-  return wider.substr(1);
-}
-
-// amount / rate in cents, cut toward zero.
-Wide DivideToCents(const Decimal& amount, const Decimal& rate) {
-  // amount.units / 10^p / (rate.units / 10^q) * 100
-  const int exponent = 2 + rate.scale - amount.scale;
-  Wide numerator = amount.units;
-  Wide denominator = rate.units;
-  if (exponent >= 0) {
-    numerator *= PowerOfTen(exponent);
-  } else {
-    denominator *= PowerOfTen(-exponent);
-  }
-  return numerator / denominator;
-}
-
-// amount * rate in cents, cut toward zero.
-Wide MultiplyToCents(const Decimal& amount, const Decimal& rate) {
-  const int exponent = amount.scale + rate.scale - 2;
-  Wide product = amount.units * rate.units;
-  if (exponent >= 0) return product / PowerOfTen(exponent);
-  return product * PowerOfTen(-exponent);
-}
 
 struct FormLayout {
   int top = 0, bottom = 0, left = 0, right = 0;
@@ -307,8 +197,7 @@ class Form {
       }
     }
     if (f == 4 && tk_.FieldChanged) {
-      const std::int64_t cents =
-          static_cast<std::int64_t>(IntegerValue(values_[3])) * IntegerValue(values_[0]) / 10;
+      const std::int64_t cents = MileageCents(IntegerValue(values_[3]), IntegerValue(values_[0]));
       if (FitsAmount7(cents)) {
         const std::string amount = FormatAmount7(static_cast<std::int32_t>(cents));
         values_[4] = amount.substr(0, 4) + "." + amount.substr(amount.size() - 2);
@@ -319,15 +208,13 @@ class Form {
   }
 
   // A result that does not fit its field leaves the field as it was.
-  void Store(std::string& field, Wide cents) {
-    if (auto text = FitCents(cents, field.size())) {
+  void Store(std::string& field, std::optional<std::int64_t> cents) {
+    if (auto text = cents ? FitCents(*cents, field.size()) : std::nullopt) {
       field = *text;
     } else {
       tk_.console.Beep();
     }
   }
-
-  static bool FitsAmount7(std::int64_t cents) { return cents >= -99999 && cents <= 999999; }
 
   Toolkit& tk_;
   const std::vector<std::string>& labels_;
@@ -347,13 +234,6 @@ bool FormDialog(Toolkit& tk, const std::vector<std::string>& labels,
   if (n == 0) return false;
   Form form(tk, labels, values, currencies, currency_index, n);
   return form.Run();
-}
-
-double CurrencyRate(const std::string& entry) {
-  const Decimal rate = ReadRate(entry);
-  if (rate.too_large) return 0;
-  return static_cast<double>(static_cast<long double>(rate.units) /
-                             static_cast<long double>(PowerOfTen(rate.scale)));
 }
 
 }  // namespace tripex

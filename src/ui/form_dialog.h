@@ -15,8 +15,4 @@ namespace tripex {
 bool FormDialog(Toolkit& tk, const std::vector<std::string>& labels,
                 std::vector<std::string>& values, CurrencyList& currencies, int& currency_index);
 
-// The rate of a currency entry: the number from its first digit or "."; 0
-// when it has none.
-double CurrencyRate(const std::string& entry);
-
 }  // namespace tripex

@@ -332,21 +332,5 @@ TEST(FormDialogTest, MileageRecalculation) {
   }
 }
 
-TEST(FormDialogTest, CurrencyRateOfAnEntry) {
-  struct Case {
-    std::string entry;
-    double rate;
-  };
-  const std::vector<Case> cases{
-      {"POUND 1.6", 1.6},    {"YEN 130", 130}, {"LIRA 3", 3}, {"PESO .5", 0.5},
-      {"  X 1.25   ", 1.25}, {"NAME ONLY", 0}, {"", 0},       {"A12 B 3", 12},
-      {"RATE 2.5X", 2.5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry);
-    EXPECT_DOUBLE_EQ(CurrencyRate(c.entry), c.rate);
-  }
-}
-
 }  // namespace
 }  // namespace tripex
