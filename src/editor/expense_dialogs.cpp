@@ -43,6 +43,18 @@ void Store(Toolkit& tk, std::string& field, std::optional<std::int64_t> cents) {
   }
 }
 
+// The pick list's edits of the currency list, in the list's own order.
+PickListActions CurrencyEdits(CurrencyList& list) {
+  PickListActions actions;
+  actions.can_add = [&list] { return !CurrencyListFull(list); };
+  actions.add = [&list](const std::string& entry) { return AddCurrency(list, entry); };
+  actions.change = [&list](int index, const std::string& entry) {
+    return ChangeCurrency(list, index, entry);
+  };
+  actions.remove = [&list](int index) { RemoveCurrency(list, index); };
+  return actions;
+}
+
 // The rate of the chosen currency. When the field shows a list entry cut to
 // its width, the rate is read from the whole entry.
 Decimal ChosenRate(const std::string& field, const CurrencyList& currencies, int index) {
@@ -115,7 +127,8 @@ FormActions CurrencyFormActions(Toolkit& tk, CurrencyList& currencies, int& curr
   actions.picked_field = kCurrencyField;
   actions.pick = [&tk, &currencies, &currency_index](const std::string& value, int row,
                                                      int column) {
-    return PickList(tk, value, currencies, row, column, currency_index);
+    return PickList(tk, value, currencies.Entries, CurrencyEdits(currencies), row, column,
+                    currency_index);
   };
   return actions;
 }
