@@ -72,6 +72,15 @@ std::optional<std::int64_t> ScaledProduct(std::int64_t a, std::int64_t b, int ex
 
 }  // namespace
 
+std::string DecimalAmount(std::int64_t cents) {
+  // Unsigned, so that the lowest 64-bit number has a magnitude too.
+  const std::uint64_t magnitude =
+      cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+  const std::string text =
+      std::to_string(magnitude / 100) + "." + TwoDigits(static_cast<int>(magnitude % 100));
+  return cents < 0 ? "-" + text : text;
+}
+
 std::int64_t MileageCents(std::int32_t miles, std::int32_t tenths_per_mile) {
   return static_cast<std::int64_t>(miles) * tenths_per_mile / 10;
 }

@@ -17,6 +17,11 @@ constexpr bool FitsAmount7(std::int64_t cents) {
   return cents >= kLowestAmount7 && cents <= kHighestAmount7;
 }
 
+// Cents as a plain decimal number with two decimals and a zero before the
+// point ("-12.50", "0.05", "1234.00"), the form other programs read; also
+// the wide form of totals past what an amount field holds.
+std::string DecimalAmount(std::int64_t cents);
+
 // A mileage amount in cents: miles at a rate in tenths of a cent a mile, cut
 // toward zero. Whole numbers of 32 bits cannot overflow it.
 std::int64_t MileageCents(std::int32_t miles, std::int32_t tenths_per_mile);

@@ -6,7 +6,6 @@
 #include "voucher/voucher_weeks.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "data/money.h"
 #include "data/text_helpers.h"
@@ -173,9 +172,7 @@ WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
 
 std::string AmountText(std::int32_t cents) {
   if (FitsAmount7(cents)) return FormatAmount7(cents);
-  const long long magnitude = std::llabs(static_cast<long long>(cents));
-  return (cents < 0 ? "-" : "") + DecimalText(magnitude / 100) + "." +
-         TwoDigits(static_cast<int>(magnitude % 100));
+  return DecimalAmount(cents);
 }
 
 }  // namespace tripex

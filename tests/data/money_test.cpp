@@ -26,6 +26,24 @@ TEST(MoneyTest, FitsAmount7IsWhatTheSevenCharacterTextHolds) {
   for (const Case& c : cases) EXPECT_EQ(FitsAmount7(c.cents), c.fits) << c.cents;
 }
 
+TEST(MoneyTest, DecimalAmountIsThePlainTwoDecimalForm) {
+  struct Case {
+    std::int64_t cents;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {0, "0.00"},
+      {5, "0.05"},
+      {-5, "-0.05"},
+      {-1250, "-12.50"},
+      {123400, "1234.00"},
+      {1999998, "19999.98"},
+      {INT64_MAX, "92233720368547758.07"},
+      {INT64_MIN, "-92233720368547758.08"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecimalAmount(c.cents), c.text) << c.cents;
+}
+
 TEST(MoneyTest, MileageCentsAreCutTowardZero) {
   struct Case {
     std::int32_t miles;
