@@ -50,8 +50,20 @@ void ChangeTheTrip(PtyRun& run) {
   ASSERT_TRUE(run.WaitFor("of 31", 5000, from)) << "the change was not shown";
 }
 
+// What a run that ended leaves beside its changed trip: the .SAV after a
+// hang-up or SIGTERM only, whole, holding the change; never the lock.
+void ExpectFilesLeft(const Scratch& scratch, bool work_kept) {
+  EXPECT_FALSE(scratch.Exists("12340001.LCK")) << "the trip's lock was left behind";
+  ASSERT_EQ(scratch.Exists("12340001.SAV"), work_kept);
+  if (!work_kept) return;
+  const DecodedTrip trip = DecodeTripBytes(scratch.Read("12340001.EXP"));
+  const DecodedTrip kept = DecodeTripBytes(scratch.Read("12340001.SAV"));
+  EXPECT_EQ(kept.items.size(), trip.items.size());
+  EXPECT_NE(kept.items, trip.items) << "the .SAV does not hold the change";
+}
+
 TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
   for (int signal_number : signals) {
     SCOPED_TRACE(strsignal(signal_number));
     Scratch scratch;
@@ -62,8 +74,7 @@ TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
     ASSERT_NE(status, -1) << "still running";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "wait status " << status;
     ExpectTerminalAsFound(run);
-    // TODO(integrator): once hang-up saving is merged, check here that
-    // 12340001.SAV exists after SIGTERM and SIGHUP (the trip was changed).
+    ExpectFilesLeft(scratch, signal_number == SIGTERM || signal_number == SIGHUP);
   }
 }
 
@@ -77,8 +88,7 @@ TEST(TerminalRestore, ATerminalClosedUnderANohupRunEndsIt) {
   const int status = run.WaitForEnd();
   ASSERT_NE(status, -1) << "still running with its terminal gone";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
-  // TODO(integrator): once hang-up saving is merged, check here that
-  // 12340001.SAV exists.
+  ExpectFilesLeft(scratch, true);
 }
 
 TEST(TerminalRestore, InputFromDevNullEndsTheRunAsAHangUp) {
