@@ -57,5 +57,21 @@ TEST(TypeAhead, KeysTypedWhileAddingExpenseShowsDoNotChooseTheType) {
   EXPECT_EQ(CountOfType(after, 'B'), CountOfType(before, 'B') + 1) << "the menu did not take B";
 }
 
+// The grid empties the keyboard after F10 too: an Esc typed while "Saved!"
+// shows would otherwise reach the trip list and leave tripex.
+TEST(TypeAhead, AnEscTypedWhileSavedShowsDoesNotLeaveTheTripList) {
+  Scratch scratch;
+  PtyRun run(scratch);
+  ASSERT_TRUE(run.WaitFor("Description")) << "no grid drawn";
+  std::size_t from = run.OutputSize();
+  run.Send(kF10);
+  ASSERT_TRUE(run.WaitFor("Saved!", 5000, from));
+  from = run.OutputSize();
+  run.Send("\033");
+  ASSERT_TRUE(run.WaitFor("Exit!/Quit!/Finis!", 5000, from)) << "no trip list";
+  // Leaving would show the credit banner for two seconds, then end.
+  EXPECT_EQ(run.WaitForEnd(4000), -1) << "the typed-ahead Esc left tripex";
+}
+
 }  // namespace
 }  // namespace tripex::e2e
