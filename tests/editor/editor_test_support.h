@@ -90,13 +90,6 @@ class ProbeConsole : public ScriptConsole {
   }
 };
 
-// The grid's command list, as the shell sets it.
-inline const std::string kGridCommands =
-    "Help (F1),View Voucher (F2),edit desc/cPm (F3),Day Add (F4),Week Add (F5),Adjust Dates (F6),"
-    "ReSort On Date (F7),Submit Report (F8),To DOS (F9),Quit & Save (F10),Enter=Edit Field,"
-    "Insert=Add Item,deLete=Delete Item,esc=qUit,+=Up Date/Amt,-=dOwn Date/Amt,"
-    "eXchange Rate (Alt-X),Cursor Keys Navigate";
-
 struct Session {
   explicit Session(const std::string& keys, DateTime now = DateTime{2026, 3, 1, 9, 30, 15})
       : console(ParseKeyNotation(keys), now), tk(console) {
@@ -107,7 +100,6 @@ struct Session {
     state.EmployeeId = "ABCD";
     state.CurrentTripFile = "ABCD0001.EXP";
     state.CentsPerMile = 275;
-    state.CommandList = kGridCommands;
   }
 
   void SetItems(const std::vector<std::string>& items) {
@@ -120,7 +112,10 @@ struct Session {
                          const BrowserOptions& options = BrowserOptions{}) {
     start_position = start;
     try {
-      result = ListBrowser(tk, state, state.ItemList, caption, start_position, options);
+      const CommandTable table = !commands.empty()            ? commands
+                                 : IsItemList(state.ItemList) ? GridCommands()
+                                                              : TripListCommands();
+      result = ListBrowser(tk, state, state.ItemList, caption, start_position, table, options);
     } catch (const ScriptEnded&) {
       result.reset();
     }
@@ -156,6 +151,9 @@ struct Session {
   ProbeConsole console;
   Toolkit tk;
   TripState state;
+  // The screen's commands; left empty, the grid's for item lines and the
+  // trip list's for any other list.
+  CommandTable commands;
   int start_position = 0;
   std::optional<int> result;
 };
