@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/scratch_dir.h"
 #include "data/text_helpers.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
@@ -312,11 +312,7 @@ TEST_F(TripFileTest, SaveReplacesTheOldFileAndLeavesNothingElse) {
   items[1] = Line("260308", 'P', 'L', "   9.99");
   ASSERT_TRUE(SaveTrip("12340001.EXP", header, items).ok());
   EXPECT_EQ(ReadBytes("12340001.EXP").size(), static_cast<std::size_t>(kTripHeaderLength + 11));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"12340001.EXP"});
+  EXPECT_EQ(scratch_->Names(), std::vector<std::string>{"12340001.EXP"});
 }
 
 TEST_F(TripFileTest, FailedSaveKeepsTheTripInMemory) {

@@ -18,34 +18,12 @@
 #include "data/trip_state.h"
 #include "editor/list_browser.h"
 #include "platform/script_console.h"
+#include "scratch_dir.h"
 #include "ui/screen.h"
 
 namespace tripex::editor_test {
 
-// Works in a fresh empty folder and removes it afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    old_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tripex-editor-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(old_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
+using ::tripex::ScratchDir;
 
 // An item line: date YYMMDD, allocation, type letter, amount in cents and
 // description. A zero amount keeps the template's "   0.00", as a loaded one does.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/scratch_dir.h"
+#include "scratch_dir.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "data/trip_state.h"
