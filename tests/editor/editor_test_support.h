@@ -18,11 +18,13 @@
 #include "data/trip_state.h"
 #include "editor/list_browser.h"
 #include "platform/script_console.h"
+#include "probe_console.h"
 #include "scratch_dir.h"
 #include "ui/screen.h"
 
 namespace tripex::editor_test {
 
+using ::tripex::ProbeConsole;
 using ::tripex::ScratchDir;
 
 // An item line: date YYMMDD, allocation, type letter, amount in cents and
@@ -47,26 +49,6 @@ inline std::string DateOf(const std::string& line) {
 inline std::string DescriptionOf(const std::string& line) {
   return line.substr(19, 33);
 }
-
-// A ScriptConsole that keeps the screen at every read
-// of a script key, so a test sees what the user saw while the screen waited.
-class ProbeConsole : public ScriptConsole {
- public:
-  using ScriptConsole::ScriptConsole;
-  std::vector<VideoMemory> poll_screens;
-  std::vector<VideoMemory> wait_screens;
-
-  void WaitTicks(int ticks) override {
-    wait_screens.push_back(Video());
-    ScriptConsole::WaitTicks(ticks);
-  }
-
- protected:
-  int ReadInputKey() override {
-    poll_screens.push_back(Video());
-    return ScriptConsole::ReadInputKey();
-  }
-};
 
 struct Session {
   explicit Session(const std::string& keys, DateTime now = DateTime{2026, 3, 1, 9, 30, 15})
