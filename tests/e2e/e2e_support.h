@@ -22,6 +22,7 @@
 #include "data/item_line.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
+#include "item_builder.h"
 #include "scratch_dir.h"
 
 namespace tripex::e2e {
@@ -168,14 +169,6 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
 }
 
 // --- Files the tests write and read back, through tripex's own data layer.
-
-// An item line: date YYMMDD, allocation, type letter, cents, description.
-inline std::string Item(const std::string& date, char allocation, char type, std::int32_t cents,
-                        const std::string& description = "") {
-  std::string line = date + kSeparator + allocation + kSeparator + type + kSeparator +
-                     FormatAmount7(cents).substr(0, 7) + kSeparator + description;
-  return PadRight(line, kItemLineLength);
-}
 
 // A header: id, start date, description.
 inline std::string Header(const std::string& id, const std::string& start_date,

@@ -17,6 +17,7 @@
 #include "data/text_helpers.h"
 #include "data/trip_state.h"
 #include "editor/list_browser.h"
+#include "item_builder.h"
 #include "platform/script_console.h"
 #include "probe_console.h"
 #include "scratch_dir.h"
@@ -24,21 +25,9 @@
 
 namespace tripex::editor_test {
 
+using ::tripex::Item;
 using ::tripex::ProbeConsole;
 using ::tripex::ScratchDir;
-
-// An item line: date YYMMDD, allocation, type letter, amount in cents and
-// description. A zero amount keeps the template's "   0.00", as a loaded one does.
-inline std::string Item(const std::string& date, char allocation, char type, int cents,
-                        const std::string& description = "") {
-  std::string line = ItemTemplate();
-  line.replace(0, 6, date);
-  line[7] = allocation;
-  line[9] = type;
-  if (cents != 0) line.replace(11, 7, FormatAmount7(cents).substr(0, 7));
-  line.replace(19, 33, PadRight(description, 33));
-  return line;
-}
 
 inline std::string AmountOf(const std::string& line) {
   return line.substr(11, 7);
