@@ -64,7 +64,6 @@ class ScriptConsole : public Console {
   // --- For tests
   int Beeps() const { return beeps_; }
   bool ScriptDone() const { return steps_.empty(); }
-  std::vector<std::string>& CommandsRun() { return commands_run_; }
   // Replaces running real processes (a test's stand-in for the shell).
   void SetCommandRunner(std::function<CommandResult(const std::vector<std::string>&)> runner) {
     runner_ = std::move(runner);
@@ -87,7 +86,6 @@ class ScriptConsole : public Console {
   bool screen_first_ = true;
   bool attrs_first_ = true;
   bool waits_first_ = true;
-  std::vector<std::string> commands_run_;
   std::function<CommandResult(const std::vector<std::string>&)> runner_;
 };
 

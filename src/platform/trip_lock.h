@@ -54,7 +54,6 @@ class TripLock {
   TripLockResult Take(const std::string& trip_name);
   // Removes the lock file when this run holds one.
   void Release();
-  bool Held() const { return !path_.empty(); }
 
  private:
   std::string path_;  // the lock file made, as a full path

@@ -84,7 +84,8 @@ TEST(CurrencyDialogTest, PickListF5SavesAndLeavesTheKeyForTheGridToFlush) {
   run.state.CurrencyIndex = 1;
   // 5.00 at 1.1 is 4.5454...: cut to 4.54.
   EXPECT_EQ(CurrencyDialog(run.tk, run.state, "   0.00"), "   4.54");
-  EXPECT_TRUE(run.console.KeyWaiting());
+  EXPECT_TRUE(run.console.ScriptDone());
+  EXPECT_EQ(run.console.PollKey(), kKeyF5);
 }
 
 TEST(CurrencyDialogTest, IndexOutsideTheListOpensOnABlankField) {
