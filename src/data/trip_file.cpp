@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kRecordLength = 11;
 constexpr std::size_t kHeaderRecords = kTripHeaderLength / kRecordLength;
-constexpr std::size_t kDescriptionStart = 19;  // position 20
 // Date, allocation, type and amount: the bytes of a record that stand for
 // what the item line shows (the flag only says whether a description follows).
 constexpr std::size_t kRecordFields = 9;
@@ -48,9 +47,9 @@ void AppendInt(std::string& bytes, std::uint32_t value, int length) {
   for (int i = 0; i < length; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// The byte stored for a two-digit field of the date: its integer value.
-char DateByte(const std::string& line, std::size_t at) {
-  return static_cast<char>(static_cast<std::uint32_t>(IntegerValue(line.substr(at, 2))) & 0xFF);
+// The byte stored for a two-digit part of the date: its integer value.
+char DateByte(std::string_view date, std::size_t at) {
+  return static_cast<char>(static_cast<std::uint32_t>(IntegerValue(date.substr(at, 2))) & 0xFF);
 }
 
 // The 11-byte record of an item line, and its three description records
@@ -58,17 +57,16 @@ char DateByte(const std::string& line, std::size_t at) {
 std::string EncodeRecord(const std::string& item_line) {
   const std::string line = PadRight(item_line, kItemLineLength);
   std::string bytes;
-  bytes += DateByte(line, 0);
-  bytes += DateByte(line, 2);
-  bytes += DateByte(line, 4);
-  bytes += line[7];
-  bytes += line[9];
-  AppendInt(bytes, static_cast<std::uint32_t>(ParseAmount(std::string_view(line).substr(11, 7))),
-            4);
-  const std::string description = line.substr(kDescriptionStart);
-  const bool has_description = description.find_first_not_of(' ') != std::string::npos;
+  const std::string_view date = ItemDate(line);
+  bytes += DateByte(date, 0);
+  bytes += DateByte(date, 2);
+  bytes += DateByte(date, 4);
+  bytes += ItemAllocation(line);
+  bytes += ItemType(line);
+  AppendInt(bytes, static_cast<std::uint32_t>(ItemAmount(line)), 4);
+  const bool has_description = HasDescription(line);
   AppendInt(bytes, has_description ? 0xFFFF : 0, 2);
-  if (has_description) bytes += description;
+  if (has_description) bytes += ItemDescription(line);
   return bytes;
 }
 
@@ -92,23 +90,25 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
     }
     std::string line = ItemTemplate();
     // Each date byte as its last two decimal digits.
+    char date[6];
     for (std::size_t field = 0; field < 3; ++field) {
       const std::uint8_t value = Byte(bytes, offset + field);
-      line[2 * field] = static_cast<char>('0' + value / 10 % 10);
-      line[2 * field + 1] = static_cast<char>('0' + value % 10);
+      date[2 * field] = static_cast<char>('0' + value / 10 % 10);
+      date[2 * field + 1] = static_cast<char>('0' + value % 10);
     }
-    line[7] = bytes[offset + 3];
-    line[9] = bytes[offset + 4];
+    SetItemDate(line, std::string_view(date, sizeof date));
+    SetItemAllocation(line, bytes[offset + 3]);
+    SetItemType(line, bytes[offset + 4]);
     // A zero amount keeps the template's "   0.00".
     if (std::int32_t amount = ReadInt32(bytes, offset + 5); amount != 0) {
-      line.replace(11, 7, FormatAmount7(amount), 0, 7);
+      SetItemAmount(line, amount);
     }
     if (has_description) {
       // A cut file gives blanks for the description it lost.
       const std::size_t start = offset + kRecordLength;
       const std::size_t available =
           start < bytes.size() ? std::min(3 * kRecordLength, bytes.size() - start) : 0;
-      line.replace(kDescriptionStart, available, bytes, start, available);
+      SetItemDescription(line, std::string_view(bytes).substr(start, available));
       r += 3;
     }
     // Date bytes above 99 and amounts beyond the seven characters would be
@@ -127,7 +127,7 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
 std::string EncodeTrip(std::string& header, const TextList& items) {
   header = PadRight(header, kTripHeaderLength);
   const int count = std::min(ListCount(items), kItemCapacity);
-  if (count > 0) header.replace(4, 6, PadRight(items[1], 6));
+  if (count > 0) header.replace(4, 6, PadRight(ItemDate(items[1]), FieldWidth(kItemDate)));
 
   std::string bytes = header;
   for (int k = 1; k <= count; ++k) bytes += EncodeRecord(items[static_cast<std::size_t>(k)]);

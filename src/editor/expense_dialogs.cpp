@@ -14,13 +14,6 @@ namespace {
 constexpr int kAmountColumn = 4;
 constexpr int kCurrencyFieldWidth = 25;
 
-// Item line positions, 0-based.
-constexpr std::size_t kTypeAt = 9;
-constexpr std::size_t kAmountAt = 11;
-constexpr std::size_t kAmountWidth = 7;
-constexpr std::size_t kMilesAt = 19;
-constexpr std::size_t kMilesWidth = 4;
-
 constexpr std::int64_t kLowestAmount7 = -99999;   // "-999.99"
 constexpr std::int64_t kHighestAmount7 = 999999;  // "9999.99"
 
@@ -71,14 +64,13 @@ void RecalcMileage(TripState& state) {
   const int n = ListCount(state.ItemList);
   for (int i = 1; i <= n; ++i) {
     std::string& line = state.ItemList[i];
-    if (line.size() < kMilesAt + kMilesWidth || line[kTypeAt] != 'M') continue;
-    const std::int64_t miles = IntegerValue(std::string_view(line).substr(kMilesAt, kMilesWidth));
+    if (ItemMiles(line).size() < kMilesWidth || ItemType(line) != 'M') continue;
+    const std::int64_t miles = IntegerValue(ItemMiles(line));
     if (miles <= 0) continue;
     const std::int64_t cents = miles * state.CentsPerMile / 10;
     // An amount the column cannot hold would be stored cut: keep the old one.
     if (cents < kLowestAmount7 || cents > kHighestAmount7) continue;
-    line.replace(kAmountAt, kAmountWidth,
-                 FormatAmount7(static_cast<std::int32_t>(cents)).substr(0, kAmountWidth));
+    SetItemAmount(line, static_cast<std::int32_t>(cents));
   }
 }
 

@@ -52,22 +52,22 @@ class ScratchDir {
 inline std::string Item(const std::string& date, char allocation, char type, int cents,
                         const std::string& description = "") {
   std::string line = ItemTemplate();
-  line.replace(0, 6, date);
-  line[7] = allocation;
-  line[9] = type;
-  if (cents != 0) line.replace(11, 7, FormatAmount7(cents).substr(0, 7));
-  line.replace(19, 33, PadRight(description, 33));
+  SetItemDate(line, date);
+  SetItemAllocation(line, allocation);
+  SetItemType(line, type);
+  if (cents != 0) SetItemAmount(line, cents);
+  SetItemDescription(line, description);
   return line;
 }
 
 inline std::string AmountOf(const std::string& line) {
-  return line.substr(11, 7);
+  return std::string(ItemAmountText(line));
 }
 inline std::string DateOf(const std::string& line) {
-  return line.substr(0, 6);
+  return std::string(ItemDate(line));
 }
 inline std::string DescriptionOf(const std::string& line) {
-  return line.substr(19, 33);
+  return std::string(ItemDescription(line));
 }
 
 // A ScriptConsole that keeps the screen at every read
