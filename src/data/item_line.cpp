@@ -3,6 +3,7 @@
 #include "data/item_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/text_helpers.h"
 
@@ -32,56 +33,18 @@ const std::string& ItemTemplate() {
   return kTemplate;
 }
 
-std::string_view ItemFieldText(std::string_view line, ItemField field) {
-  const auto start = static_cast<std::size_t>(FieldStart(field));
-  if (start >= line.size()) return {};
-  return line.substr(start, static_cast<std::size_t>(FieldWidth(field)));
-}
-
 void SetItemField(std::string& line, ItemField field, std::string_view text) {
   if (line.size() < static_cast<std::size_t>(kItemLineLength)) line.resize(kItemLineLength, ' ');
   const auto start = static_cast<std::size_t>(FieldStart(field));
   const auto width = static_cast<std::size_t>(FieldWidth(field));
   const std::size_t kept = std::min(text.size(), width);
-  line.replace(start, kept, text.data(), kept);
+  // Written over in place (memmove: text may be a view of line itself).
+  std::memmove(line.data() + start, text.data(), kept);
   std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(start + kept), width - kept, ' ');
-}
-
-std::string_view ItemDate(std::string_view line) {
-  return ItemFieldText(line, kItemDate);
-}
-
-namespace {
-
-char LetterAt(std::string_view line, ItemField field) {
-  const auto at = static_cast<std::size_t>(FieldStart(field));
-  return at < line.size() ? line[at] : ' ';
-}
-
-}  // namespace
-
-char ItemAllocation(std::string_view line) {
-  return LetterAt(line, kItemAllocation);
-}
-
-char ItemType(std::string_view line) {
-  return LetterAt(line, kItemType);
-}
-
-std::string_view ItemAmountText(std::string_view line) {
-  return ItemFieldText(line, kItemAmount);
 }
 
 std::int32_t ItemAmount(std::string_view line) {
   return ParseAmount(ItemAmountText(line));
-}
-
-std::string_view ItemDescription(std::string_view line) {
-  return ItemFieldText(line, kItemDescription);
-}
-
-bool HasDescription(std::string_view line) {
-  return ItemDescription(line).find_first_not_of(' ') != std::string_view::npos;
 }
 
 void SetItemDate(std::string& line, std::string_view date) {

@@ -63,23 +63,42 @@ constexpr int FieldWidth(ItemField field) {
 }
 
 // A field's characters; fewer (or none) when the line is shorter. The view
-// points into line.
-std::string_view ItemFieldText(std::string_view line, ItemField field);
+// points into line. The reads are inline: the trip file reads every field
+// of every item.
+constexpr std::string_view ItemFieldText(std::string_view line, ItemField field) {
+  const auto start = static_cast<std::size_t>(FieldStart(field));
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<std::size_t>(FieldWidth(field)));
+}
 // The field set to text, padded with blanks or cut to the field's width; a
 // line shorter than an item line is first padded to its length.
 void SetItemField(std::string& line, ItemField field, std::string_view text);
 
-std::string_view ItemDate(std::string_view line);
+constexpr std::string_view ItemDate(std::string_view line) {
+  return ItemFieldText(line, kItemDate);
+}
 // The allocation and type letters; a blank when the line is too short.
-char ItemAllocation(std::string_view line);
-char ItemType(std::string_view line);
-std::string_view ItemAmountText(std::string_view line);
+constexpr char ItemAllocation(std::string_view line) {
+  const auto at = static_cast<std::size_t>(FieldStart(kItemAllocation));
+  return at < line.size() ? line[at] : ' ';
+}
+constexpr char ItemType(std::string_view line) {
+  const auto at = static_cast<std::size_t>(FieldStart(kItemType));
+  return at < line.size() ? line[at] : ' ';
+}
+constexpr std::string_view ItemAmountText(std::string_view line) {
+  return ItemFieldText(line, kItemAmount);
+}
 // The amount text as cents (ParseAmount).
 std::int32_t ItemAmount(std::string_view line);
-std::string_view ItemDescription(std::string_view line);
+constexpr std::string_view ItemDescription(std::string_view line) {
+  return ItemFieldText(line, kItemDescription);
+}
 // The trip file's description flag: the description holds anything but
 // blanks, so its records are written.
-bool HasDescription(std::string_view line);
+constexpr bool HasDescription(std::string_view line) {
+  return ItemDescription(line).find_first_not_of(' ') != std::string_view::npos;
+}
 
 void SetItemDate(std::string& line, std::string_view date);
 void SetItemAllocation(std::string& line, char allocation);
