@@ -176,7 +176,9 @@ class TerminalConsole : public Console {
   void Beep() override { beep(); }
   CommandResult RunCommand(const std::vector<std::string>& argv) override;
   CommandResult RunShell() override;
-  CommandResult Print(const std::string& report) override { return PrintReport(report); }
+  CommandResult Print(const std::string& report) override {
+    return PrintReport(report, Env());
+  }
   void Present() override;
 
  protected:
@@ -187,6 +189,9 @@ class TerminalConsole : public Console {
   short PairOf(int foreground, int background) const;
   void DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr);
   void PlaceCursor();
+  // Runs argv with the terminal handed over; keep_output keeps what it
+  // writes as well as showing it.
+  CommandResult RunHandedOver(const std::vector<std::string>& argv, bool keep_output);
   // Feeds one curses input to the decoder; false when there was none in time.
   bool ReadInput(int timeout_ms);
 
@@ -393,11 +398,24 @@ int TerminalConsole::ReadInputKey() {
 }
 
 CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
+  return RunHandedOver(argv, true);
+}
+
+CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& argv,
+                                             bool keep_output) {
   def_prog_mode();
   ResetCursorShape();
   endwin();
   ProcessOptions options;
   options.ignore_interrupts = true;
+  options.environment = &Env();
+  if (keep_output) {
+    // Passed on to the terminal as it comes, so prompts still show.
+    options.output = ProcessOptions::Output::kCapture;
+    options.error = ProcessOptions::Output::kCapture;
+    options.output_copy_fd = STDOUT_FILENO;
+    options.error_copy_fd = STDERR_FILENO;
+  }
   CommandResult result = RunProcess(argv, options);
   reset_prog_mode();
   // What the command left on the terminal is not in the shadow copy.
@@ -408,9 +426,10 @@ CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) 
   return result;
 }
 
+// The shell gets the terminal itself: through a pipe it would not be interactive.
 CommandResult TerminalConsole::RunShell() {
-  const char* shell = std::getenv("SHELL");
-  return RunCommand({shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh"});
+  const std::string shell = Env().Get("SHELL");
+  return RunHandedOver({shell.empty() ? "/bin/sh" : shell}, false);
 }
 
 }  // namespace

@@ -395,10 +395,12 @@ TEST(VoucherPrintE2eTest, ThePrintedRowsCarryTheResidualShownWhenPIsPressed) {
 
 class FakePrinter {
  public:
-  // default_line: what lpstat -d prints; empty for no lpstat at all.
+  // default_line: what lpstat -d prints; empty for no lpstat at all. The
+  // scheduler always runs.
   explicit FakePrinter(const std::string& default_line) {
     if (!default_line.empty()) {
-      Script("lpstat", "#!/bin/sh\necho '" + default_line + "'\n");
+      Script("lpstat", "#!/bin/sh\ncase \"$1\" in\n-r) echo 'scheduler is running';;\n*) echo '" +
+                           default_line + "';;\nesac\n");
     }
     Script("lp", "#!/bin/sh\necho \"$#\" \"$@\" > '" + bin_.Path("lp-args").string() +
                      "'\ncat > '" + bin_.Path("lp-input").string() + "'\n");
@@ -447,9 +449,10 @@ TEST(VoucherPrintE2eTest, PrinterHandsTheReportToLp) {
   EXPECT_EQ(printer.Arguments(), "0\n");
   EXPECT_EQ(VoucherText(run.Final()), VoucherText(run.screens[0]));
 
-  // The same report a file print of the same week gets.
+  // The same report a file print of the same week gets, but for its closing
+  // form feed: the print service pages the report itself.
   RunTripex(scratch, "<F2>" + PrintKeys("rep.txt"));
-  EXPECT_EQ(printer.Input(), scratch.Read("rep.txt"));
+  EXPECT_EQ(printer.Input() + "\f\r\n", scratch.Read("rep.txt"));
   EXPECT_EQ(CrLfLines(printer.Input()).at(1), "Customer visit");
 }
 
