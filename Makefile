@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test demo bench install sanitize clean
+.PHONY: all build test demo bench install sanitize fuzz fuzz-run clean
 
 all: build
 
@@ -21,6 +21,16 @@ sanitize:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# Fuzz targets need clang's libFuzzer; they get a build folder of their own.
+SECONDS ?= 60
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTRIPEX_TESTS=OFF -DTRIPEX_FUZZ=ON -DTRIPEX_SANITIZE=address,undefined >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+
+fuzz-run: fuzz
+	fuzz/run_fuzzers.sh build-fuzz $(SECONDS)
+
 demo: build
 	@if [ ! -d demo ]; then cp -r examples demo; fi
 	cd demo && ../build/tripex
@@ -34,4 +44,4 @@ install: build
 	cmake --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-test build-asan build-bench
+	rm -rf build build-test build-asan build-bench build-fuzz

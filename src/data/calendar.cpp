@@ -45,6 +45,17 @@ int FullYear(int two_digit_year) {
   return yy <= 68 ? 2000 + yy : 1900 + yy;
 }
 
+bool IsCalendarDate(const std::string& date) {
+  if (date.size() != 6 || !AllDigits(date)) return false;
+  const DateParts parts = SplitDate(date);
+  if (parts.month < 1 || parts.month > 12) return false;
+  constexpr int kLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int year = FullYear(parts.year);
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const int length = parts.month == 2 && leap ? 29 : kLengths[parts.month];
+  return parts.day >= 1 && parts.day <= length;
+}
+
 int Weekday(int year, int month, int day) {
   long long y = year;
   long long m = month + 1;

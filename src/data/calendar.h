@@ -21,6 +21,10 @@ struct Calendar {
   TextList SundayList = MakeTextList(kSundayCapacity);
 };
 
+// True for a YYMMDD text of six digits naming a day that exists: month 1-12,
+// a day of that month, February judged by the four-digit year of YY.
+bool IsCalendarDate(const std::string& date);
+
 // Weekday of a date, 0 = Sunday.
 int Weekday(int year, int month, int day);
 

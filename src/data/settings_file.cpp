@@ -3,6 +3,7 @@
 #include "data/settings_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "data/text_helpers.h"
 
@@ -31,20 +32,38 @@ std::vector<std::string> SplitLines(std::string text) {
   return lines;
 }
 
-// A file that cannot be read leaves the caller's values alone.
-bool ReadLines(const char* name, std::vector<std::string>& lines) {
-  if (!FileExists(name)) return false;
+// False when the file is not there, or cannot be read (the error in status);
+// either leaves the caller's values alone. Anything of that name counts as
+// there: a folder or a dangling link is not a first run. A FIFO or a device
+// is not opened, since that could wait for ever.
+bool ReadLines(const char* name, std::vector<std::string>& lines, FileStatus& status) {
+  status = {};
+  if (!PathExists(name)) return false;
+  if (!FileExists(name)) {
+    status = FolderExists(name) ? FileStatus::FromErrno(EISDIR)
+                                : FileStatus{EINVAL, "Not a regular file"};
+    return false;
+  }
   std::string text;
-  if (!ReadWholeFile(name, text).ok()) return false;
+  status = ReadWholeFile(name, text);
+  if (!status.ok()) return false;
   lines = SplitLines(std::move(text));
   return true;
 }
 
+// Leaving costs nothing for a file that did not change: no fsync, no new
+// modification time.
+FileStatus WriteIfChanged(const char* name, const std::string& text) {
+  std::string old;
+  if (ReadWholeFile(name, old).ok() && old == text) return {};
+  return WriteFileAtomically(name, text);
+}
+
 }  // namespace
 
-bool ReadSettings(Settings& settings) {
+bool ReadSettings(Settings& settings, FileStatus& status) {
   std::vector<std::string> lines;
-  if (!ReadLines(kSettingsFileName, lines)) return false;
+  if (!ReadLines(kSettingsFileName, lines, status)) return false;
   lines.resize(std::max<std::size_t>(lines.size(), 4));
   settings.EmployeeId = lines[0];
   settings.CurrentTripFile = lines[1];
@@ -57,14 +76,13 @@ FileStatus WriteSettings(const Settings& settings) {
   std::string text = settings.EmployeeId + kLineEnd + settings.CurrentTripFile + kLineEnd +
                      DecimalText(settings.CentsPerMile) + kLineEnd +
                      DecimalText(settings.CurrentYear) + kLineEnd;
-  return WriteFileAtomically(kSettingsFileName, text);
+  return WriteIfChanged(kSettingsFileName, text);
 }
 
 CurrencyList ReadCurrencyList() {
   CurrencyList list;
-  // An unreadable file counts as absent, so that it is never written over
-  // with an empty list at exit.
-  list.FileExisted = ReadLines(kCurrencyFileName, list.Entries);
+  // An unreadable file is never written over with an empty list at exit.
+  list.FileExisted = ReadLines(kCurrencyFileName, list.Entries, list.ReadError);
   std::sort(list.Entries.begin(), list.Entries.end());
   list.Capacity = std::max(list.Capacity, list.Count());
   return list;
@@ -77,7 +95,7 @@ FileStatus WriteCurrencyList(const CurrencyList& list) {
   if (!list.FileExisted || !PathExists(kCurrencyFileName)) return {};
   std::string text;
   for (const std::string& entry : list.Entries) text += entry + kLineEnd;
-  return WriteFileAtomically(kCurrencyFileName, text);
+  return WriteIfChanged(kCurrencyFileName, text);
 }
 
 }  // namespace tripex

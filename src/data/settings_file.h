@@ -18,21 +18,26 @@ struct Settings {
   int CurrentYear = 0;
 };
 
-// False when EXP.SET does not exist (the first run).
-bool ReadSettings(Settings& settings);
+// False when the settings were not read: no EXP.SET at all (the first run,
+// status ok), or one that is there but cannot be read (the error in status;
+// such a file must never be written over).
+bool ReadSettings(Settings& settings, FileStatus& status);
+// Writes EXP.SET only when its bytes would change.
 FileStatus WriteSettings(const Settings& settings);
 
 // The user's currencies, a name and a rate each, kept sorted by character
 // codes. Entry i (1-based) is Entries[i - 1].
 struct CurrencyList {
   std::vector<std::string> Entries;
-  int Capacity = 100;  // raised to hold every line of a longer file
-  bool FileExisted = false;
+  int Capacity = 100;        // raised to hold every line of a longer file
+  bool FileExisted = false;  // read from the file, so written back at the end
+  FileStatus ReadError;      // the file is there but could not be read
   int Count() const { return static_cast<int>(Entries.size()); }
 };
 
 CurrencyList ReadCurrencyList();
-// Writes the list back only when the file existed at start and still does.
+// Writes the list back only when the file existed at start and still does,
+// and only when its bytes would change.
 FileStatus WriteCurrencyList(const CurrencyList& list);
 
 }  // namespace tripex

@@ -40,6 +40,21 @@ std::string FormatAmount(std::int32_t cents, std::size_t digits) {
   return s;
 }
 
+// A plain decimal text ("-0.500", "12.000") in its shortest form.
+std::string ShortestForm(std::string text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return text;
+  std::size_t end = text.find_last_not_of('0');
+  if (end == point) --end;
+  text.resize(end + 1);
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::size_t whole = negative ? 1 : 0;
+  // A zero before the point goes only when a fraction follows: 0 stays "0".
+  if (point == whole + 1 && text[whole] == '0' && text.size() > point) text.erase(whole, 1);
+  if (text == "-0") text = "0";
+  return text;
+}
+
 // A number in exponent form rewritten with plain digits; empty when it is no
 // finite number or too large for any amount field.
 std::string PlainDecimals(std::string_view number) {
@@ -57,7 +72,7 @@ std::string PlainDecimals(std::string_view number) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
   if (result.ec != std::errc()) return {};
-  return std::string(buffer, result.ptr);
+  return ShortestForm(std::string(buffer, result.ptr));
 }
 
 std::string ZeroPadded(int value, std::size_t width) {
@@ -91,6 +106,17 @@ std::int32_t IntegerValue(std::string_view text) {
 
 std::string DecimalText(long long value) {
   return std::to_string(value);
+}
+
+std::string DecimalText(long long units, int scale) {
+  if (scale <= 0) return DecimalText(units);
+  const auto places = static_cast<std::size_t>(scale);
+  const unsigned long long magnitude =
+      units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+  digits.insert(digits.size() - places, 1, '.');
+  return ShortestForm(units < 0 ? "-" + digits : digits);
 }
 
 std::string FormatAmount7(std::int32_t cents) {

@@ -14,6 +14,11 @@ std::int32_t IntegerValue(std::string_view text);
 
 // Decimal text of a number, shortest form, "-" in front when negative.
 std::string DecimalText(long long value);
+// The same for units / 10^scale: no zero after the last fraction digit, no
+// point for a whole number and no zero before the point, so half a dollar is
+// ".5" and minus five cents "-.05". Every number a dialog shows goes through
+// it.
+std::string DecimalText(long long units, int scale);
 
 std::string FormatAmount7(std::int32_t cents);
 std::string FormatAmount8(std::int32_t cents);

@@ -8,6 +8,7 @@
 
 #include "data/calendar.h"
 #include "data/text_helpers.h"
+#include "platform/trip_lock.h"
 
 namespace tripex {
 
@@ -16,6 +17,9 @@ namespace {
 constexpr std::size_t kRecordLength = 11;
 constexpr std::size_t kHeaderRecords = kTripHeaderLength / kRecordLength;
 constexpr std::size_t kDescriptionStart = 19;  // position 20
+// Date, allocation, type and amount: the bytes of a record that stand for
+// what the item line shows (the flag only says whether a description follows).
+constexpr std::size_t kRecordFields = 9;
 
 // The bytes at offset..offset+length; what lies past the end reads as blanks.
 std::string BytesOrBlanks(const std::string& bytes, std::size_t offset, std::size_t length) {
@@ -49,16 +53,43 @@ char DateByte(const std::string& line, std::size_t at) {
   return static_cast<char>(static_cast<std::uint32_t>(IntegerValue(line.substr(at, 2))) & 0xFF);
 }
 
+// The 11-byte record of an item line, and its three description records
+// when the description holds anything but blanks.
+std::string EncodeRecord(const std::string& item_line) {
+  const std::string line = PadRight(item_line, kItemLineLength);
+  std::string bytes;
+  bytes += DateByte(line, 0);
+  bytes += DateByte(line, 2);
+  bytes += DateByte(line, 4);
+  bytes += line[7];
+  bytes += line[9];
+  AppendInt(bytes, static_cast<std::uint32_t>(ParseAmount(std::string_view(line).substr(11, 7))),
+            4);
+  const std::string description = line.substr(kDescriptionStart);
+  const bool has_description = description.find_first_not_of(' ') != std::string::npos;
+  AppendInt(bytes, has_description ? 0xFFFF : 0, 2);
+  if (has_description) bytes += description;
+  return bytes;
+}
+
 }  // namespace
 
-int DecodeTrip(const std::string& bytes, std::string& header, TextList& items) {
+int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, TripFit* fit) {
   header = BytesOrBlanks(bytes, 0, kTripHeaderLength);
   items = MakeTextList(kItemCapacity);
+  TripFit found;
 
   const std::size_t records = bytes.size() / kRecordLength;
   int k = 1;
-  for (std::size_t r = kHeaderRecords + 1; r <= records && k <= kItemCapacity; ++r, ++k) {
+  for (std::size_t r = kHeaderRecords + 1; r <= records; ++r, ++k) {
     const std::size_t offset = (r - 1) * kRecordLength;
+    const bool has_description = ReadInt16(bytes, offset + 9) != 0;
+    if (k > kItemCapacity) {
+      // Walked only to count what the list has no line for.
+      ++found.items_past_capacity;
+      if (has_description) r += 3;
+      continue;
+    }
     std::string line = ItemTemplate();
     // Each date byte as its last two decimal digits.
     for (std::size_t field = 0; field < 3; ++field) {
@@ -72,7 +103,7 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items) {
     if (std::int32_t amount = ReadInt32(bytes, offset + 5); amount != 0) {
       line.replace(11, 7, FormatAmount7(amount), 0, 7);
     }
-    if (ReadInt16(bytes, offset + 9) != 0) {
+    if (has_description) {
       // A cut file gives blanks for the description it lost.
       const std::size_t start = offset + kRecordLength;
       const std::size_t available =
@@ -80,10 +111,16 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items) {
       line.replace(kDescriptionStart, available, bytes, start, available);
       r += 3;
     }
+    // Date bytes above 99 and amounts beyond the seven characters would be
+    // written back as something else.
+    if (EncodeRecord(line).compare(0, kRecordFields, bytes, offset, kRecordFields) != 0) {
+      ++found.items_changed;
+    }
     items[static_cast<std::size_t>(k)] = std::move(line);
   }
-  int count = k - 1;
+  int count = std::min(k - 1, kItemCapacity);
   SortItemsByDate(items, count);
+  if (fit != nullptr) *fit = found;
   return count;
 }
 
@@ -93,28 +130,16 @@ std::string EncodeTrip(std::string& header, const TextList& items) {
   if (count > 0) header.replace(4, 6, PadRight(items[1], 6));
 
   std::string bytes = header;
-  for (int k = 1; k <= count; ++k) {
-    const std::string line = PadRight(items[static_cast<std::size_t>(k)], kItemLineLength);
-    bytes += DateByte(line, 0);
-    bytes += DateByte(line, 2);
-    bytes += DateByte(line, 4);
-    bytes += line[7];
-    bytes += line[9];
-    AppendInt(bytes, static_cast<std::uint32_t>(ParseAmount(std::string_view(line).substr(11, 7))),
-              4);
-    const std::string description = line.substr(kDescriptionStart);
-    const bool has_description = description.find_first_not_of(' ') != std::string::npos;
-    AppendInt(bytes, has_description ? 0xFFFF : 0, 2);
-    if (has_description) bytes += description;
-  }
+  for (int k = 1; k <= count; ++k) bytes += EncodeRecord(items[static_cast<std::size_t>(k)]);
   return bytes;
 }
 
-FileStatus LoadTrip(const std::string& name, std::string& header, TextList& items, int& count) {
+FileStatus LoadTrip(const std::string& name, std::string& header, TextList& items, int& count,
+                    TripFit* fit) {
   std::string bytes;
   FileStatus status = ReadWholeFile(name, bytes);
   if (!status.ok()) return status;
-  count = DecodeTrip(bytes, header, items);
+  count = DecodeTrip(bytes, header, items, fit);
   return status;
 }
 
@@ -125,6 +150,22 @@ FileStatus SaveTrip(const std::string& name, std::string& header, TextList& item
   header = std::move(new_header);
   EmptyList(items);
   return status;
+}
+
+std::string TripFitText(const TripFit& fit) {
+  std::string text;
+  if (fit.items_past_capacity > 0) {
+    text = std::to_string(fit.items_past_capacity) + " Items Past " + std::to_string(kItemCapacity);
+  }
+  if (fit.items_changed > 0) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(fit.items_changed) + " Amounts Or Dates";
+  }
+  return text;
+}
+
+std::string SavedWorkName(const std::string& trip_name) {
+  return TripSideName(trip_name, ".SAV");
 }
 
 }  // namespace tripex

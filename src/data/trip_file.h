@@ -9,18 +9,37 @@
 
 namespace tripex {
 
+// What a trip file holds that the items in memory cannot: records past the
+// list's 800 lines, and items whose date or amount would be written back as
+// something else (a date byte above 99, an amount beyond the seven
+// characters of the line, 10000.00 or -1000.00 say).
+struct TripFit {
+  int items_past_capacity = 0;
+  int items_changed = 0;
+  bool Whole() const { return items_past_capacity == 0 && items_changed == 0; }
+  bool operator==(const TripFit&) const = default;
+};
+// What a fit lacks, for the messages: "200 Items Past 800, 2 Amounts Or Dates".
+std::string TripFitText(const TripFit& fit);
+
 // Turns the bytes of a trip file into the header and items 1..count (date
-// order). A cut file gives what it holds; missing bytes read as blanks.
-int DecodeTrip(const std::string& bytes, std::string& header, TextList& items);
+// order). A cut file gives what it holds; missing bytes read as blanks. fit,
+// when given, gets what the items could not hold.
+int DecodeTrip(const std::string& bytes, std::string& header, TextList& items,
+               TripFit* fit = nullptr);
 // The bytes of a trip file for the header and the items 1..n. Sets header
 // positions 5-10 to item 1's date.
 std::string EncodeTrip(std::string& header, const TextList& items);
 
 // Reads the file into header and items; count is the number of items. On an
 // error nothing is changed.
-FileStatus LoadTrip(const std::string& name, std::string& header, TextList& items, int& count);
+FileStatus LoadTrip(const std::string& name, std::string& header, TextList& items, int& count,
+                    TripFit* fit = nullptr);
 // Writes header and items through WriteFileAtomically. On success the items
 // are emptied; on failure they are left as they were.
 FileStatus SaveTrip(const std::string& name, std::string& header, TextList& items);
+
+// The file beside a trip that keeps its unsaved work after a hang-up.
+std::string SavedWorkName(const std::string& trip_name);
 
 }  // namespace tripex

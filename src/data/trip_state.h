@@ -7,6 +7,8 @@
 #include "data/calendar.h"
 #include "data/item_line.h"
 #include "data/settings_file.h"
+#include "data/trip_file.h"
+#include "platform/trip_lock.h"
 
 namespace tripex {
 
@@ -15,6 +17,8 @@ struct TripState {
   std::string TripHeader = BlankTripHeader();
   Calendar Dates;
   CurrencyList Currencies;
+  // EXP.SET is there but could not be read: it is never written over.
+  bool SettingsFileUnreadable = false;
   int CurrencyIndex = 1;
 
   std::string EmployeeId;
@@ -26,6 +30,13 @@ struct TripState {
 
   std::string CommandList;
   bool TripChanged = false;
+  // The open trip: its lock, or who else holds it when it was opened to look
+  // only; what its file held that the grid cannot; whether its .SAV was taken.
+  TripLock Lock;
+  bool TripReadOnly = false;
+  std::string LockHolderText;
+  TripFit OpenTripFit;
+  bool SavedWorkTaken = false;
   bool AmountTouched = false;
   int GridStartLine = 0;
 };

@@ -77,7 +77,7 @@ void DrawGridItem(Browser& b, int item, int row, bool bar) {
   if (bar) {
     const int current = std::clamp(tk.CurrentColumn, 1, kGridColumns);
     const int from = column + ColumnStart[current];
-    Recolour(tk, row, from, row, from + ColumnWidth[current] - 1, kColumnAttr);
+    Recolour(tk, row, from, row, from + ColumnWidth[current] - 1, tk.Colours.column);
   }
 }
 

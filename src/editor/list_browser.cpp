@@ -104,8 +104,9 @@ int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string
 int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
                 int& start_position, const BrowserOptions& options) {
   Browser b(tk, state, list, caption, start_position, options);
-  state.TripChanged = false;
   b.grid = IsItemList(list);
+  // A trip taken from its .SAV starts changed: its file does not hold it.
+  state.TripChanged = b.grid && state.SavedWorkTaken;
   if (b.grid) {
     tk.CurrentColumn = 1;
     ShowSubmissions(b);

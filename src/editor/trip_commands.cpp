@@ -63,18 +63,41 @@ void EditTripDescription(Browser& b) {
   b.state.TripChanged = true;
 }
 
+// A trip opened while another run holds its lock is only looked at.
+bool RefuseReadOnly(Browser& b) {
+  if (!b.state.TripReadOnly) return false;
+  ShowTimedMessage(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.LockHolderText, 2);
+  return true;
+}
+
+// The file opened held items the grid could not: saving drops or changes
+// them, so the user says so first. Esc is No.
+bool SaveMayLoseItems(Browser& b) {
+  const TripFit& fit = b.state.OpenTripFit;
+  if (fit.Whole()) return true;
+  OpenMenuAt(b, 12, 35, "Yes,No", "Save, Losing " + TripFitText(fit) + "?");
+  return b.tk.MenuChoice == 1;
+}
+
 }  // namespace
 
 bool SaveGridTrip(Browser& b) {
   const std::string current = b.list[b.c];
   SortItemsByDate(b.list, b.lay.n);
   const std::string& name = b.state.CurrentTripFile;
-  const FileStatus status = SaveTrip(name, b.state.TripHeader, b.list);
-  if (status.ok()) {
-    ShowTimedMessage(b.tk, name + " Saved!", 1);
-    return true;
+  if (!RefuseReadOnly(b) && SaveMayLoseItems(b)) {
+    const FileStatus status = SaveTrip(name, b.state.TripHeader, b.list);
+    if (status.ok()) {
+      // Nothing is left for a hang-up to keep, and a .SAV taken is in the
+      // file now (should it stay, the next open only offers it again).
+      b.state.TripChanged = false;
+      if (b.state.SavedWorkTaken) DeleteFile(SavedWorkName(name));
+      b.state.SavedWorkTaken = false;
+      ShowTimedMessage(b.tk, name + " Saved!", 1);
+      return true;
+    }
+    ShowTimedMessage(b.tk, "Error " + status.text + " Saving " + name, 2);
   }
-  ShowTimedMessage(b.tk, "Error " + status.text + " Saving " + name, 2);
   // Every item is still here, sorted: the bar goes back onto the same one.
   int at = b.c;
   for (int i = 1; i <= b.lay.n; ++i) {
@@ -114,6 +137,7 @@ void LeaveGrid(Browser& b) {
 // A trip never saved is saved first as well: the command needs the file.
 void SubmitReport(Browser& b) {
   const int c = b.c;
+  if (RefuseReadOnly(b)) return;
   if (b.state.TripChanged || !FileExists(b.state.CurrentTripFile)) {
     if (!SaveGridTrip(b)) return;
   }

@@ -90,8 +90,12 @@ class Console {
   }
   // Puts a key into the type-ahead buffer for the next reader.
   void PushKey(int key) { type_ahead_.push_back(key); }
-  // Empties the type-ahead buffer (only keys the program pushed itself).
-  void FlushKeys() { type_ahead_.clear(); }
+  // Empties the type-ahead buffer: the keys the program pushed itself, and
+  // on a terminal what the user typed ahead.
+  void FlushKeys() {
+    type_ahead_.clear();
+    DiscardInput();
+  }
   bool KeyWaiting() const { return !type_ahead_.empty(); }
 
   // --- Clock (18 ticks to the second)
@@ -124,6 +128,9 @@ class Console {
  protected:
   // The next key from the input source, or 0 (see PollKey).
   virtual int ReadInputKey() = 0;
+  // Drops what waits at the input source. A key script is not type-ahead,
+  // so by default nothing is dropped.
+  virtual void DiscardInput() {}
 
  private:
   VideoMemory video_;

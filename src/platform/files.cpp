@@ -11,9 +11,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace tripex {
 namespace {
+
+// mkostemp's six random letters or digits after ".NAME."
+constexpr std::size_t kTempRandomLength = 6;
+constexpr std::time_t kStaleTempAge = 60 * 60;
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
@@ -38,13 +43,41 @@ FileStatus WriteAll(int fd, const std::string& contents) {
   return {};
 }
 
-// The mode a new file gets: the old file's, else what the umask allows.
-mode_t ModeFor(const std::string& name) {
-  struct stat info;
-  if (stat(name.c_str(), &info) == 0) return info.st_mode & 07777;
+// The mode a new file gets when there is no old one: what the umask allows.
+mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// A file without write permission is the user's way of saying "keep this".
+// The rename would replace it all the same, and root passes every access
+// check, so the mode bits are asked as well.
+bool MayReplace(const std::string& name, const struct stat& old) {
+  if ((old.st_mode & 0222) == 0) return false;
+  return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The replacement keeps the old file's owner and group; a user who may not
+// give a file away still keeps the group when a member of it.
+void KeepOwner(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
+// ".NAME.XXXXXX" as WriteFileAtomically makes it; gives NAME, else empty.
+std::string TempFileBase(const std::string& temp) {
+  const std::size_t shortest = 1 + 1 + 1 + kTempRandomLength;
+  if (temp.size() < shortest || temp.front() != '.') return {};
+  const std::size_t dot = temp.size() - kTempRandomLength - 1;
+  if (temp[dot] != '.') return {};
+  for (std::size_t i = dot + 1; i < temp.size(); ++i) {
+    const char c = temp[i];
+    const bool letter_or_digit =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter_or_digit) return {};
+  }
+  return temp.substr(1, dot - 1);
 }
 
 }  // namespace
@@ -56,20 +89,39 @@ FileStatus FileStatus::FromErrno(int error_number) {
   return status;
 }
 
-std::vector<std::string> FindFiles(const std::string& suffix) {
-  std::vector<std::string> names;
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '/' || code < 32 || code == 127) return false;
+  }
+  return true;
+}
+
+FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names) {
+  names.clear();
   DIR* dir = opendir(".");
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
+  if (dir == nullptr) return FileStatus::FromErrno(errno);
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
     std::string name = entry->d_name;
     if (EndsWith(name, suffix) && IsRegularFile(name)) names.push_back(name);
   }
+  const int error_number = errno;
   closedir(dir);
-  return names;
+  if (error_number != 0) names.clear();
+  return FileStatus::FromErrno(error_number);
 }
 
 bool FileExists(const std::string& name) {
   return !name.empty() && IsRegularFile(name);
+}
+
+bool FolderExists(const std::string& name) {
+  struct stat info;
+  return !name.empty() && stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool PathExists(const std::string& name) {
@@ -83,6 +135,11 @@ FileStatus MakeFolder(const std::string& name) {
   struct stat info {};
   if (error == EEXIST && stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
   return FileStatus::FromErrno(error);
+}
+
+FileStatus EnterFolder(const std::string& name) {
+  if (chdir(name.c_str()) != 0) return FileStatus::FromErrno(errno);
+  return {};
 }
 
 FileStatus DeleteFile(const std::string& name) {
@@ -117,6 +174,9 @@ FileStatus WriteFileAtomically(const std::string& name, const std::string& conte
   std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
   if (base.empty()) return FileStatus::FromErrno(EISDIR);
+  struct stat old {};
+  const bool replacing = stat(name.c_str(), &old) == 0;
+  if (replacing && !MayReplace(name, old)) return FileStatus::FromErrno(EACCES);
 
   std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
@@ -127,7 +187,10 @@ FileStatus WriteFileAtomically(const std::string& name, const std::string& conte
     unlink(temp.c_str());
     return status;
   };
-  if (fchmod(fd, ModeFor(name)) != 0) return give_up(FileStatus::FromErrno(errno));
+  // The owner first: a change of owner clears the set-id bits of the mode.
+  if (replacing) KeepOwner(fd, old);
+  const mode_t mode = replacing ? old.st_mode & 07777 : NewFileMode();
+  if (fchmod(fd, mode) != 0) return give_up(FileStatus::FromErrno(errno));
   FileStatus written = WriteAll(fd, contents);
   if (!written.ok()) return give_up(written);
   if (fsync(fd) != 0) return give_up(FileStatus::FromErrno(errno));
@@ -146,6 +209,21 @@ FileStatus WriteFileAtomically(const std::string& name, const std::string& conte
     if (synced != 0 && error_number == EIO) return FileStatus::FromErrno(error_number);
   }
   return {};
+}
+
+void RemoveOldTempFiles(const std::function<bool(const std::string&)>& is_own_file) {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const std::string base = TempFileBase(name);
+    if (base.empty() || !IsPlainFileName(base) || !is_own_file(base)) continue;
+    struct stat info;
+    if (lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (now - info.st_mtime > kStaleTempAge) unlink(name.c_str());
+  }
+  closedir(dir);
 }
 
 }  // namespace tripex

@@ -3,7 +3,9 @@
 // under the real name.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tripex {
@@ -17,11 +19,19 @@ struct FileStatus {
   static FileStatus FromErrno(int error_number);
 };
 
+// True for a name of a file right in the working folder: not empty, not "."
+// or "..", and holding no "/" and no control character. tripex reads and
+// writes only such names; one from a file or a setting that is not one is
+// refused, so that nothing outside the folder is touched.
+bool IsPlainFileName(std::string_view name);
+
 // Names of the regular files of the current directory whose name ends with
-// suffix (".EXP"), in the order the directory gives them.
-std::vector<std::string> FindFiles(const std::string& suffix);
+// suffix (".EXP"), in the order the directory gives them. A folder that
+// cannot be listed gives the error, not an empty list.
+FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names);
 
 bool FileExists(const std::string& name);
+bool FolderExists(const std::string& name);
 // True for anything of that name: a file, a folder, a link.
 bool PathExists(const std::string& name);
 // Makes the folder unless it already exists as one.
@@ -29,9 +39,21 @@ FileStatus MakeFolder(const std::string& name);
 FileStatus DeleteFile(const std::string& name);
 FileStatus ReadWholeFile(const std::string& name, std::string& contents);
 
+// Makes name the working folder.
+FileStatus EnterFolder(const std::string& name);
+
 // Writes contents to a temp file in the same folder, flushes and fsyncs it,
 // renames it over name and fsyncs the folder. On any failure the old file is
-// left as it was and the temp file is removed.
+// left as it was and the temp file is removed. A file whose mode bits give no
+// write permission is not replaced (EACCES), whoever runs the program; a
+// replaced file keeps its mode, and its owner and group where the user may
+// set them. A hard link is replaced by a file of its own.
 FileStatus WriteFileAtomically(const std::string& name, const std::string& contents);
+
+// Removes the temp files that WriteFileAtomically leaves in the working
+// folder when a save is cut short (".NAME.XXXXXX"), once they are older than
+// an hour, so that a save running now keeps its own. is_own_file says which
+// NAMEs are the program's: no other file is touched.
+void RemoveOldTempFiles(const std::function<bool(const std::string&)>& is_own_file);
 
 }  // namespace tripex

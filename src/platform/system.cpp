@@ -2,6 +2,8 @@
 // command lives, the print service, the NO_COLOR convention and the clock.
 #include "platform/system.h"
 
+#include <time.h>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -74,9 +76,12 @@ bool NoColorRequested() {
 }
 
 DateTime LocalNow() {
-  std::time_t now = std::time(nullptr);
+  // Not time(): it reads a coarser clock that turns the second a few
+  // milliseconds after the clock the console's wake-up deadline reads.
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
   std::tm local = {};
-  localtime_r(&now, &local);
+  localtime_r(&now.tv_sec, &local);
   DateTime result;
   result.year = local.tm_year + 1900;
   result.month = local.tm_mon + 1;

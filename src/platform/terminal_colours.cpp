@@ -2,7 +2,8 @@
 // terminal red-first. With 8 colours a bright foreground becomes bold, the
 // way terminals have long shown bright text, and a bright background falls
 // back to its dark twin. Without colours, light backgrounds show reversed
-// (the monochrome bar, 112) and bright foregrounds bold.
+// (the monochrome bar, 112), bright foregrounds bold, and foreground 1 or 9
+// underlined (the monochrome current column and hot letters).
 #include "platform/terminal_colours.h"
 
 namespace tripex {
@@ -34,9 +35,20 @@ TerminalColours TerminalColoursOf(std::uint8_t attr, ColourDepth depth) {
     case ColourDepth::kNone:
       out.bold = foreground >= 8;
       out.reverse = !IsDarkBackground(background);
+      out.underline = (foreground & 7) == 1;
       break;
   }
   return out;
+}
+
+short ColourPairOf(int foreground, int background, ColourDepth depth, bool skip_pair_zero) {
+  const int colours = depth == ColourDepth::kSixteen ? 16 : 8;
+  const int index = background * colours + foreground;
+  if (skip_pair_zero) return static_cast<short>(index + 1);
+  // Swap white on black (index 7) with black on black (index 0).
+  if (index == 7) return 0;
+  if (index == 0) return 7;
+  return static_cast<short>(index);
 }
 
 }  // namespace tripex

@@ -6,6 +6,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,9 +23,11 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_modes.h"
 
 namespace tripex {
 
@@ -88,8 +91,6 @@ void LearnCommonKeySequences() {
 // Signal and exit handling needs to reach the terminal from outside any
 // object: this is the only state of its kind, and it is kept minimal.
 volatile sig_atomic_t terminal_taken = 0;
-struct sigaction previous_actions[3];
-constexpr int kEndingSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 // The terminal's sequence that gives back the user's own cursor shape, when
 // the program changed it.
 const char* cursor_shape_reset = nullptr;
@@ -126,16 +127,19 @@ void GiveTerminalBack() {
   if (terminal_taken) {
     terminal_taken = 0;
     ResetCursorShape();
+    LeaveExtraModes();
     endwin();
   }
 }
 
-void OnEndingSignal(int signal_number) {
-  GiveTerminalBack();
-  for (int i = 0; i < 3; ++i) {
-    if (kEndingSignals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
+// The fatal signals' way: curses may be in the middle of anything, so the
+// terminal gets its prepared leaving sequence and settings instead.
+void GiveTerminalBackFromSignal() {
+  if (terminal_taken) {
+    terminal_taken = 0;
+    ResetCursorShape();
+    RestoreTerminalNow();
   }
-  raise(signal_number);
 }
 
 void InstallHandlers() {
@@ -143,10 +147,7 @@ void InstallHandlers() {
   if (installed) return;
   installed = true;
   std::atexit(GiveTerminalBack);
-  struct sigaction action = {};
-  action.sa_handler = OnEndingSignal;
-  sigemptyset(&action.sa_mask);
-  for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &action, &previous_actions[i]);
+  InstallSignalHandlers(GiveTerminalBackFromSignal);
 }
 
 // Curses can only draw wide characters in a UTF-8 locale; take the user's,
@@ -162,6 +163,9 @@ void ChooseUtf8Locale() {
 constexpr int kEscapeDelayMs = 25;
 // After curses has given a lone ESC, how long to wait for an Alt-key's second byte.
 constexpr int kAltFollowMs = 15;
+// Input that reads as ready but gives nothing this many times in a row has
+// ended (a closed terminal, or /dev/null).
+constexpr int kEmptyReadsOfLostInput = 3;
 constexpr char kEnlargeText[] = "Please enlarge the window to 80 x 25";
 
 class TerminalConsole : public Console {
@@ -183,6 +187,7 @@ class TerminalConsole : public Console {
 
  protected:
   int ReadInputKey() override;
+  void DiscardInput() override;
 
  private:
   void SetUpColours();
@@ -194,6 +199,12 @@ class TerminalConsole : public Console {
   CommandResult RunHandedOver(const std::vector<std::string>& argv, bool keep_output);
   // Feeds one curses input to the decoder; false when there was none in time.
   bool ReadInput(int timeout_ms);
+  // Feeds the decoder what curses has at once; false when it has nothing.
+  bool TakeCursesInput();
+  // Waits for the terminal's input; false when the time ran out. Throws
+  // HangUp on a hang-up or SIGTERM, and when the input is gone for good.
+  bool WaitForInput(std::chrono::nanoseconds timeout);
+  void ThrowIfHungUp() const;
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kNone;
@@ -207,12 +218,16 @@ class TerminalConsole : public Console {
   // Sets the cursor style (DECSCUSR); null when the terminal cannot.
   const char* cursor_style_ = nullptr;
   KeyDecoder decoder_;
+  int empty_reads_ = 0;
+  // The terminal is an xterm, whose Alt key tripex sets to send Esc x.
+  bool xterm_meta_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 TerminalConsole::TerminalConsole() {
   ChooseUtf8Locale();
   InstallHandlers();
+  SaveTerminalAsFound(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     const char* term = std::getenv("TERM");
@@ -238,6 +253,12 @@ TerminalConsole::TerminalConsole() {
   if (cursor_shape_reset == nullptr) cursor_style_ = nullptr;
   curs_set(0);
   cursor_mode_ = 0;
+  SetLeavingSequence(StringCapability("sgr0"), StringCapability("cnorm"), StringCapability("rmkx"),
+                     StringCapability("rmcup"));
+  // A default xterm sends Alt-x as an 8-bit character, which Alt-X and the
+  // Alt-digit F-keys cannot be told from; Esc x can.
+  xterm_meta_ = IsXtermEntry(termname(), StringCapability("smm"));
+  if (xterm_meta_) EnterMetaSendsEscape();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -270,13 +291,7 @@ void TerminalConsole::SetUpColours() {
 }
 
 short TerminalConsole::PairOf(int foreground, int background) const {
-  int colours = depth_ == ColourDepth::kSixteen ? 16 : 8;
-  int index = background * colours + foreground;
-  if (skip_pair_zero_) return static_cast<short>(index + 1);
-  // Swap white on black (index 7) with black on black (index 0).
-  if (index == 7) return 0;
-  if (index == 0) return 7;
-  return static_cast<short>(index);
+  return ColourPairOf(foreground, background, depth_, skip_pair_zero_);
 }
 
 std::uint32_t TerminalConsole::Ticks() {
@@ -286,13 +301,25 @@ std::uint32_t TerminalConsole::Ticks() {
 }
 
 void TerminalConsole::WaitTicks(int ticks) {
+  ThrowIfHungUp();
   // Timed messages must be seen while the program waits.
   Present();
   if (ticks <= 0) return;
-  long long ns = ticks * 1000000000LL / 18;
-  timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
-  timespec left = {};
-  while (nanosleep(&wait, &left) != 0 && errno == EINTR) wait = left;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(ticks * 1000000000LL / 18);
+  // The hang-up pipe alone, so that a hang-up ends the wait at once.
+  pollfd wake = {HangUpWakeDescriptor(), POLLIN, 0};
+  for (;;) {
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::nanoseconds::zero()) break;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+    ppoll(&wake, wake.fd >= 0 ? 1 : 0, &wait, nullptr);
+    ThrowIfHungUp();
+  }
+}
+
+void TerminalConsole::ThrowIfHungUp() const {
+  if (int signal_number = PendingHangUp(); signal_number != 0) throw HangUp{signal_number};
 }
 
 void TerminalConsole::DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr) {
@@ -300,6 +327,7 @@ void TerminalConsole::DrawCell(int row, int column, std::uint8_t ch, std::uint8_
   attr_t attrs = A_NORMAL;
   if (colours.bold) attrs |= A_BOLD;
   if (colours.reverse) attrs |= A_REVERSE;
+  if (colours.underline) attrs |= A_UNDERLINE;
   short pair = depth_ == ColourDepth::kNone ? 0 : PairOf(colours.foreground, colours.background);
   wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
   cchar_t cell;
@@ -366,10 +394,43 @@ void TerminalConsole::Present() {
 }
 
 bool TerminalConsole::ReadInput(int timeout_ms) {
-  timeout(timeout_ms);
+  // Curses may hold input it read along with a key before.
+  if (TakeCursesInput()) return true;
+  return WaitForInput(std::chrono::milliseconds(timeout_ms)) && TakeCursesInput();
+}
+
+bool TerminalConsole::WaitForInput(std::chrono::nanoseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  pollfd fds[2] = {{fileno(stdin), POLLIN, 0}, {HangUpWakeDescriptor(), POLLIN, 0}};
+  for (;;) {
+    ThrowIfHungUp();
+    const auto ns = std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now())
+               .count());
+    const timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+    int ready = ppoll(fds, fds[1].fd >= 0 ? 2 : 1, &wait, nullptr);
+    ThrowIfHungUp();
+    if (ready == 0) return false;
+    if (ready < 0) {
+      if (errno != EINTR) throw HangUp{SIGHUP};
+      // A resize interrupts the wait; curses has the KEY_RESIZE for it.
+      if (TakeCursesInput()) return true;
+      continue;
+    }
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw HangUp{SIGHUP};
+    if ((fds[0].revents & POLLIN) == 0) continue;
+    // Ready, yet curses may still find nothing in it: the end of the input.
+    if (++empty_reads_ >= kEmptyReadsOfLostInput) throw HangUp{SIGHUP};
+    return true;
+  }
+}
+
+bool TerminalConsole::TakeCursesInput() {
+  timeout(0);
   wint_t ch = 0;
   int got = get_wch(&ch);
   if (got == ERR) return false;
+  empty_reads_ = 0;
   if (got == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
       shown_valid_ = false;
@@ -384,17 +445,28 @@ bool TerminalConsole::ReadInput(int timeout_ms) {
 }
 
 int TerminalConsole::ReadInputKey() {
+  ThrowIfHungUp();
   if (decoder_.HasKey()) return decoder_.TakeKey();
   Present();
-  timespec now = {};
-  clock_gettime(CLOCK_REALTIME, &now);
   // Wake when the second changes: the clock on the screen needs it then.
-  int to_next_second = static_cast<int>(1000 - now.tv_nsec / 1000000);
-  if (!ReadInput(to_next_second)) return kKeyNone;
+  // Now() reads this same clock, so the new second is there on waking.
+  if (!TakeCursesInput()) {
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (!WaitForInput(std::chrono::nanoseconds(1000000000L - now.tv_nsec)) || !TakeCursesInput()) {
+      return kKeyNone;
+    }
+  }
   while (decoder_.EscapeHeld()) {
     if (!ReadInput(kAltFollowMs)) decoder_.Timeout();
   }
   return decoder_.TakeKey();
+}
+
+void TerminalConsole::DiscardInput() {
+  // Keys typed ahead, in curses, in the terminal driver and decoded here.
+  flushinp();
+  decoder_ = KeyDecoder();
 }
 
 CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
@@ -405,6 +477,7 @@ CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& arg
                                              bool keep_output) {
   def_prog_mode();
   ResetCursorShape();
+  LeaveExtraModes();
   endwin();
   ProcessOptions options;
   options.ignore_interrupts = true;
@@ -418,6 +491,7 @@ CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& arg
   }
   CommandResult result = RunProcess(argv, options);
   reset_prog_mode();
+  if (xterm_meta_) EnterMetaSendsEscape();
   // What the command left on the terminal is not in the shadow copy.
   shown_valid_ = false;
   cursor_mode_ = -1;

@@ -1,6 +1,9 @@
 // Terminal input to PC keys. Terminals send Alt-x as ESC x and a bare Esc as
 // ESC alone, so Esc waits for what follows. Many terminal emulators keep F1
-// or F10 for themselves, so Alt-1 ... Alt-0 stand in for F1 ... F10.
+// or F10 for themselves, so Alt-1 ... Alt-0 stand in for F1 ... F10. A
+// terminal left to send Alt-x as x with the eighth bit set (a default xterm)
+// sends U+00F8 for it; such a character is Alt-x only where code page 437 has
+// no character for it, so nothing the user could type is taken for Alt.
 #include "platform/terminal_keys.h"
 
 #include "platform/cp437.h"
@@ -72,7 +75,11 @@ void KeyDecoder::AddPlainChar(char32_t ch) {
     keys_.push_back(static_cast<int>(ch));
   } else {
     int code = UnicodeToCp437(ch);
-    if (code > 0) keys_.push_back(code);
+    if (code > 0) {
+      keys_.push_back(code);
+    } else if (int alt_key = ch >= 0xa0 && ch < 0xff ? AltKeyOf(ch - 0x80) : 0; alt_key != 0) {
+      keys_.push_back(alt_key);
+    }
   }
 }
 

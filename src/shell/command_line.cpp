@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/files.h"
+
 namespace tripex {
 namespace {
 
@@ -29,6 +31,47 @@ int DigitsAt(const std::string& text, std::size_t start, std::size_t digits) {
 std::string StripLeadingBlanks(const std::string& text) {
   std::size_t first = text.find_first_not_of(" \t");
   return first == std::string::npos ? "" : text.substr(first);
+}
+
+// A week number of up to four digits, else 0.
+int WeekNumber(const std::string& text) {
+  if (text.empty() || text.size() > 4) return 0;
+  const int value = DigitsAt(text, 0, text.size());
+  return value < 0 ? 0 : value;
+}
+
+void SetPrintMode(CommandLine& line, PrintMode mode) {
+  if (line.print_mode != PrintMode::kNone) {
+    throw CommandLineError("give one of --report, --export and --summary");
+  }
+  line.print_mode = mode;
+}
+
+// The options that go with a print mode, and the trip it needs.
+void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& names,
+                    bool scripted) {
+  if (line.week != 0 && line.print_mode != PrintMode::kReport) {
+    throw CommandLineError("--week goes with --report");
+  }
+  if (line.csv && line.print_mode != PrintMode::kSummary) {
+    throw CommandLineError("--csv goes with --summary");
+  }
+  if (line.print_mode == PrintMode::kNone) {
+    if (!line.output_file.empty()) {
+      throw CommandLineError("--output goes with --report, --export or --summary");
+    }
+    return;
+  }
+  if (scripted) {
+    throw CommandLineError("--report, --export and --summary run without the screen: no --keys");
+  }
+  if (line.print_mode == PrintMode::kSummary) {
+    if (!names.empty()) throw CommandLineError("--summary reads every trip of the folder");
+  } else if (names.size() != 1) {
+    throw CommandLineError(std::string(line.print_mode == PrintMode::kReport ? "--report"
+                                                                               : "--export") +
+                           " needs one trip file");
+  }
 }
 
 }  // namespace
@@ -113,10 +156,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
       line.now_given = true;
       dump_option_given = true;
+    } else if (option == "--report" && !has_value) {
+      SetPrintMode(line, PrintMode::kReport);
+    } else if (option == "--export") {
+      SetPrintMode(line, PrintMode::kExport);
+      line.export_format = take_value();
+      if (line.export_format != "csv" && line.export_format != "journal") {
+        throw CommandLineError("--export wants csv or journal, not '" + line.export_format + "'");
+      }
+    } else if (option == "--summary" && !has_value) {
+      SetPrintMode(line, PrintMode::kSummary);
+    } else if (option == "--week") {
+      const std::string text = take_value();
+      line.week = WeekNumber(text);
+      if (line.week < 1) throw CommandLineError("--week wants a week number, not '" + text + "'");
+    } else if (option == "--output") {
+      line.output_file = take_value();
+      if (line.output_file.empty()) throw CommandLineError("--output needs a file name");
+    } else if (option == "--csv" && !has_value) {
+      line.csv = true;
     } else {
       throw CommandLineError("unknown option " + option + " (try tripex --help)");
     }
   }
+  CheckPrintMode(line, names, keys_given || keys_file_given || dump_option_given);
 
   if (keys_given && keys_file_given) {
     throw CommandLineError("give either --keys or --keys-file, not both");
@@ -135,14 +198,37 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+void EnterTripFolder(CommandLine& line) {
+  std::string& tail = line.command_tail;
+  std::string folder;
+  if (FolderExists(tail)) {
+    folder = tail;
+    tail.clear();
+  } else if (const std::size_t slash = tail.rfind('/'); slash != std::string::npos) {
+    folder = tail.substr(0, slash + 1);
+    tail.erase(0, slash + 1);
+  }
+  if (!folder.empty()) {
+    const FileStatus entered = EnterFolder(folder);
+    if (!entered.ok()) throw CommandLineError("cannot work in " + folder + ": " + entered.text);
+  }
+  if (!tail.empty() && !IsPlainFileName(tail)) {
+    throw CommandLineError("TRIPFILE holds a control character");
+  }
+}
+
 std::string UsageText() {
   return "Usage: tripex [TRIPFILE]\n"
          "       tripex --keys KEYS [--screen FILE] [--attrs FILE] [--waits FILE]\n"
          "              [--now 'YYYY-MM-DD HH:MM:SS'] [TRIPFILE]\n"
          "       tripex --keys-file FILE ...\n"
+         "       tripex --report TRIPFILE [--week N] [--output FILE]\n"
+         "       tripex --export csv|journal TRIPFILE [--output FILE]\n"
+         "       tripex --summary [--csv] [--output FILE]\n"
          "       tripex --help | --version\n"
          "\n"
          "Travel expense reports, one trip per file in the current directory.\n"
+         "A TRIPFILE in another folder, or a folder alone, makes tripex work there.\n"
          "\n"
          "  --keys KEYS       run without a terminal, typing KEYS: characters stand for\n"
          "                    themselves, <lt> is \"<\", named keys are <Enter> <Esc> <Tab>\n"
@@ -153,6 +239,13 @@ std::string UsageText() {
          "  --attrs FILE      write the attribute dumps to FILE (hex)\n"
          "  --waits FILE      also dump the screen each time the program waits\n"
          "  --now TIME        start the clock at TIME (default: the local time)\n"
+         "  --report          print the weekly voucher report of TRIPFILE, every week\n"
+         "                    or week N, as the voucher's P prints it to a file\n"
+         "  --export csv      the trip's items as CSV (RFC 4180)\n"
+         "  --export journal  the trip's items as a plain-text accounting journal\n"
+         "  --summary         one line per trip file of the current directory\n"
+         "  --csv             the summary as CSV\n"
+         "  --output FILE     write to FILE instead of standard output\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
 }

@@ -10,6 +10,8 @@
 
 namespace tripex {
 
+enum class PrintMode { kNone, kReport, kExport, kSummary };
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -27,6 +29,14 @@ struct CommandLine {
   // The trip file named on the command line, leading blanks and tabs
   // removed, otherwise as typed; empty when none.
   std::string command_tail;
+
+  // --report, --export FORMAT and --summary: a trip's data printed for
+  // scripts, without the screen. The trip is command_tail.
+  PrintMode print_mode = PrintMode::kNone;
+  std::string export_format;  // "csv" or "journal"
+  int week = 0;               // --week N of --report; 0 for every week
+  std::string output_file;    // --output FILE; empty for standard output
+  bool csv = false;           // --summary --csv
 };
 
 // A command line tripex cannot run; what() is the one-line message.
@@ -36,6 +46,12 @@ struct CommandLineError : std::runtime_error {
 
 // Reads the arguments after the program name. Throws CommandLineError.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// A TRIPFILE that names a folder, or a trip in another folder, makes tripex
+// work in that folder as if started there: the folder is entered and the
+// command tail keeps only the trip's own name. Throws CommandLineError when
+// the folder cannot be entered or the name holds a control character.
+void EnterTripFolder(CommandLine& line);
 
 // Reads 'YYYY-MM-DD HH:MM:SS' into a real date and time; false otherwise.
 bool ParseDateTime(const std::string& text, DateTime& out);

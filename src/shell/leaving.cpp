@@ -21,7 +21,9 @@ void LeaveTripex(Toolkit& tk, TripState& state) {
   MessageBox(tk, std::string(kCreditBanner), 2);
   const Settings settings{state.EmployeeId, state.CurrentTripFile, state.CentsPerMile,
                           state.CurrentYear};
-  ReportWriteError(tk, WriteSettings(settings), kSettingsFileName);
+  if (!state.SettingsFileUnreadable) {
+    ReportWriteError(tk, WriteSettings(settings), kSettingsFileName);
+  }
   ReportWriteError(tk, WriteCurrencyList(state.Currencies), kCurrencyFileName);
   tk.console.ShowCursor(true);
   tk.console.SetCursor(13, 1);

@@ -12,9 +12,12 @@
 #include "data/trip_state.h"
 #include "platform/files.h"
 #include "platform/script_console.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/terminal_console.h"
+#include "platform/trip_lock.h"
 #include "shell/command_line.h"
+#include "shell/print_modes.h"
 #include "shell/shell.h"
 #include "ui/screen.h"
 
@@ -43,7 +46,17 @@ std::ostream* StreamOf(std::optional<std::ofstream>& stream) {
   return stream ? &*stream : nullptr;
 }
 
-int RunScripted(const CommandLine& line) {
+bool EnterFolderOf(CommandLine& line) {
+  try {
+    EnterTripFolder(line);
+    return true;
+  } catch (const CommandLineError& error) {
+    std::cerr << "tripex: " << error.what() << "\n";
+    return false;
+  }
+}
+
+int RunScripted(CommandLine& line) {
   std::string notation = line.keys;
   if (!line.keys_file.empty()) {
     FileStatus status = ReadWholeFile(line.keys_file, notation);
@@ -65,6 +78,8 @@ int RunScripted(const CommandLine& line) {
       !OpenDump(line.waits_file, waits)) {
     return kExitFailure;
   }
+  // Only now: the key and dump files are named from where tripex was started.
+  if (!EnterFolderOf(line)) return kExitUsage;
   ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
                         NoColorRequested());
   console.SetDumpStreams(StreamOf(screen), StreamOf(attrs), StreamOf(waits));
@@ -84,18 +99,26 @@ int RunScripted(const CommandLine& line) {
   return 0;
 }
 
-int RunOnTerminal(const CommandLine& line) {
+int RunOnTerminal(CommandLine& line) {
+  if (!EnterFolderOf(line)) return kExitUsage;
   std::string failure;
+  int hang_up = 0;
   {
     std::unique_ptr<Console> console;
     try {
       console = MakeTerminalConsole();
-      RunOn(*console, line.command_tail);
+      // A fatal signal or Ctrl-C still gives up the trip's lock.
+      AddFatalSignalCleanup([] { RemoveTripLockFromSignalHandler(); });
+      Toolkit tk(*console);
+      TripState state;
+      hang_up = RunTripexKeepingWork(tk, state, line.command_tail);
     } catch (const std::exception& error) {
       failure = error.what();
     }
     // The console gives the terminal back here, before any message is shown.
   }
+  // Ended by a hang-up or SIGTERM: end as the signal would have.
+  if (hang_up != 0) EndWithSignal(hang_up);
   if (failure.empty()) return 0;
   std::cerr << "tripex: " << failure << "\n";
   return kExitFailure;
@@ -117,6 +140,7 @@ int Main(const std::vector<std::string>& args) {
     std::cout << "tripex " << TRIPEX_VERSION << "\n";
     return 0;
   }
+  if (line.print_mode != PrintMode::kNone) return RunPrintMode(line);
   if (line.scripted) {
     try {
       return RunScripted(line);

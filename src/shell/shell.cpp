@@ -10,19 +10,22 @@
 #include "editor/list_browser.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/trip_lock.h"
 #include "shell/command_lists.h"
 #include "shell/leaving.h"
 #include "shell/new_trip.h"
+#include "shell/saved_work.h"
 #include "shell/start_date_picker.h"
 #include "shell/start_up.h"
 #include "shell/trip_list.h"
 #include "ui/message_box.h"
+#include "ui/popup_menu.h"
 
 namespace tripex {
 
 namespace {
 
-enum class Step { TripList, PickNewTripDate, OpenTrip, OpenChosenTrip, Edit, Leave };
+enum class Step { TripList, PickNewTripDate, OpenTrip, Edit, Leave };
 
 std::string TripFileOfTail(const std::string& command_tail) {
   const std::size_t first = command_tail.find_first_not_of(" \t");
@@ -54,7 +57,9 @@ Step ActOnTripList(Toolkit& tk, TripState& state, int result) {
     state.CurrentTripFile = line->name;
     TakeTripYear(state, line->start_date);
     EmptyList(state.ItemList);
-    return Step::OpenChosenTrip;
+    // A file gone since the list was made is created anew, as a name typed
+    // on the command line would be.
+    return Step::OpenTrip;
   }
   if (result < -2) {
     if (tk.KeyCode != KeyCodeOf(kKeyIns)) return Step::TripList;
@@ -83,20 +88,59 @@ bool LoadCurrentTrip(Toolkit& tk, TripState& state) {
   int count = 0;
   EmptyList(state.ItemList);
   const FileStatus status =
-      LoadTrip(state.CurrentTripFile, state.TripHeader, state.ItemList, count);
+      LoadTrip(state.CurrentTripFile, state.TripHeader, state.ItemList, count, &state.OpenTripFit);
   if (!status.ok()) {
     MessageBox(tk, "Error " + status.text + " Opening " + state.CurrentTripFile, 2);
     return false;
   }
+  if (!state.OpenTripFit.Whole()) {
+    MessageBox(tk, "Grid Cannot Hold " + TripFitText(state.OpenTripFit), 3);
+  }
   return true;
 }
 
-Step OpenTrip(Toolkit& tk, TripState& state) {
+std::string HolderText(const TripLockHolder& holder) {
+  if (holder.host.empty()) return "In Use By Another Run";
+  return "In Use On " + holder.host + " By Process " + std::to_string(holder.pid);
+}
+
+// One editor per trip. When another run holds the trip, the user may look at
+// it read-only or go back; false is back. A lock that cannot be made at all
+// (a folder that cannot be written) opens the trip as before: its save will
+// fail with the system's own message.
+bool LockCurrentTrip(Toolkit& tk, TripState& state) {
+  state.TripReadOnly = false;
+  state.LockHolderText.clear();
+  const TripLockResult lock = state.Lock.Take(state.CurrentTripFile);
+  if (lock.outcome != TripLockOutcome::HeldByOther) return true;
+  state.LockHolderText = HolderText(lock.holder);
+  tk.console.SetCursor(12, 35);
+  tk.MenuItems = "Open Read-Only,Back To List";
+  tk.MenuTitle = state.CurrentTripFile + " " + state.LockHolderText;
+  PopupMenu(tk);
+  state.TripReadOnly = tk.MenuChoice == 1;
+  return state.TripReadOnly;
+}
+
+Step OpenUnlockedTrip(Toolkit& tk, TripState& state) {
   if (FileExists(state.CurrentTripFile)) {
     return LoadCurrentTrip(tk, state) ? Step::Edit : Step::TripList;
   }
   if (state.PickedSunday < 1 && !PickNewTripDate(tk, state)) return Step::Leave;
   return BuildNewTrip(tk, state) ? Step::Edit : Step::TripList;
+}
+
+Step OpenTrip(Toolkit& tk, TripState& state) {
+  state.OpenTripFit = {};
+  if (!LockCurrentTrip(tk, state)) return Step::TripList;
+  const Step next = OpenUnlockedTrip(tk, state);
+  if (next == Step::Edit) {
+    OfferSavedWork(tk, state);
+  } else {
+    state.Lock.Release();
+    state.TripReadOnly = false;
+  }
+  return next;
 }
 
 void EditTrip(Toolkit& tk, TripState& state) {
@@ -109,6 +153,10 @@ void EditTrip(Toolkit& tk, TripState& state) {
   state.GridStartLine = result;
   state.TripChanged = false;
   EmptyList(state.ItemList);
+  state.Lock.Release();
+  state.TripReadOnly = false;
+  state.OpenTripFit = {};
+  state.SavedWorkTaken = false;
 }
 
 }  // namespace
@@ -135,9 +183,6 @@ void RunTripex(Toolkit& tk, TripState& state, const std::string& command_tail) {
       case Step::OpenTrip:
         step = OpenTrip(tk, state);
         break;
-      case Step::OpenChosenTrip:
-        step = LoadCurrentTrip(tk, state) ? Step::Edit : Step::TripList;
-        break;
       case Step::Edit:
         EditTrip(tk, state);
         step = Step::TripList;
@@ -147,6 +192,19 @@ void RunTripex(Toolkit& tk, TripState& state, const std::string& command_tail) {
     }
   }
   LeaveTripex(tk, state);
+}
+
+int RunTripexKeepingWork(Toolkit& tk, TripState& state, const std::string& command_tail) {
+  try {
+    RunTripex(tk, state, command_tail);
+  } catch (const HangUp& hang_up) {
+    // The .SAV is on disk before the lock goes, so a run that takes the trip
+    // next finds it.
+    KeepUnsavedTrip(state);
+    state.Lock.Release();
+    return hang_up.signal_number;
+  }
+  return 0;
 }
 
 }  // namespace tripex

@@ -13,4 +13,10 @@ namespace tripex {
 // on the command line (may be empty).
 void RunTripex(Toolkit& tk, TripState& state, const std::string& command_tail);
 
+// RunTripex, and when the console reports a hang-up (HangUp): the unsaved
+// trip kept in its .SAV and the trip's lock released. Gives the hang-up's
+// signal number, or 0 when the run ended by itself. The caller lets the
+// console go, then ends with that signal.
+int RunTripexKeepingWork(Toolkit& tk, TripState& state, const std::string& command_tail);
+
 }  // namespace tripex

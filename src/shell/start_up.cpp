@@ -7,7 +7,10 @@
 #include "data/calendar.h"
 #include "data/settings_file.h"
 #include "data/text_helpers.h"
+#include "platform/files.h"
+#include "shell/new_trip.h"
 #include "shell/start_date_picker.h"
+#include "shell/trip_list.h"
 #include "ui/message_box.h"
 
 namespace tripex {
@@ -15,9 +18,60 @@ namespace tripex {
 namespace {
 
 constexpr unsigned char kFillChar = 177;
+constexpr const char* kTripNameNotUsed = "EXP.SET Trip Name Not Used: Not A Plain File Name";
+constexpr const char* kEmployeeIdNotUsed = "EXP.SET Employee ID Not Used: Not A Plain File Name";
 
 bool IsLetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The id names every trip file of the employee, so it must make plain names
+// of this folder; blanks alone are no id.
+bool UsableEmployeeId(const std::string& id) {
+  return !TrimRight(id).empty() && IsPlainFileName(TemplateTripName(id));
+}
+
+// Files the program itself writes here, whose cut-off temp files it may clear.
+// It writes no hidden files: a trip file name starting with "." is none.
+bool IsOwnFile(const std::string& name) {
+  if (name.starts_with('.')) return false;
+  return name == kSettingsFileName || name == kCurrencyFileName ||
+         name.ends_with(kTripFileSuffix) || name.ends_with(".SAV");
+}
+
+void ShowReadError(Toolkit& tk, const FileStatus& status, const std::string& name) {
+  MessageBox(tk, "Error " + status.text + " Reading " + name, 2);
+}
+
+// EXP.SET's values, or the first-run questions when there is none. One that
+// cannot be read is reported and left alone for the rest of the run; names
+// that would lead out of the folder are not used.
+void TakeSettings(Toolkit& tk, TripState& state) {
+  Settings settings;
+  FileStatus status;
+  if (ReadSettings(settings, status)) {
+    state.EmployeeId = settings.EmployeeId;
+    state.CurrentTripFile = settings.CurrentTripFile;
+    state.CentsPerMile = settings.CentsPerMile;
+    state.CurrentYear = settings.CurrentYear;
+    if (!state.CurrentTripFile.empty() && !IsPlainFileName(state.CurrentTripFile)) {
+      MessageBox(tk, kTripNameNotUsed, 2);
+      state.CurrentTripFile.clear();
+    }
+    if (!UsableEmployeeId(state.EmployeeId)) {
+      MessageBox(tk, kEmployeeIdNotUsed, 2);
+      state.EmployeeId = AskEmployeeId(tk);
+    }
+    return;
+  }
+  if (!status.ok()) {
+    ShowReadError(tk, status, kSettingsFileName);
+    state.SettingsFileUnreadable = true;
+  }
+  state.EmployeeId = AskEmployeeId(tk);
+  state.CurrentTripFile.clear();
+  state.CentsPerMile = AskCentsPerMile(tk);
+  state.CurrentYear = tk.console.Now().year;
 }
 
 }  // namespace
@@ -48,18 +102,8 @@ void StartUp(Toolkit& tk, TripState& state) {
   tk.Dates = &state.Dates;
   tk.console.ShowCursor(false);
 
-  Settings settings;
-  if (ReadSettings(settings)) {
-    state.EmployeeId = settings.EmployeeId;
-    state.CurrentTripFile = settings.CurrentTripFile;
-    state.CentsPerMile = settings.CentsPerMile;
-    state.CurrentYear = settings.CurrentYear;
-  } else {
-    state.EmployeeId = AskEmployeeId(tk);
-    state.CurrentTripFile.clear();
-    state.CentsPerMile = AskCentsPerMile(tk);
-    state.CurrentYear = tk.console.Now().year;
-  }
+  RemoveOldTempFiles(IsOwnFile);
+  TakeSettings(tk, state);
   // A year the two-digit dates cannot hold would date new trips wrongly.
   if (!IsWorkingYear(state.CurrentYear)) state.CurrentYear = tk.console.Now().year;
   state.YearText = DecimalText(state.CurrentYear);
@@ -68,6 +112,9 @@ void StartUp(Toolkit& tk, TripState& state) {
   WriteText(tk, std::string(cells, static_cast<char>(kFillChar)), 1, 1, kFillAttr);
 
   state.Currencies = ReadCurrencyList();
+  if (!state.Currencies.ReadError.ok()) {
+    ShowReadError(tk, state.Currencies.ReadError, kCurrencyFileName);
+  }
   state.ItemList = MakeTextList(kItemCapacity);
   BuildSundays(state.Dates, state.CurrentYear);
 }

@@ -60,7 +60,13 @@ bool IsNumberedTripName(const std::string& name, int& number) {
 }
 
 int ListTripFiles(Toolkit& tk, TextList& list) {
-  std::vector<std::string> names = FindFiles(kTripFileSuffix);
+  std::vector<std::string> names;
+  const FileStatus listed = FindFiles(kTripFileSuffix, names);
+  if (!listed.ok()) {
+    MessageBox(tk, "Error " + listed.text + " Listing Trip Files", 2);
+    EmptyList(list);
+    return -1;
+  }
   // Hidden files are no trips of the user's.
   std::erase_if(names, [](const std::string& name) { return name.front() == '.'; });
   // Sorted first, so that a folder too full for the list always shows the
@@ -133,8 +139,11 @@ std::string NextTripName(const TextList& list, const std::string& employee_id) {
 }
 
 std::optional<int> ShowTripList(Toolkit& tk, TripState& state) {
-  const int n = ListTripFiles(tk, state.ItemList);
+  int n = ListTripFiles(tk, state.ItemList);
   if (n == 0) return std::nullopt;
+  // A folder that cannot be listed may still hold trips: the list with only
+  // its exit entry, rather than a new trip 0001 as in an empty folder.
+  n = std::max(n, 0);
   AddExitEntryAndSort(state.ItemList, n);
   MarkTripWeeks(state.Dates, state.YearText, state.ItemList);
   PaintBackdrop(tk, " Insert=New Expense, Delete=Delete Expense  ");

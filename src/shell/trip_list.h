@@ -38,7 +38,8 @@ bool IsNumberedTripName(const std::string& name, int& number);
 
 // Fills list lines 1..n with the entries of the trip files, at most one less
 // than the list's capacity so that the exit entry still fits, and gives n. A
-// file that cannot be read is reported and listed without its date.
+// file that cannot be read is reported and listed without its date. A folder
+// that cannot be listed is reported and gives -1.
 int ListTripFiles(Toolkit& tk, TextList& list);
 
 // Adds the exit entry after lines 1..n and sorts lines 1..n+1.

@@ -1,23 +1,33 @@
 // tripex-submit FILE: the submit command the expense grid's F8 runs when no
-// SUBMIT of the site's own is installed. It checks that FILE is a trip file
-// and files an exact copy of it in the folder SUBMITTED.
+// SUBMIT of the site's own is installed. It records today's date in the first
+// empty submission slot of the trip's header, writes the trip back and files
+// a copy of it in the outbox, SUBMITTED beside the trip unless --outbox says
+// otherwise. Whatever fails, the trip and the outbox are left as they were.
+#include <cerrno>
 #include <cstdio>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "data/item_line.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "platform/files.h"
+#include "platform/new_file.h"
+#include "platform/system.h"
+#include "tools/submission.h"
 
 namespace tripex {
 namespace {
 
 constexpr const char* kSubmittedFolder = "SUBMITTED";
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+// Copies filed within one second get a number after their time.
+constexpr int kMaxCopiesPerSecond = 99;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tripex-submit: %s\n", message.c_str());
-  return 1;
+  return kExitFailure;
 }
 
 // Dollars and cents of a total that may run past what an item shows.
@@ -27,56 +37,125 @@ std::string DollarText(long long cents) {
   return cents < 0 ? "-" + text : text;
 }
 
-int Submit(const std::string& name) {
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
+std::string DateText(const DateTime& date) {
+  return DecimalText(date.year) + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day);
+}
+
+// Files the copy under a name no earlier copy holds.
+FileStatus FileCopy(const std::string& outbox, const std::string& copy_name,
+                    const std::string& bytes, std::string& filed_as) {
+  FileStatus status;
+  for (int number = 1; number <= kMaxCopiesPerSecond; ++number) {
+    filed_as = outbox + "/" + copy_name + (number == 1 ? "" : "-" + DecimalText(number));
+    status = WriteNewFile(filed_as, bytes);
+    if (status.code != EEXIST) return status;
+  }
+  return status;
+}
+
+int Submit(const std::string& name, std::string outbox) {
   std::string bytes;
   if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
     return Fail("cannot read " + name + ": " + status.text);
   }
-  if (bytes.size() < static_cast<std::size_t>(kTripHeaderLength)) {
-    return Fail(name + " is not a trip file: it is shorter than a trip header");
+  if (const std::string fault = TripLayoutFault(bytes); !fault.empty()) {
+    return Fail(name + " is not a trip file: " + fault + "; nothing was changed");
   }
+  const int slot = FirstEmptySlot(bytes);
+  if (slot == 0) {
+    return Fail(name + " has all five submission dates filled; nothing was changed");
+  }
+
+  const DateTime now = LocalNow();
+  StampSlot(bytes, slot, now);
+  if (outbox.empty()) outbox = FolderOf(name) + kSubmittedFolder;
+  while (outbox.size() > 1 && outbox.back() == '/') outbox.pop_back();
+  const bool outbox_existed = PathExists(outbox);
+  if (FileStatus status = MakeFolder(outbox); !status.ok()) {
+    return Fail("cannot make the folder " + outbox + ": " + status.text + "; nothing was changed");
+  }
+  // What was done so far is taken back when a later step fails.
+  auto undo_folder = [&]() {
+    if (!outbox_existed) RemoveEmptyFolder(outbox);
+  };
+  std::string filed_as;
+  if (FileStatus status = FileCopy(outbox, OutboxCopyName(name, now), bytes, filed_as);
+      !status.ok()) {
+    undo_folder();
+    return Fail("cannot write " + filed_as + ": " + status.text + "; nothing was changed");
+  }
+  if (FileStatus status = WriteFileAtomically(name, bytes); !status.ok()) {
+    DeleteFile(filed_as);
+    undo_folder();
+    return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
+  }
+
   std::string header;
   TextList items;
   const int count = DecodeTrip(bytes, header, items);
   long long total = 0;
-  for (int k = 1; k <= count; ++k)
+  for (int k = 1; k <= count; ++k) {
     total += ParseAmount(items[static_cast<std::size_t>(k)].substr(11, 7));
-
-  if (FileStatus status = MakeFolder(kSubmittedFolder); !status.ok()) {
-    return Fail(std::string("cannot make the folder ") + kSubmittedFolder + ": " + status.text);
   }
-  const std::size_t slash = name.find_last_of('/');
-  const std::string target = std::string(kSubmittedFolder) + "/" +
-                             (slash == std::string::npos ? name : name.substr(slash + 1));
-  if (FileStatus status = WriteFileAtomically(target, bytes); !status.ok()) {
-    return Fail("cannot write " + target + ": " + status.text);
-  }
-  std::printf("Submitted %s: %d item%s, amounts total %s, copied to %s\n", name.c_str(), count,
-              count == 1 ? "" : "s", DollarText(total).c_str(), target.c_str());
+  std::printf("Submitted %s on %s (submission %d of %d): %d item%s, amounts total %s, copy filed "
+              "as %s\n",
+              name.c_str(), DateText(now).c_str(), slot, kSubmissionSlots, count,
+              count == 1 ? "" : "s", DollarText(total).c_str(), filed_as.c_str());
   return 0;
 }
 
-int Main(int argc, char** argv) {
-  const std::string usage = "usage: tripex-submit TRIPFILE";
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::printf("%s\nChecks a trip file and files an exact copy of it in the folder %s.\n",
-                usage.c_str(), kSubmittedFolder);
-    return 0;
+std::string UsageText() {
+  return std::string("usage: tripex-submit [--outbox DIR] TRIPFILE\n"
+                     "       tripex-submit --help | --version\n"
+                     "\n"
+                     "Records today's date in the first empty of the five submission slots of\n"
+                     "the trip file, writes it back and files a copy of it as\n"
+                     "NAME.YYYYMMDD-HHMMSS in the folder ") +
+         kSubmittedFolder +
+         " beside the trip (or DIR).\n"
+         "Nothing is changed when the file is no trip file or all five slots are filled.\n";
+}
+
+int Main(const std::vector<std::string>& args) {
+  std::string outbox;
+  std::vector<std::string> names;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      names.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("tripex-submit %s\n", TRIPEX_VERSION);
+      return 0;
+    } else if (arg == "--outbox" && i + 1 < args.size() && !args[i + 1].empty()) {
+      outbox = args[++i];
+    } else if (arg.rfind("--outbox=", 0) == 0 && arg.size() > 9) {
+      outbox = arg.substr(9);
+    } else {
+      std::fprintf(stderr, "tripex-submit: unknown option or missing value: %s\n", arg.c_str());
+      return kExitUsage;
+    }
   }
-  if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::printf("tripex-submit %s\n", TRIPEX_VERSION);
-    return 0;
+  if (names.size() != 1 || names[0].empty()) {
+    std::fputs("usage: tripex-submit [--outbox DIR] TRIPFILE\n", stderr);
+    return kExitUsage;
   }
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::fprintf(stderr, "%s\n", usage.c_str());
-    return 2;
-  }
-  return Submit(argv[1]);
+  return Submit(names[0], outbox);
 }
 
 }  // namespace
 }  // namespace tripex
 
 int main(int argc, char** argv) {
-  return tripex::Main(argc, argv);
+  return tripex::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

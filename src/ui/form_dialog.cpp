@@ -97,29 +97,16 @@ Decimal ReadRate(const std::string& entry) {
                                                 : std::string_view(text).substr(start));
 }
 
-// "123.45" for 12345 cents, "-0.05" for -5: fixed two decimals, never an
-// exponent.
-std::string CentsText(Wide cents) {
-  const bool negative = cents < 0;
-  Wide magnitude = negative ? -cents : cents;
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-    magnitude /= 10;
-  } while (magnitude > 0);
-  while (digits.size() < 3) digits.insert(digits.begin(), '0');
-  digits.insert(digits.end() - 2, '.');
-  return negative ? "-" + digits : digits;
-}
-
-// The cents right-aligned in the field's width, or nothing when they do not
-// fit: a cut amount would be a wrong amount.
+// The cents right-aligned in the field's width with two decimals, written
+// like every number the program shows (".50", not "0.50"), or nothing when
+// they do not fit: a cut amount would be a wrong amount.
 std::optional<std::string> FitCents(Wide cents, std::size_t width) {
-  // Anything this large cannot fit a field, and CentsText stays cheap.
+  // Anything this large cannot fit a field.
   if (cents > PowerOfTen(kMaxDigits) || cents < -PowerOfTen(kMaxDigits)) return std::nullopt;
-  const std::string text = CentsText(cents);
-  if (text.size() > width) return std::nullopt;
-  return std::string(width - text.size(), ' ') + text;
+  const std::string wider =
+      PadDecimals(DecimalText(static_cast<long long>(cents), 2), static_cast<int>(width) + 1);
+  if (wider.empty() || wider.front() != ' ') return std::nullopt;
+  return wider.substr(1);
 }
 
 // amount / rate in cents, cut toward zero.

@@ -73,6 +73,12 @@ class FieldEditor {
       case kKeyF10:
       case kKeyUp:
       case kKeyDown:
+        // A date that names no day would drop its item out of every week:
+        // it is not taken, and the editor stays on what was typed.
+        if (mode_ == EditMode::Date && !IsCalendarDate(Padded())) {
+          tk_.console.Beep();
+          break;
+        }
         Tidy();
         SetInsert(false);
         return Outcome::Accept;

@@ -55,8 +55,8 @@ void CopyRow(Toolkit& tk, int to_row, int from_row, int left, int right) {
 }  // namespace
 
 ColourScheme MakeColourScheme(bool monochrome) {
-  if (monochrome) return {15, 112, 15};
-  return {27, 63, 31};
+  if (monochrome) return {15, 112, 15, kMonoUnderlineFg, kMonoUnderlineFg};
+  return {27, 63, 31, kColumnAttr, kHotLetterFg};
 }
 
 void WriteText(Toolkit& tk, std::string_view text, int row, int column, std::uint8_t attr) {
@@ -161,7 +161,7 @@ void Recolour(Toolkit& tk, int top, int left, int bottom, int right, std::uint8_
 std::uint8_t MarkHotLetter(Toolkit& tk, int row, int column) {
   if (!VideoMemory::Contains(row, column)) return 0;
   std::uint8_t& attr = tk.Video().Attr(row, column);
-  attr = static_cast<std::uint8_t>((attr / 16) * 16 + kHotLetterFg);
+  attr = static_cast<std::uint8_t>((attr / 16) * 16 + tk.Colours.hot_letter);
   return attr;
 }
 

@@ -15,20 +15,28 @@ namespace tripex {
 
 struct Calendar;
 
+// Fixed attributes that do not follow the scheme.
+constexpr std::uint8_t kFillAttr = 31;     // the start-up screen fill
+constexpr std::uint8_t kScrollAttr = 27;   // blank lines made by scrolling
+constexpr std::uint8_t kHotLetterFg = 12;  // hot letters in colour: bright red
+constexpr std::uint8_t kColumnAttr = 112;  // the grid's current column in colour
+
+// A monochrome display underlines foreground 1; bright it is 9. Its bar is
+// reverse video already, so the current column and hot letters are marked by
+// underlining instead of by colour.
+constexpr std::uint8_t kMonoUnderlineFg = 9;
+
 struct ColourScheme {
   std::uint8_t normal = 27;
   std::uint8_t highlight = 63;
   std::uint8_t frame = 31;
+  std::uint8_t column = kColumnAttr;       // the grid's current column under the bar
+  std::uint8_t hot_letter = kHotLetterFg;  // foreground of a hot letter
 };
 
-// Monochrome: 15, 112, 15. Colour: 27, 63, 31.
+// Monochrome: 15, 112, 15, column 9, hot letters 9. Colour: 27, 63, 31,
+// column 112, hot letters 12.
 ColourScheme MakeColourScheme(bool monochrome);
-
-// Fixed attributes that do not follow the scheme.
-constexpr std::uint8_t kFillAttr = 31;     // the start-up screen fill
-constexpr std::uint8_t kScrollAttr = 27;   // blank lines made by scrolling
-constexpr std::uint8_t kHotLetterFg = 12;  // hot letters: bright red
-constexpr std::uint8_t kColumnAttr = 112;  // the grid's current column
 
 // One saved rectangle of the ScreenSave stack.
 struct SavedRect {

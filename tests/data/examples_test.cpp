@@ -58,7 +58,8 @@ TEST_F(ExamplesFolderTest, SettingsAndCurrenciesReadAndWriteBackUnchanged) {
   const std::string currency_text = ReadBytes(kCurrencyFileName);
 
   Settings settings;
-  ASSERT_TRUE(ReadSettings(settings));
+  FileStatus status;
+  ASSERT_TRUE(ReadSettings(settings, status));
   EXPECT_EQ(settings.EmployeeId, "1234");
   EXPECT_EQ(settings.CurrentTripFile, "12340001.EXP");
   EXPECT_EQ(settings.CentsPerMile, 275);

@@ -1,7 +1,9 @@
 #include "data/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -10,13 +12,38 @@
 namespace tripex {
 namespace {
 
-using SettingsFileTest = ScratchDirTest;
+class SettingsFileTest : public ScratchDirTest {
+ protected:
+  static ino_t Inode(const char* name) {
+    struct stat info {};
+    EXPECT_EQ(stat(name, &info), 0) << name;
+    return info.st_ino;
+  }
+};
 
 TEST_F(SettingsFileTest, NoFileIsTheFirstRun) {
   Settings settings{"KEEP", "KEEP0001.EXP", 300, 1999};
-  EXPECT_FALSE(ReadSettings(settings));
+  FileStatus status;
+  EXPECT_FALSE(ReadSettings(settings, status));
+  EXPECT_TRUE(status.ok());
   EXPECT_EQ(settings.EmployeeId, "KEEP");
   EXPECT_EQ(settings.CurrentYear, 1999);
+}
+
+// Something named EXP.SET that cannot be read is no first run: the caller
+// gets the error, so that it never writes defaults over the file.
+TEST_F(SettingsFileTest, AnEntryThatCannotBeReadGivesItsError) {
+  std::filesystem::create_directory("EXP.SET");
+  Settings settings{"KEEP", "", 300, 1999};
+  FileStatus status;
+  EXPECT_FALSE(ReadSettings(settings, status));
+  EXPECT_EQ(status.code, EISDIR);
+  std::filesystem::remove("EXP.SET");
+
+  std::filesystem::create_symlink("nowhere", "EXP.SET");
+  EXPECT_FALSE(ReadSettings(settings, status));
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(settings.EmployeeId, "KEEP");
 }
 
 TEST_F(SettingsFileTest, ReadsTheFirstFourLines) {
@@ -37,7 +64,8 @@ TEST_F(SettingsFileTest, ReadsTheFirstFourLines) {
   for (const Case& c : cases) {
     WriteBytes("EXP.SET", c.text);
     Settings settings{"old", "old", 1, 1};
-    ASSERT_TRUE(ReadSettings(settings)) << c.text;
+    FileStatus status;
+    ASSERT_TRUE(ReadSettings(settings, status)) << c.text;
     EXPECT_EQ(settings.EmployeeId, c.settings.EmployeeId) << c.text;
     EXPECT_EQ(settings.CurrentTripFile, c.settings.CurrentTripFile) << c.text;
     EXPECT_EQ(settings.CentsPerMile, c.settings.CentsPerMile) << c.text;
@@ -52,9 +80,26 @@ TEST_F(SettingsFileTest, WritesFourLinesOverTheOldFile) {
   ASSERT_TRUE(WriteSettings({"1234", "", -5, 2026}).ok());
   EXPECT_EQ(ReadBytes("EXP.SET"), "1234\r\n\r\n-5\r\n2026\r\n");
   Settings settings;
-  ASSERT_TRUE(ReadSettings(settings));
+  FileStatus status;
+  ASSERT_TRUE(ReadSettings(settings, status));
   EXPECT_EQ(settings.CurrentTripFile, "");
   EXPECT_EQ(settings.CentsPerMile, -5);
+}
+
+// Equal bytes are not written again: the file keeps its inode and its time.
+TEST_F(SettingsFileTest, UnchangedFilesAreNotWrittenAgain) {
+  const std::string settings_text = "1234\r\n12340001.EXP\r\n275\r\n2026\r\n";
+  WriteBytes("EXP.SET", settings_text);
+  WriteBytes("TALMIR.EXC", "EURO .92\r\nYEN 150\r\n");
+  const auto settings_inode = Inode("EXP.SET");
+  const auto currency_inode = Inode("TALMIR.EXC");
+  ASSERT_TRUE(WriteSettings({"1234", "12340001.EXP", 275, 2026}).ok());
+  ASSERT_TRUE(WriteCurrencyList(ReadCurrencyList()).ok());
+  EXPECT_EQ(Inode("EXP.SET"), settings_inode);
+  EXPECT_EQ(Inode("TALMIR.EXC"), currency_inode);
+
+  ASSERT_TRUE(WriteSettings({"1234", "12340002.EXP", 275, 2026}).ok());
+  EXPECT_NE(Inode("EXP.SET"), settings_inode);
 }
 
 TEST_F(SettingsFileTest, FailedWriteGivesTheError) {
@@ -72,6 +117,16 @@ TEST_F(CurrencyListTest, NoFileGivesAnEmptyListThatIsNotKept) {
   list.Entries.push_back("EURO .92");
   EXPECT_TRUE(WriteCurrencyList(list).ok());
   EXPECT_FALSE(std::filesystem::exists("TALMIR.EXC"));
+}
+
+TEST_F(CurrencyListTest, AFileThatCannotBeReadGivesItsErrorAndIsNotKept) {
+  std::filesystem::create_directory("TALMIR.EXC");
+  CurrencyList list = ReadCurrencyList();
+  EXPECT_EQ(list.ReadError.code, EISDIR);
+  EXPECT_FALSE(list.FileExisted);
+  list.Entries.push_back("EURO .92");
+  EXPECT_TRUE(WriteCurrencyList(list).ok());
+  EXPECT_TRUE(std::filesystem::is_directory("TALMIR.EXC"));
 }
 
 TEST_F(CurrencyListTest, FileRemovedDuringTheRunStaysRemoved) {

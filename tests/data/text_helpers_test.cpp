@@ -49,6 +49,23 @@ TEST(DecimalTextTest, ShortestFormWithMinus) {
   EXPECT_EQ(DecimalText(-42), "-42");
 }
 
+TEST(DecimalTextTest, FractionsHaveNoZeroBeforeThePointNorAfterTheirLastDigit) {
+  struct Case {
+    long long units;
+    int scale;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {50, 2, ".5"},       {5, 2, ".05"},        {-5, 2, "-.05"},    {-50, 2, "-.5"},
+      {0, 2, "0"},         {100, 2, "1"},        {1250, 2, "12.5"},  {-99999, 2, "-999.99"},
+      {1001, 3, "1.001"},  {7, 0, "7"},          {1000, 1, "100"},   {1, 5, ".00001"},
+      {-9223372036854775807LL - 1, 2, "-92233720368547758.08"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecimalText(c.units, c.scale), c.text) << c.units << " scale " << c.scale;
+  }
+}
+
 struct AmountCase {
   std::int32_t cents;
   std::string text;
@@ -112,11 +129,16 @@ TEST(PadDecimalsTest, TwoDecimalsRightAligned) {
       {"123456.789", 7, "3456.78"},
       {"100", 10, "    100.00"},
       {"0.5", 3, ".50"},
+      {".5", 7, "    .50"},
+      {".05", 10, "       .05"},
       {"5", 0, ""},
       // Exponent forms are written out; what cannot be an amount is refused.
       {"1.5e-05", 7, "   0.00"},
       {"-2.5E-07", 7, "   0.00"},
       {"1.25e1", 7, "  12.50"},
+      // Written out, they follow the same rule: no zero before the point.
+      {"5e-1", 7, "    .50"},
+      {"-5E-2", 7, "   -.05"},
       {"1e+20", 7, "       "},
       {"inf", 7, "       "},
       {"-nan", 7, "       "},

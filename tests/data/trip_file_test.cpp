@@ -147,6 +147,43 @@ TEST(DecodeTripTest, RecordsBeyondTheCapacityAreIgnored) {
   EXPECT_EQ(ListCapacity(items), kItemCapacity);
 }
 
+// What the items cannot hold is counted, so that opening can say so and a
+// save asks first; what they hold exactly counts for nothing.
+struct FitCase {
+  const char* label;
+  std::string records;
+  TripFit fit;
+};
+
+TEST(DecodeTripTest, CountsWhatTheItemsCannotHold) {
+  std::string past_capacity;
+  for (int i = 0; i < kItemCapacity + 200; ++i) {
+    // Every tenth with a description: the walk past 800 steps over them.
+    past_capacity += Record(26, 3, 8, 'P', 'L', 100, i % 10 == 0 ? -1 : 0);
+    if (i % 10 == 0) past_capacity += PadRight("Lunch", 33);
+  }
+  const std::vector<FitCase> cases = {
+      {"LargestAndSmallestAmounts",
+       Record(26, 3, 8, 'P', 'L', 999999, 0) + Record(26, 3, 8, 'P', 'L', -99999, 0) +
+           Record(26, 3, 8, 'P', 'L', 0, 0),
+       {}},
+      {"AmountsBeyondSevenCharacters",
+       Record(26, 3, 8, 'P', 'L', 1000000, 0) + Record(26, 3, 8, 'P', 'L', -100000, 0) +
+           Record(26, 3, 8, 'P', 'L', 2147483647, 0),
+       {0, 3}},
+      {"DateByteAbove99", Record(150, 3, 8, 'P', 'L', 100, 0), {0, 1}},
+      {"PastTheCapacity", past_capacity, {200, 0}},
+  };
+  for (const FitCase& c : cases) {
+    std::string header;
+    TextList items;
+    TripFit fit{7, 7};
+    DecodeTrip(Header("") + c.records, header, items, &fit);
+    EXPECT_EQ(fit, c.fit) << c.label;
+    EXPECT_EQ(fit.Whole(), c.fit.Whole()) << c.label;
+  }
+}
+
 TEST(EncodeTripTest, ExactBytesOfAnItem) {
   std::string header = Header("1234260315Chicago");
   TextList items = MakeTextList(kItemCapacity);

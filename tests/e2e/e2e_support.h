@@ -134,15 +134,18 @@ struct RunOptions {
   bool unprivileged = false;
   // NAME=value entries added to the environment of the run.
   std::vector<std::string> environment;
+  // A folder inside the scratch folder to run in, instead of the scratch itself.
+  std::string folder;
 };
 
 // Runs tripex --keys keys in the scratch folder and collects its dumps.
 inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
                            const RunOptions& options = {}) {
-  const std::filesystem::path out_dir =
-      std::filesystem::temp_directory_path() /
-      ("tripex-e2e-out-" + std::to_string(getpid()) + "-" + scratch.Dir().filename().string());
-  std::filesystem::create_directories(out_dir);
+  // A folder of its own for each run: two runs may share one scratch folder.
+  std::string out_pattern =
+      (std::filesystem::temp_directory_path() / "tripex-e2e-out-XXXXXX").string();
+  if (mkdtemp(out_pattern.data()) == nullptr) ADD_FAILURE() << "no output folder";
+  const std::filesystem::path out_dir = out_pattern;
   const std::string screen_file = (out_dir / "screen.txt").string();
   const std::string waits_file = (out_dir / "waits.txt").string();
   const std::string error_file = (out_dir / "stderr.txt").string();
@@ -167,7 +170,7 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
   RunResult result;
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(scratch.Dir().c_str()) != 0) _exit(126);
+    if (chdir((scratch.Dir() / options.folder).c_str()) != 0) _exit(126);
     unsetenv("NO_COLOR");
     for (const std::string& entry : options.environment) {
       const std::size_t equals = entry.find('=');

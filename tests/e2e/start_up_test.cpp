@@ -179,13 +179,15 @@ TEST(StartUpTest, AnUnreadableRememberedTripIsReportedAndTheListShown) {
 
 TEST(StartUpTest, AFailedSettingsWriteIsShownOnLeaving) {
   Scratch scratch;
-  // A folder where EXP.SET should be: it cannot be read, nor replaced.
-  std::filesystem::create_directory(scratch.Path("EXP.SET"));
-  scratch.Write("EXP.SET/keep", "x");
-  const RunResult run = RunTripex(scratch, std::string(kAnswers) + "<Esc>");
+  // " 275" reads as 275 and would be written back as "275"; the file's mode
+  // says it must not be replaced.
+  const std::string settings = SettingsText(kId, "", " 275", "2026");
+  scratch.Write("EXP.SET", settings);
+  std::filesystem::permissions(scratch.Path("EXP.SET"), std::filesystem::perms::owner_read);
+  const RunResult run = RunTripex(scratch, "<Esc>");
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_TRUE(run.WaitShowed("Error Is a directory Saving EXP.SET"));
-  EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("EXP.SET")));
+  EXPECT_TRUE(run.WaitShowed("Error Permission denied Saving EXP.SET"));
+  EXPECT_EQ(scratch.Read("EXP.SET"), settings);
 }
 
 TEST(StartUpTest, LeavingWritesTheCurrencyListBackSorted) {

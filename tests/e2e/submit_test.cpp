@@ -1,56 +1,210 @@
-// tripex-submit, the submit command F8 runs when no SUBMIT is on the PATH.
+// tripex-submit, the submit command F8 runs when no SUBMIT is on the PATH:
+// the date stamped into the trip, the copy in the outbox, and every refusal
+// leaving the folder as it was.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "e2e/command_run.h"
 #include "e2e/e2e_support.h"
+#include "platform/system.h"
 
 namespace tripex::e2e {
 namespace {
 
-// Runs tripex-submit with args in the scratch folder; its exit status.
-int RunSubmit(const Scratch& scratch, const std::vector<std::string>& args) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(scratch.Dir().c_str()) != 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(TRIPEX_SUBMIT_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
-    execv(TRIPEX_SUBMIT_BINARY, argv.data());
-    _exit(127);
+constexpr const char* kTrip = "47110001.EXP";
+
+CommandRun RunSubmit(const Scratch& scratch, std::vector<std::string> args,
+                     const CommandOptions& options = {}) {
+  args.insert(args.begin(), TRIPEX_SUBMIT_BINARY);
+  return RunIn(scratch, args, options);
+}
+
+std::string SlotText(const DateTime& date) {
+  return {static_cast<char>(date.month), static_cast<char>(date.day)};
+}
+
+std::string TripWithSlots(const std::string& slots) {
+  std::string header = Header("4711", "260308", "Chicago");
+  header.replace(320, slots.size(), slots);
+  return TripBytes(header, {Item("260308", 'P', 'R', 9950, "Hotel"), Item("260309", 'C', 'F', 5)});
+}
+
+// Every file under the folder with its bytes, to see that nothing changed.
+std::vector<std::string> Everything(const Scratch& scratch) {
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Dir())) {
+    const std::string name = std::filesystem::relative(entry.path(), scratch.Dir()).string();
+    entries.push_back(entry.is_directory() ? name + "/" : name + ": " + ReadBytes(entry.path()));
   }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
-TEST(SubmitTest, FilesAnExactCopyOfTheTrip) {
-  Scratch scratch;
-  const std::string bytes = OneItemTrip("4711", "260308", "Chicago");
-  scratch.Write("47110001.EXP", bytes);
-  EXPECT_EQ(RunSubmit(scratch, {"47110001.EXP"}), 0);
-  EXPECT_EQ(scratch.Read("SUBMITTED/47110001.EXP"), bytes);
-  // A second submission replaces the copy.
-  const std::string changed = TripBytes(
-      Header("4711", "260308", ""), {Item("260309", 'C', 'F', 5), Item("260310", 'P', 'A', -5)});
-  scratch.Write("47110001.EXP", changed);
-  EXPECT_EQ(RunSubmit(scratch, {"./47110001.EXP"}), 0);
-  EXPECT_EQ(scratch.Read("SUBMITTED/47110001.EXP"), changed);
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::is_directory(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-TEST(SubmitTest, RefusesWhatIsNoTripAndWrongArguments) {
+TEST(SubmitTest, StampsTheFirstEmptySlotAndFilesTheStampedTrip) {
+  const std::string two_filled = "\x03\x0f\x04\x01";
+  for (const std::string& slots : {std::string(), two_filled}) {
+    Scratch scratch;
+    scratch.Write(kTrip, TripWithSlots(slots));
+    const DateTime before = LocalNow();
+    const CommandRun run = RunSubmit(scratch, {kTrip});
+    const DateTime after = LocalNow();
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+
+    const std::string stamped = scratch.Read(kTrip);
+    const std::string slot_field = stamped.substr(320, 10);
+    // The run may straddle midnight: either day will do.
+    const std::string blanks(8 - slots.size(), ' ');
+    EXPECT_TRUE(slot_field == slots + SlotText(before) + blanks ||
+                slot_field == slots + SlotText(after) + blanks)
+        << testing::PrintToString(slot_field);
+    EXPECT_EQ(stamped.substr(0, 320) + stamped.substr(330),
+              TripWithSlots(slots).substr(0, 320) + TripWithSlots(slots).substr(330));
+
+    const std::vector<std::string> copies = NamesIn(scratch.Path("SUBMITTED"));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].size(), std::string(kTrip).size() + 16) << copies[0];
+    EXPECT_EQ(copies[0].rfind(std::string(kTrip) + ".20", 0), 0u) << copies[0];
+    EXPECT_EQ(scratch.Read("SUBMITTED/" + copies[0]), stamped);
+
+    const std::string slot = slots.empty() ? "1" : "3";
+    EXPECT_NE(run.output.find("Submitted 47110001.EXP on "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(submission " + slot + " of 5): 2 items, amounts total 99.55, "
+                              "copy filed as SUBMITTED/" + copies[0] + "\n"),
+              std::string::npos)
+        << run.output;
+  }
+}
+
+TEST(SubmitTest, NeverReplacesAnEarlierCopyAndFilesWhereItIsTold) {
   Scratch scratch;
-  scratch.Write("SHORT.EXP", "too short for a header");
-  EXPECT_EQ(RunSubmit(scratch, {"MISSING.EXP"}), 1);
-  EXPECT_EQ(RunSubmit(scratch, {"SHORT.EXP"}), 1);
-  EXPECT_EQ(RunSubmit(scratch, {}), 2);
-  EXPECT_EQ(RunSubmit(scratch, {"A.EXP", "B.EXP"}), 2);
-  EXPECT_FALSE(scratch.Exists("SUBMITTED/SHORT.EXP"));
+  std::filesystem::create_directory(scratch.Path("trips"));
+  scratch.Write("trips/" + std::string(kTrip), TripWithSlots(""));
+  // Two submissions within a second still give two copies.
+  ASSERT_EQ(RunSubmit(scratch, {"trips/" + std::string(kTrip)}).exit_status, 0);
+  const std::vector<std::string> first = NamesIn(scratch.Path("trips/SUBMITTED"));
+  ASSERT_EQ(first.size(), 1u);
+  const std::string first_copy = scratch.Read("trips/SUBMITTED/" + first[0]);
+  ASSERT_EQ(RunSubmit(scratch, {"trips/" + std::string(kTrip)}).exit_status, 0);
+  const std::vector<std::string> both = NamesIn(scratch.Path("trips/SUBMITTED"));
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(scratch.Read("trips/SUBMITTED/" + first[0]), first_copy);
+  EXPECT_NE(scratch.Read("trips/SUBMITTED/" + both[1]), first_copy);
+  EXPECT_EQ(scratch.Read("trips/SUBMITTED/" + both[1]), scratch.Read("trips/" + std::string(kTrip)));
+  const std::string trip = scratch.Read("trips/" + std::string(kTrip));
+  EXPECT_NE(trip[322], ' ');
+  EXPECT_EQ(trip.substr(324, 6), "      ");
+
+  // --outbox names the folder; SUBMITTED is then left alone.
+  ASSERT_EQ(RunSubmit(scratch, {"--outbox", "sent", "trips/" + std::string(kTrip)}).exit_status, 0);
+  EXPECT_EQ(NamesIn(scratch.Path("sent")).size(), 1u);
+  EXPECT_EQ(NamesIn(scratch.Path("trips/SUBMITTED")).size(), 2u);
+}
+
+TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
+  const std::string all_filled = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a";
+  struct Case {
+    const char* what;
+    std::string trip;  // empty: there is none
+    bool read_only = false;
+    bool outbox_there = false;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"all five slots filled", TripWithSlots(all_filled), false, false,
+       "47110001.EXP has all five submission dates filled; nothing was changed"},
+      {"a text file", std::string(400, 'x'), false, false,
+       "47110001.EXP is not a trip file: its header holds no start date; nothing was changed"},
+      {"a cut trip", TripWithSlots("").substr(0, 360), false, false,
+       "47110001.EXP is not a trip file: item 1 is cut short"},
+      {"no such file", "", false, false, "cannot read 47110001.EXP: No such file or directory"},
+      {"a read-only folder", TripWithSlots(""), true, false,
+       "cannot make the folder SUBMITTED: Permission denied; nothing was changed"},
+      {"a read-only folder with its outbox there", TripWithSlots(""), true, true,
+       "cannot write 47110001.EXP: Permission denied; nothing was changed"},
+  };
+  for (const Case& c : cases) {
+    Scratch scratch;
+    if (!c.trip.empty()) scratch.Write(kTrip, c.trip);
+    if (c.outbox_there) {
+      std::filesystem::create_directory(scratch.Path("SUBMITTED"));
+      std::filesystem::permissions(scratch.Path("SUBMITTED"), std::filesystem::perms::all);
+    }
+    if (c.read_only) {
+      if (geteuid() == 0 &&
+          chown(scratch.Dir().c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
+        ADD_FAILURE() << "cannot hand the scratch folder over";
+      }
+      std::filesystem::permissions(scratch.Dir(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_exec |
+                                                      std::filesystem::perms::others_read |
+                                                      std::filesystem::perms::others_exec);
+    }
+    const std::vector<std::string> before = Everything(scratch);
+    CommandOptions options;
+    options.unprivileged = c.read_only;
+    const CommandRun run = RunSubmit(scratch, {kTrip}, options);
+    EXPECT_EQ(run.exit_status, 1) << c.what;
+    EXPECT_NE(run.errors.find("tripex-submit: " + c.message), std::string::npos)
+        << c.what << ": " << run.errors;
+    EXPECT_EQ(run.output, "") << c.what;
+    EXPECT_EQ(Everything(scratch), before) << c.what;
+    std::filesystem::permissions(scratch.Dir(), std::filesystem::perms::owner_all);
+  }
+}
+
+TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
+  Scratch scratch;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(TRIPEX_SOURCE_DIR) / "examples")) {
+    std::filesystem::copy(entry.path(), scratch.Path(entry.path().filename().string()));
+  }
+  RunOptions options;
+  options.environment = {"PATH=/usr/bin:/bin"};  // no SUBMIT of a site's own
+  const DateTime before = LocalNow();
+  // The example settings open the trip at once; F8 goes back to the list.
+  const RunResult run = RunTripex(scratch, "<F8><Down><Enter>", options);
+  const DateTime after = LocalNow();
+  const std::string row = run.Final().Row(25);
+  auto shown = [](const DateTime& date) {
+    return "Submissions(1-5): 3/15  " + std::to_string(date.month) + "/" +
+           std::to_string(date.day) + " ";
+  };
+  EXPECT_TRUE(row.find(shown(before)) != std::string::npos ||
+              row.find(shown(after)) != std::string::npos)
+      << row;
+  const std::vector<std::string> copies = NamesIn(scratch.Path("SUBMITTED"));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(scratch.Read("SUBMITTED/" + copies[0]), scratch.Read("12340001.EXP"));
+  EXPECT_NE(run.error_output.find("Submitted 12340001.EXP on "), std::string::npos);
+}
+
+TEST(SubmitTest, AnswersHelpVersionAndWrongArguments) {
+  Scratch scratch;
+  const CommandRun help = RunSubmit(scratch, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.output.find("usage: tripex-submit [--outbox DIR] TRIPFILE"), std::string::npos);
+  const CommandRun version = RunSubmit(scratch, {"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.output, std::string("tripex-submit ") + TRIPEX_VERSION + "\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"A.EXP", "B.EXP"}, {"--outbox"}, {"--bogus", "A.EXP"}}) {
+    const CommandRun run = RunSubmit(scratch, args);
+    EXPECT_EQ(run.exit_status, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.errors, "") << testing::PrintToString(args);
+  }
 }
 
 }  // namespace

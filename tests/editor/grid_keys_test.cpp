@@ -214,27 +214,36 @@ std::vector<std::string> RoomItems() {
           Item("260303", 'P', 'L', 0)};
 }
 
-TEST(GridKeysTest, RoomRateYesFillsTheZeroRooms) {
-  Session s("<Tab><Tab><Tab>95<Enter>Y");
-  s.SetItems(RoomItems());
-  s.Run();
-  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  95.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "  95.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[3]), "  80.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[4]), "   0.00");
-  EXPECT_TRUE(s.state.TripChanged);
-  EXPECT_EQ(s.tk.CurrentColumn, 4);  // the grid restarts on the same column
-}
-
-TEST(GridKeysTest, RoomRateZeroClearsTheOthers) {
-  Session s("<End><Up><Tab><Tab><Tab>0<Enter>Y");
-  s.SetItems({Item("260301", 'P', 'R', 5000), Item("260302", 'P', 'R', 0),
-              Item("260303", 'P', 'R', 8000), Item("260303", 'P', 'L', 2000)});
-  s.Run();
-  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "   0.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "   0.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[3]), "   0.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[4]), "  20.00");
+// A typed Room amount asks about the other Rooms: Yes gives every zero Room
+// the rate (a zero rate clears them all), and the grid restarts on the same
+// column; No or Esc store only this item and move on to the description.
+TEST(GridKeysTest, RoomRateAnswerDecidesWhichRoomsChange) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> items;
+    std::vector<std::string> amounts;
+    int column;
+  };
+  const std::vector<std::string> mixed = {Item("260301", 'P', 'R', 5000), Item("260302", 'P', 'R', 0),
+                                          Item("260303", 'P', 'R', 8000),
+                                          Item("260303", 'P', 'L', 2000)};
+  const Case cases[] = {
+      {"<Tab><Tab><Tab>95<Enter>Y", RoomItems(), {"  95.00", "  95.00", "  80.00", "   0.00"}, 4},
+      {"<End><Up><Tab><Tab><Tab>0<Enter>Y", mixed, {"   0.00", "   0.00", "   0.00", "  20.00"}, 4},
+      {"<Tab><Tab><Tab>95<Enter>N", RoomItems(), {"  95.00", "   0.00", "  80.00", "   0.00"}, 5},
+      {"<Tab><Tab><Tab>95<Enter><Esc>", RoomItems(), {"  95.00", "   0.00", "  80.00", "   0.00"},
+       5},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys);
+    s.SetItems(c.items);
+    s.Run();
+    for (std::size_t k = 1; k <= c.amounts.size(); ++k) {
+      EXPECT_EQ(AmountOf(s.state.ItemList[k]), c.amounts[k - 1]) << c.keys << ", item " << k;
+    }
+    EXPECT_TRUE(s.state.TripChanged) << c.keys;
+    EXPECT_EQ(s.tk.CurrentColumn, c.column) << c.keys;
+  }
 }
 
 TEST(GridKeysTest, RoomRateTitles) {
@@ -254,24 +263,6 @@ TEST(GridKeysTest, RoomRateTitles) {
     }
     EXPECT_TRUE(s.state.TripChanged);  // reaching the question is a change
   }
-}
-
-TEST(GridKeysTest, RoomRateNoStoresOnlyThisItem) {
-  Session s("<Tab><Tab><Tab>95<Enter>N");
-  s.SetItems(RoomItems());
-  s.Run();
-  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  95.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "   0.00");
-  EXPECT_EQ(s.tk.CurrentColumn, 5);
-}
-
-TEST(GridKeysTest, RoomRateEscInTheQuestionStoresLikeNo) {
-  Session s("<Tab><Tab><Tab>95<Enter><Esc>");
-  s.SetItems(RoomItems());
-  s.Run();
-  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  95.00");
-  EXPECT_EQ(AmountOf(s.state.ItemList[2]), "   0.00");
-  EXPECT_EQ(s.tk.CurrentColumn, 5);
 }
 
 TEST(GridKeysTest, RoomRateNotAskedWhenTheEditWasEscaped) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -202,41 +203,51 @@ TEST(ListBrowserTest, ViewShiftsWhenTheBarLeavesTheVisibleColumns) {
   EXPECT_EQ(Session::Text(screen, 2, 61, 10), "200 of 200");
 }
 
-TEST(ListBrowserTest, DelOnTheExitEntryChangesNothing) {
-  ScratchDir dir;
-  Session s("<Del><Enter>");
-  s.state.CommandList = kTripListCommands;
-  const std::vector<std::string> items = {kExitEntry, "ABCD0001.EXP: 260301Trip one",
-                                          "ABCD0002.EXP: 260308Trip two"};
-  s.SetItems(items);
-  EXPECT_EQ(s.Run(0, "F1=Help"), 1);
-  EXPECT_EQ(s.Items(), items);
-}
-
-TEST(ListBrowserTest, DelOnATripLineDeletesItsFileAndLine) {
-  ScratchDir dir;
-  std::ofstream("ABCD0002.EXP") << "x";
-  std::ofstream("ABCD0003.EXP") << "y";
-  Session s("<Down><Down><Del>D<Enter>");
-  s.SetItems({kExitEntry, "ABCD0002.EXP: 260301Trip one", "ABCD0003.EXP: 260308Trip two"});
-  // After the deletion the bar stays on line 3, now the last one.
-  EXPECT_EQ(s.Run(0, "F1=Help"), 2);
-  EXPECT_FALSE(FileExists("ABCD0003.EXP"));
-  EXPECT_TRUE(FileExists("ABCD0002.EXP"));
-  EXPECT_EQ(s.Items(), (std::vector<std::string>{kExitEntry, "ABCD0002.EXP: 260301Trip one"}));
-  EXPECT_TRUE(s.tk.ScreenSave.empty());
-}
-
-TEST(ListBrowserTest, DelRemovesTheFileTheWholeNameNames) {
-  ScratchDir dir;
-  std::ofstream("a.EXP") << "x";
-  std::ofstream("a.EXP.EXP") << "y";
-  Session s("<Down><Del>D<Enter>");
-  s.SetItems({kExitEntry, "a.EXP.EXP   : 260301Trip one", "a.EXP       : 260308Trip two"});
-  EXPECT_EQ(s.Run(0, "F1=Help"), 2);
-  EXPECT_FALSE(FileExists("a.EXP.EXP"));
-  EXPECT_TRUE(FileExists("a.EXP"));
-  EXPECT_EQ(s.Items(), (std::vector<std::string>{kExitEntry, "a.EXP       : 260308Trip two"}));
+// Del on the trip list: what is deleted, what stays, and where the bar ends.
+TEST(ListBrowserTest, DelDeletesTheFileItsLineNamesOnlyWhenTheAnswerIsDelete) {
+  struct Case {
+    std::string what;
+    std::string keys;
+    std::vector<std::string> files;  // created before the run
+    std::vector<std::string> items;
+    int result;
+    std::vector<std::string> files_left;
+    std::vector<std::string> items_left;
+  };
+  const std::string one = "ABCD0002.EXP: 260301Trip one";
+  const std::string two = "ABCD0003.EXP: 260308Trip two";
+  const std::string odd_one = "a.EXP.EXP   : 260301Trip one";
+  const std::string odd_two = "a.EXP       : 260308Trip two";
+  const Case cases[] = {
+      {"on the exit entry", "<Del><Enter>", {"ABCD0002.EXP", "ABCD0003.EXP"}, {kExitEntry, one, two},
+       1, {"ABCD0002.EXP", "ABCD0003.EXP"}, {kExitEntry, one, two}},
+      // After the deletion the bar stays on line 3, now the last one.
+      {"on a trip line", "<Down><Down><Del>D<Enter>", {"ABCD0002.EXP", "ABCD0003.EXP"},
+       {kExitEntry, one, two}, 2, {"ABCD0002.EXP"}, {kExitEntry, one}},
+      {"the whole name, not its start", "<Down><Del>D<Enter>", {"a.EXP", "a.EXP.EXP"},
+       {kExitEntry, odd_one, odd_two}, 2, {"a.EXP"}, {kExitEntry, odd_two}},
+      {"Esc on the menu", "<Down><Del><Esc><Enter>", {"ABCD0002.EXP"}, {kExitEntry, one}, 2,
+       {"ABCD0002.EXP"}, {kExitEntry, one}},
+      {"No on the menu", "<Down><Del>N<Enter>", {"ABCD0002.EXP"}, {kExitEntry, one}, 2,
+       {"ABCD0002.EXP"}, {kExitEntry, one}},
+      {"a line whose file is gone", "<Down><Del><Enter><Enter>", {}, {kExitEntry, one}, 1, {},
+       {kExitEntry}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    for (const std::string& name : c.files) std::ofstream(name) << "x";
+    Session s(c.keys);
+    s.state.CommandList = kTripListCommands;
+    s.SetItems(c.items);
+    EXPECT_EQ(s.Run(0, "F1=Help"), c.result) << c.what;
+    for (const std::string& name : c.files) {
+      const bool kept = std::find(c.files_left.begin(), c.files_left.end(), name) !=
+                        c.files_left.end();
+      EXPECT_EQ(FileExists(name), kept) << c.what << ": " << name;
+    }
+    EXPECT_EQ(s.Items(), c.items_left) << c.what;
+    EXPECT_TRUE(s.tk.ScreenSave.empty()) << c.what;
+  }
 }
 
 TEST(ListBrowserTest, DeleteFileMenuAsksAboutTheLine) {
@@ -249,27 +260,6 @@ TEST(ListBrowserTest, DeleteFileMenuAsksAboutTheLine) {
   EXPECT_NE(screen.find("Delete File"), std::string::npos);
   EXPECT_NE(screen.find("Delete ABCD0002?"), std::string::npos);
   EXPECT_NE(screen.find("No - Don't!"), std::string::npos);
-}
-
-TEST(ListBrowserTest, EscOrNoOnTheDeleteMenuDeletesNothing) {
-  for (const std::string keys : {"<Down><Del><Esc><Enter>", "<Down><Del>N<Enter>"}) {
-    ScratchDir dir;
-    std::ofstream("ABCD0002.EXP") << "x";
-    Session s(keys);
-    const std::vector<std::string> items = {kExitEntry, "ABCD0002.EXP: 260301Trip one"};
-    s.SetItems(items);
-    EXPECT_EQ(s.Run(0, "F1=Help"), 2) << keys;
-    EXPECT_TRUE(FileExists("ABCD0002.EXP")) << keys;
-    EXPECT_EQ(s.Items(), items) << keys;
-  }
-}
-
-TEST(ListBrowserTest, DelOfALineWhoseFileIsGoneStillRemovesIt) {
-  ScratchDir dir;
-  Session s("<Down><Del><Enter><Enter>");
-  s.SetItems({kExitEntry, "ABCD0002.EXP: 260301Trip one"});
-  EXPECT_EQ(s.Run(0, "F1=Help"), 1);
-  EXPECT_EQ(s.Items(), std::vector<std::string>{kExitEntry});
 }
 
 TEST(ListBrowserTest, CommandMenuEntryActsAsItsKey) {

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 
 namespace tripex {
@@ -60,7 +62,8 @@ TEST_F(FilesTest, ShouldFindRegularFilesBySuffixOnly) {
   Put("EXP.SET", "s");
   Put("NOTE.EXP.BAK", "b");
   ASSERT_EQ(mkdir("DIR.EXP", 0755), 0);
-  std::vector<std::string> found = FindFiles(".EXP");
+  std::vector<std::string> found;
+  ASSERT_TRUE(FindFiles(".EXP", found).ok());
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{"ABCD0000.EXP", "ABCD0001.EXP"}));
 }
@@ -144,6 +147,101 @@ TEST_F(FilesTest, ShouldRemoveTheTempFileWhenTheRenameFails) {
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.code, EISDIR);
   EXPECT_EQ(Entries("."), (std::vector<std::string>{"T.EXP"}));  // the folder alone
+}
+
+TEST(PlainFileName, ShouldTakeOnlyNamesRightInTheFolder) {
+  struct Case {
+    std::string name;
+    bool plain;
+  };
+  const std::vector<Case> cases = {
+      {"12340001.EXP", true},
+      {"EXP.SET", true},
+      {".hidden", true},
+      {"...EXP", true},
+      {"name with blanks", true},
+      {"\201ber.EXP", true},  // code page 437 letters are fine
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"/etc/passwd", false},
+      {"../e0001.EXP", false},
+      {"sub/", false},
+      {"a\001b.EXP", false},
+      {"a\tb", false},
+      {"a\x7f", false},
+      {std::string("a\0b", 3), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+}
+
+// Judged by the mode bits, so that root too leaves a read-only file alone.
+TEST_F(FilesTest, ShouldNotReplaceAFileWithoutWritePermission) {
+  for (mode_t mode : {0444, 0400, 0555, 0000}) {
+    Put("T.EXP", "old");
+    ASSERT_EQ(chmod("T.EXP", mode), 0);
+    const FileStatus status = WriteFileAtomically("T.EXP", "new");
+    EXPECT_EQ(status.code, EACCES) << std::oct << mode;
+    EXPECT_EQ(status.text, "Permission denied");
+    struct stat info;
+    ASSERT_EQ(stat("T.EXP", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode);
+    ASSERT_EQ(chmod("T.EXP", 0644), 0);
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile("T.EXP", read).ok());
+    EXPECT_EQ(read, "old") << std::oct << mode;
+    EXPECT_EQ(Entries("."), (std::vector<std::string>{"T.EXP"}));
+    ASSERT_EQ(unlink("T.EXP"), 0);
+  }
+}
+
+TEST_F(FilesTest, ShouldKeepTheOwnerAndGroupOfAReplacedFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can hand a file to someone else to begin with";
+  Put("T.EXP", "old");
+  constexpr uid_t kOther = 65534;
+  ASSERT_EQ(chown("T.EXP", kOther, kOther), 0);
+  ASSERT_EQ(chmod("T.EXP", 0664), 0);
+  ASSERT_TRUE(WriteFileAtomically("T.EXP", "new").ok());
+  struct stat info;
+  ASSERT_EQ(stat("T.EXP", &info), 0);
+  EXPECT_EQ(info.st_uid, kOther);
+  EXPECT_EQ(info.st_gid, kOther);
+  EXPECT_EQ(info.st_mode & 0777, 0664u);
+}
+
+// A hard link is replaced by a file of its own: the other name keeps the old bytes.
+TEST_F(FilesTest, ShouldGiveAHardLinkAFileOfItsOwn) {
+  Put("T.EXP", "old");
+  ASSERT_EQ(link("T.EXP", "OTHER"), 0);
+  ASSERT_TRUE(WriteFileAtomically("T.EXP", "new").ok());
+  std::string read;
+  ASSERT_TRUE(ReadWholeFile("OTHER", read).ok());
+  EXPECT_EQ(read, "old");
+}
+
+TEST_F(FilesTest, ShouldRemoveOnlyOwnTempFilesOlderThanAnHour) {
+  const std::vector<std::string> stale = {".12340001.EXP.AbC123", ".EXP.SET.xYz789"};
+  const std::vector<std::string> kept = {
+      ".12340002.EXP.Fresh1",  // a save running now
+      ".notes.txt.abcdef",     // not a file of ours
+      ".12340001.EXP.AbC12",   // not six letters or digits
+      ".12340001.EXP.AbC-23", "12340001.EXP",
+  };
+  for (const std::string& name : stale) Put(name, "cut off");
+  for (const std::string& name : kept) Put(name, "x");
+  ASSERT_EQ(mkdir(".12340003.EXP.folder", 0755), 0);
+  const timespec two_hours_ago[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+  for (const std::string& name : Entries(".")) {
+    if (name != ".12340002.EXP.Fresh1") {
+      ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), two_hours_ago, 0), 0) << name;
+    }
+  }
+  RemoveOldTempFiles(
+      [](const std::string& name) { return name.ends_with(".EXP") || name == "EXP.SET"; });
+  std::vector<std::string> expected = kept;
+  expected.push_back(".12340003.EXP.folder");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries("."), expected);
 }
 
 TEST(FileStatus, ShouldCarryTheSystemText) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tripex {
 namespace {
 
@@ -35,12 +37,54 @@ TEST(TerminalColours, ShouldShowAttributesOnEachKindOfTerminal) {
       {0x1f, ColourDepth::kNone, {7, 0, true, false}},
       {0x3f, ColourDepth::kNone, {7, 0, true, true}},
       {0x8f, ColourDepth::kNone, {7, 0, true, true}},
+      // No colours: foreground 1 underlined, as on a monochrome display.
+      {0x09, ColourDepth::kNone, {7, 0, true, false, true}},
+      {0x01, ColourDepth::kNone, {7, 0, false, false, true}},
+      {0x79, ColourDepth::kNone, {7, 0, true, true, true}},
+      {0x19, ColourDepth::kNone, {7, 0, true, false, true}},
+      // With colours it is just blue.
+      {0x09, ColourDepth::kSixteen, {12, 0, false, false}},
+      {0x09, ColourDepth::kEight, {4, 0, true, false}},
   };
   for (const Case& c : cases) {
     TerminalColours got = TerminalColoursOf(static_cast<std::uint8_t>(c.attr), c.depth);
     EXPECT_EQ(got, c.want) << "attribute " << c.attr << " depth " << static_cast<int>(c.depth)
                            << ": got fg " << got.foreground << " bg " << got.background << " bold "
-                           << got.bold << " reverse " << got.reverse;
+                           << got.bold << " reverse " << got.reverse << " underline " << got.underline;
+  }
+}
+
+// Each depth's colours need a pair apiece within what the terminal has (256
+// or 64), and no two combinations may share one, or one would show as the
+// other. Pair 0 cannot be set: only white on black, what it shows anyway,
+// may use it, and with pairs to spare nothing does.
+TEST(ColourPairs, ShouldGiveEveryCombinationItsOwnPairWithinTheTerminalsPairs) {
+  struct Case {
+    ColourDepth depth;
+    int colours;
+    bool skip_pair_zero;
+    int pairs;  // the fewest pairs a terminal of that kind has
+  };
+  const Case cases[] = {
+      {ColourDepth::kSixteen, 16, false, 256},
+      {ColourDepth::kSixteen, 16, true, 257},
+      {ColourDepth::kEight, 8, false, 64},
+      {ColourDepth::kEight, 8, true, 65},
+  };
+  for (const Case& c : cases) {
+    std::set<short> used;
+    for (int background = 0; background < c.colours; ++background) {
+      for (int foreground = 0; foreground < c.colours; ++foreground) {
+        const short pair = ColourPairOf(foreground, background, c.depth, c.skip_pair_zero);
+        EXPECT_GE(pair, c.skip_pair_zero ? 1 : 0) << foreground << " on " << background;
+        EXPECT_LT(pair, c.pairs) << foreground << " on " << background;
+        EXPECT_TRUE(used.insert(pair).second)
+            << foreground << " on " << background << " shares pair " << pair;
+        if (foreground == 7 && background == 0 && !c.skip_pair_zero) {
+          EXPECT_EQ(pair, 0);
+        }
+      }
+    }
   }
 }
 

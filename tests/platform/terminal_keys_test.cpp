@@ -54,6 +54,10 @@ TEST(KeyDecoder, ShouldDecodeCharactersAndEscapes) {
       {U"\u00e9\u2592", {130, 177}},
       {U"\u20ac", {}},  // nothing in code page 437
       {U"\x03", {3}},   // Ctrl-C is a key
+      // Alt with the eighth bit set: only characters code page 437 lacks.
+      {U"\u00f8\u00d8", {kKeyAltX, kKeyAltX}},  // ø and Ø: Alt-x, Alt-X
+      {U"\u00b3\u00b9", {kKeyF3, kKeyF9}},      // ³ and ¹: Alt-3, Alt-9
+      {U"\u00e1\u00b1\u00b0", {160, 241, 248}},  // á ± °: typed characters
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(c.input), c.want) << "case of " << c.input.size() << " characters";

@@ -62,5 +62,43 @@ TEST_F(StartUpTest, AYearOutsideTheCenturyWindowGivesWayToTheSystemYear) {
   }
 }
 
+// Names that would lead out of the folder are not used; an id that cannot
+// make a file name is asked for again. Ids and names that are merely odd are
+// taken as they read.
+TEST_F(StartUpTest, SettingsThatMakeNoPlainFileNameAreNotUsed) {
+  struct Case {
+    std::string id;
+    std::string trip;
+    std::string id_after;
+    std::string trip_after;
+  };
+  const std::vector<Case> cases = {
+      {"4711", "sub/47110001.EXP", "4711", ""},
+      {"4711", "4711\0010001.EXP", "4711", ""},
+      {"4711", "..", "4711", ""},
+      {"../e", "", "0042", ""},
+      {"A\tB1", "47110001.EXP", "0042", "47110001.EXP"},
+      {"    ", "", "0042", ""},
+      {"", "", "0042", ""},
+      {"AB", "AB0001.EXP", "AB", "AB0001.EXP"},
+      {"4711", "", "4711", ""},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("EXP.SET", c.id + "\r\n" + c.trip + "\r\n275\r\n2026\r\n");
+    const bool id_asked = c.id_after != c.id;
+    Type(id_asked ? "0042<Enter>" : "");
+    StartUp(*tk, state);
+    EXPECT_TRUE(console->ScriptDone()) << c.id;
+    EXPECT_EQ(state.EmployeeId, c.id_after) << c.id;
+    EXPECT_EQ(state.CurrentTripFile, c.trip_after) << c.trip;
+    EXPECT_EQ(state.CentsPerMile, 275);
+    const bool trip_refused = c.trip_after != c.trip;
+    EXPECT_EQ(waits.str().find("EXP.SET Trip Name Not Used") != std::string::npos, trip_refused)
+        << c.trip;
+    EXPECT_EQ(waits.str().find("EXP.SET Employee ID Not Used") != std::string::npos, id_asked)
+        << c.id;
+  }
+}
+
 }  // namespace
 }  // namespace tripex

@@ -17,3 +17,88 @@ smoke_start() {
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/tripex-$1.XXXXXX")
   trap smoke_cleanup EXIT
 }
+
+# Colours as the eye sees them, so that a terminal and a scripted run can be
+# compared cell by cell: one line per row, two hex digits a cell (background,
+# foreground in PC colours), the foreground "." on a blank, where it cannot
+# be seen. Depth 8 shows bright backgrounds as their dark twins, as tripex
+# does on 8-colour terminals.
+#   smoke_seen_from_dump SCREEN_FILE ATTRS_FILE DEPTH   (tripex --screen/--attrs)
+#   smoke_seen_from_pane TARGET DEPTH                   (tmux capture-pane -e)
+smoke_seen_cell() { # char bg fg depth
+  local bg=$2
+  [ "$4" = 8 ] && bg=$((bg & 7))
+  if [ "$1" = " " ]; then printf '%x.' "$bg"; else printf '%x%x' "$bg" "$3"; fi
+}
+
+smoke_seen_from_dump() {
+  local LC_ALL=C.UTF-8 text attrs i
+  while IFS= read -r text <&3 && IFS= read -r attrs <&4; do
+    for ((i = 0; i < 80; i++)); do
+      smoke_seen_cell "${text:i:1}" $((16#${attrs:2*i:1})) $((16#${attrs:2*i+1:1})) "$3"
+    done
+    echo
+  done 3<"$1" 4<"$2"
+}
+
+smoke_seen_from_pane() {
+  local LC_ALL=C.UTF-8 line i ch code fg bg bold cells
+  # ANSI colour numbers to PC ones (red and blue, yellow and cyan swap).
+  local pc=(0 4 2 6 1 5 3 7)
+  fg=7 bg=0 bold=0
+  while IFS= read -r line; do
+    cells=0
+    for ((i = 0; i < ${#line}; i++)); do
+      ch=${line:i:1}
+      if [ "$ch" = $'\e' ]; then
+        code=${line:i+2}
+        code=${code%%m*}
+        i=$((i + 2 + ${#code}))
+        local params=() p=0
+        IFS=';' read -ra params <<<"${code:-0}"
+        while [ "$p" -lt "${#params[@]}" ]; do
+          local n=${params[p]:-0}
+          case $n in
+            0) fg=7 bg=0 bold=0 ;;
+            1) bold=1 ;;
+            22) bold=0 ;;
+            3[0-7]) fg=${pc[n - 30]} ;;
+            39) fg=7 ;;
+            4[0-7]) bg=${pc[n - 40]} ;;
+            49) bg=0 ;;
+            9[0-7]) fg=$((pc[n - 90] + 8)) ;;
+            10[0-7]) bg=$((pc[n - 100] + 8)) ;;
+            38 | 48)
+              local c=${params[p + 2]:-0}
+              [ "$c" -lt 16 ] && c=$(((c & 8) + pc[c & 7]))
+              if [ "$n" = 38 ]; then fg=$c; else bg=$c; fi
+              p=$((p + 2))
+              ;;
+          esac
+          p=$((p + 1))
+        done
+        continue
+      fi
+      local shown=$fg
+      [ "$bold" = 1 ] && [ "$fg" -lt 8 ] && shown=$((fg + 8))
+      smoke_seen_cell "$ch" "$bg" "$shown" "$2"
+      cells=$((cells + 1))
+    done
+    # Cells past the end of what tmux printed are blank in the last colours.
+    for (( ; cells < 80; cells++)); do smoke_seen_cell " " "$bg" 7 "$2"; done
+    echo
+  done < <(tmux_ capture-pane -p -e -N -t "$1")
+}
+
+# Sends keys one at a time, as a person types them: tripex empties the
+# keyboard buffer after each key it handles, so keys sent in one burst would
+# be taken for type-ahead and dropped.
+#   smoke_type TARGET KEY...
+smoke_type() {
+  local target=$1 key
+  shift
+  for key in "$@"; do
+    tmux_ send-keys -t "$target" "$key"
+    sleep 0.15
+  done
+}

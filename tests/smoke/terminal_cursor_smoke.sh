@@ -9,13 +9,13 @@ binary=${1:?usage: terminal_cursor_smoke.sh path/to/tripex}
 
 if ! command -v tmux >/dev/null 2>&1 || ! command -v tput >/dev/null 2>&1; then
   echo "tmux or tput is not installed: skipping the terminal cursor smoke test"
-  exit 0
+  exit 77
 fi
 term=xterm-256color
 if ! underline=$(tput -T "$term" Ss 3 2>/dev/null) || ! block=$(tput -T "$term" Ss 1 2>/dev/null) ||
   ! reset=$(tput -T "$term" Se 2>/dev/null); then
   echo "no cursor style for $term here: skipping the terminal cursor smoke test"
-  exit 0
+  exit 77
 fi
 
 source "$(dirname "$0")/smoke_support.bash"
@@ -29,7 +29,7 @@ fail() {
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
 [ -d "$examples" ] || {
   echo "no examples folder: skipping the terminal cursor smoke test"
-  exit 0
+  exit 77
 }
 cp -R "$examples/." "$scratch/"
 
@@ -55,7 +55,7 @@ wait_for "no grid drawn" "tmux_ capture-pane -p -t cursor | grep -q 'Amount'"
 [ "$(cursor_flag)" = 0 ] || fail "the cursor shows in the grid"
 
 # The amount column, then Enter edits it.
-tmux_ send-keys -t cursor Right Right Right Enter
+smoke_type cursor Right Right Right Enter
 wait_for "the cursor does not show in the line editor" '[ "$(cursor_flag)" = 1 ]'
 wait_for "the line editor's cursor is not an underline" 'sent "$underline"'
 tmux_ send-keys -t cursor IC

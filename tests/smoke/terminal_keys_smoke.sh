@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keys as a terminal sends them decode to the same keys as the script
 # notation: tmux types keys into the real binary under several TERM values,
-# and each screen must match what a scripted run of the same keys shows.
+# and each screen, its colours included, must match what a scripted run of
+# the same keys shows.
 # tmux sends ESC [ 4 ~ for End whatever TERM says, which the xterm entries
 # do not list.
 set -u
@@ -10,7 +11,7 @@ binary=${1:?usage: terminal_keys_smoke.sh path/to/tripex}
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipping the terminal keys smoke test"
-  exit 0
+  exit 77
 fi
 
 source "$(dirname "$0")/smoke_support.bash"
@@ -19,7 +20,7 @@ smoke_start keys "$binary"
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
 [ -d "$examples" ] || {
   echo "no examples folder: skipping the terminal keys smoke test"
-  exit 0
+  exit 77
 }
 
 # The clocks tick in the terminal and stand still in a scripted run.
@@ -33,7 +34,8 @@ check() {
   rm -rf "$run" "$script"
   cp -R "$examples" "$run"
   cp -R "$examples" "$script"
-  (cd "$script" && "$binary" --keys "$notation" --screen "$scratch/want.txt") || {
+  (cd "$script" && "$binary" --keys "$notation" --screen "$scratch/want.txt" \
+    --attrs "$scratch/want_attrs.txt") || {
     echo "FAIL: the scripted run of $notation failed"
     failures=$((failures + 1))
     return
@@ -79,6 +81,27 @@ check() {
     echo "FAIL: TERM=$term, keys $tmux_keys do not show what $notation shows"
     diff "$scratch/want" "$scratch/got" | head -10
     failures=$((failures + 1))
+    return
+  fi
+
+  # The same colours: a change of attribute alone must reach the terminal too.
+  local depth=16
+  [ "$term" = xterm ] && depth=8
+  smoke_seen_from_dump "$scratch/want.txt" "$scratch/want_attrs.txt" "$depth" >"$scratch/want_seen"
+  same=no
+  for _ in $(seq 1 10); do
+    smoke_seen_from_pane keys "$depth" >"$scratch/got_seen"
+    if cmp -s "$scratch/got_seen" "$scratch/want_seen"; then
+      same=yes
+      break
+    fi
+    sleep 0.1
+  done
+  if [ "$same" != yes ]; then
+    echo "FAIL: TERM=$term, keys $tmux_keys do not show the colours $notation shows"
+    echo "(rows of background and foreground digits, \".\" for a blank's)"
+    diff "$scratch/want_seen" "$scratch/got_seen" | head -6
+    failures=$((failures + 1))
   fi
 }
 
@@ -90,5 +113,5 @@ for term in xterm-256color xterm tmux-256color screen-256color; do
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "PASS: keys typed in tmux decode as their script notation"
+echo "PASS: keys typed in tmux decode as their script notation, colours included"
 exit 0

@@ -8,7 +8,7 @@ binary=${1:?usage: terminal_smoke.sh path/to/tripex}
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipping the terminal smoke test"
-  exit 0
+  exit 77
 fi
 
 source "$(dirname "$0")/smoke_support.bash"

@@ -182,7 +182,7 @@ TEST(FormDialogTest, ConvertsWithTheExactRate) {
       {"X 0.7", "      7.00", "  10.00"},
       {"YEN 130", "   1000.00", "   7.69"},  // cut, not rounded
       {"LIRA 3", "     10.00", "   3.33"},   // a one-digit rate at the very end
-      {"PESO 20.5", "     -1.00", "  -0.04"},
+      {"PESO 20.5", "     -1.00", "   -.04"},
       {"DOLLAR 1", "9999999.99", "   0.00"},   // too large for the field: unchanged
       {"NAME ONLY", "    160.00", "   0.00"},  // no rate: no conversion
       {"ZERO 0", "    160.00", "   0.00"},
@@ -205,9 +205,9 @@ TEST(FormDialogTest, ConvertsBackWhenTheForeignAmountIsZero) {
   const std::vector<Case> cases{
       {"POUND 1.6", "  12.34", "     19.74"},
       {"YEN 130", "9999.99", "1299998.70"},
-      {"DIME .1", "   0.30", "      0.03"},
+      {"DIME .1", "   0.30", "       .03"},
       {"LIRA 3", " -12.34", "    -37.02"},
-      {"LIRA 3", "    .-5", "     -0.15"},
+      {"LIRA 3", "    .-5", "      -.15"},
       {"BIG 1300", "9999.99", "0000000.00"},  // too large: unchanged
   };
   for (const Case& c : cases) {

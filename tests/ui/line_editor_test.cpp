@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/calendar.h"
+#include "data/text_helpers.h"
 #include "ui_test_support.h"
 
 namespace tripex {
@@ -210,9 +211,6 @@ TEST(LineEditorTest, DateSteps) {
       {"-<Enter>", "960301", &leap, "960229"},
       {"-<Enter>", "970301", nullptr, "970228"},
       {"+<Enter>", "931231", nullptr, "940101"},
-      // Not a date: left alone rather than stepped through a month 0 or 13.
-      {"+<Enter>", "931301", nullptr, "931301"},
-      {"+<Enter>", "      ", nullptr, "      "},
   };
   for (const Case& c : cases) {
     UiFixture f(c.keys);
@@ -221,6 +219,42 @@ TEST(LineEditorTest, DateSteps) {
     int cursor = 1;
     EXPECT_EQ(LineEditor(f.tk, c.text, cursor), c.result) << c.keys << " on " << c.text;
     EXPECT_EQ(cursor, 2);
+  }
+}
+
+// A date field takes only a day that exists; anything else beeps and stays
+// in the editor as typed, until Esc gives the old text back.
+TEST(LineEditorTest, ADateFieldTakesOnlyARealDay) {
+  struct Case {
+    std::string keys;
+    std::string text;
+    std::string result;
+    std::string shown;  // the field as last drawn
+    int beeps;
+  };
+  const Case cases[] = {
+      {"261345<Enter><Esc>", "260310", "260310", "261345", 1},
+      {"26ab0x<Down><F10><Esc>", "260310", "260310", "26ab0x", 2},
+      {"2602<Del><Del><Up><Esc>", "260310", "260310", "2602", 1},
+      // February by the century window: 00, 24 and 68 are leap years (2000,
+      // 2024, 2068), 69 (1969) and 26 are not.
+      {"000229<Enter>", "260310", "000229", "000229", 0},
+      {"240229<Enter>", "260310", "240229", "240229", 0},
+      {"680229<Enter>", "260310", "680229", "680229", 0},
+      {"690229<Enter><Esc>", "260310", "260310", "690229", 1},
+      {"260229<Enter><Esc>", "260310", "260310", "260229", 1},
+      {"260431<Enter><Home>260430<Enter>", "260310", "260430", "260430", 1},
+      {"261231<Enter>", "260310", "261231", "261231", 0},
+      {"260100<Enter><Esc>", "260310", "260310", "260100", 1},
+      // Not a date: "+" leaves it alone rather than stepping through month 13.
+      {"+<Enter><Esc>", "931301", "931301", "931301", 1},
+      {"+<Enter><Esc>", "      ", "      ", "", 1},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys, c.text);
+    EXPECT_EQ(s.result, c.result) << c.keys << " on " << c.text;
+    EXPECT_EQ(TrimRight(s.Shown(6)), c.shown) << c.keys;
+    EXPECT_EQ(s.f.console.Beeps(), c.beeps) << c.keys;
   }
 }
 

@@ -74,16 +74,18 @@ TEST(PopupMenuTest, MonochromeBarAndHotLetters) {
   f.console.SetCursor(12, 40);
   PopupMenu(f.tk);
   ASSERT_EQ(f.console.poll_screens.size(), 2u);
+  // Hot letters are underlined (foreground 9): bright red would show as the
+  // same bright text as the rest of the entry.
   const VideoMemory& first = f.console.poll_screens[0];
-  EXPECT_EQ(first.Attr(12, 40), 124);
+  EXPECT_EQ(first.Attr(12, 40), 121);
   EXPECT_EQ(first.Attr(12, 41), 112);
-  EXPECT_EQ(first.Attr(13, 40), 12);
+  EXPECT_EQ(first.Attr(13, 40), 9);
   EXPECT_EQ(first.Attr(13, 41), 15);
   EXPECT_EQ(first.Attr(11, 39), 15);
   const VideoMemory& second = f.console.poll_screens[1];
-  EXPECT_EQ(second.Attr(12, 40), 12);
+  EXPECT_EQ(second.Attr(12, 40), 9);
   EXPECT_EQ(second.Attr(12, 42), 15);
-  EXPECT_EQ(second.Attr(13, 40), 124);
+  EXPECT_EQ(second.Attr(13, 40), 121);
   EXPECT_EQ(second.Attr(13, 42), 112);
   EXPECT_EQ(f.tk.MenuChoiceText, "No");
 }

@@ -19,10 +19,16 @@ TEST(ColourSchemeTest, MonochromeAndColourAttributes) {
   EXPECT_EQ(mono.normal, 15);
   EXPECT_EQ(mono.highlight, 112);
   EXPECT_EQ(mono.frame, 15);
+  // The bar is reverse video: the current column and hot letters are
+  // underlined (foreground 9), so that they differ from it and from text.
+  EXPECT_EQ(mono.column, 9);
+  EXPECT_EQ(mono.hot_letter, 9);
   const ColourScheme colour = MakeColourScheme(false);
   EXPECT_EQ(colour.normal, 27);
   EXPECT_EQ(colour.highlight, 63);
   EXPECT_EQ(colour.frame, 31);
+  EXPECT_EQ(colour.column, 112);
+  EXPECT_EQ(colour.hot_letter, 12);
 }
 
 TEST(ColourSchemeTest, ToolkitTakesTheSchemeOfItsDisplay) {
@@ -250,6 +256,17 @@ TEST(MarkHotLetterTest, KeepsTheBackgroundAndMakesTheForegroundBrightRed) {
     f.tk.Video().Attr(3, 4) = c.attr;
     EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked) << int{c.attr};
     EXPECT_EQ(f.tk.Video().Attr(3, 4), c.marked);
+  }
+}
+
+TEST(MarkHotLetterTest, OnAMonochromeDisplayTheForegroundIsUnderlined) {
+  struct Case {
+    std::uint8_t attr, marked;
+  };
+  for (const Case c : {Case{15, 9}, Case{112, 121}, Case{7, 9}}) {
+    UiFixture f("", DateTime{}, true);
+    f.tk.Video().Attr(3, 4) = c.attr;
+    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked) << int{c.attr};
   }
 }
 

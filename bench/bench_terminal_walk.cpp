@@ -1,0 +1,278 @@
+// What a user's terminal receives from the real program: tripex runs on an
+// 80 x 25 pseudo-terminal in a scratch copy of the example trip folder, opens
+// the settings' trip in the grid, and the bench walks the bar down 20 items,
+// counting the bytes of each Down's answer, then the bytes of one clock tick,
+// and reads the program's peak memory (VmHWM). When dialog is installed its
+// menu gets the same walk on the same terminal, for comparison.
+// Goals: under 170 bytes a Down on average, a tick under 20 bytes, and a
+// VmHWM under dialog's.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tripex {
+namespace {
+
+constexpr char kTerm[] = "xterm-256color";
+// What an xterm sends for Down once the program has asked for keypad mode.
+constexpr char kDownKey[] = "\033OB";
+constexpr int kDowns = 20;
+// An answer has ended once the terminal has been quiet this long.
+constexpr int kQuietMs = 20;
+
+long long MonotonicNs() {
+  timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// A program on the slave side of an 80 x 25 pseudo-terminal; the bench holds
+// the master and reads what the program writes.
+class ProgramOnPty {
+ public:
+  ProgramOnPty(const std::vector<std::string>& argv, const std::string& folder) {
+    signal(SIGPIPE, SIG_IGN);
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    const char* slave_name = ptsname(master_);
+    if (slave_name == nullptr) throw std::runtime_error("no pseudo-terminal name");
+    std::string slave(slave_name);
+    winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(master_, TIOCSWINSZ, &size);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    std::fflush(nullptr);
+    started_ns_ = MonotonicNs();
+    child_ = fork();
+    if (child_ < 0) throw std::runtime_error("cannot fork");
+    if (child_ == 0) {
+      setsid();
+      int fd = open(slave.c_str(), O_RDWR);
+      if (fd < 0) _exit(126);
+      dup2(fd, STDIN_FILENO);
+      dup2(fd, STDOUT_FILENO);
+      dup2(fd, STDERR_FILENO);
+      if (fd > STDERR_FILENO) close(fd);
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      setenv("TERM", kTerm, 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      unsetenv("NO_COLOR");
+      unsetenv("LINES");
+      unsetenv("COLUMNS");
+      std::vector<char*> args;
+      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+  }
+
+  ~ProgramOnPty() {
+    if (child_ > 0) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  ProgramOnPty(const ProgramOnPty&) = delete;
+  ProgramOnPty& operator=(const ProgramOnPty&) = delete;
+
+  void Type(const char* keys) {
+    if (write(master_, keys, std::strlen(keys)) < 0) throw std::runtime_error("cannot type");
+  }
+
+  // Waits up to first_ms for output, then reads until quiet_ms pass without
+  // any; returns what came.
+  std::string ReadAnswer(int first_ms, int quiet_ms) {
+    std::string got;
+    int wait_ms = first_ms;
+    for (;;) {
+      pollfd watch = {master_, POLLIN, 0};
+      int ready = poll(&watch, 1, wait_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return got;
+      char buffer[8192];
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) {
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        return got;
+      }
+      if (first_byte_ns_ == 0) first_byte_ns_ = MonotonicNs();
+      got.append(buffer, static_cast<std::size_t>(n));
+      wait_ms = quiet_ms;
+    }
+  }
+
+  // Reads until the screen shows text, up to timeout_ms.
+  bool WaitFor(const std::string& text, int timeout_ms) {
+    std::string seen;
+    long long deadline = MonotonicNs() + timeout_ms * 1000000LL;
+    while (MonotonicNs() < deadline) {
+      seen += ReadAnswer(100, 100);
+      if (seen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Peak resident memory in kB, from /proc; 0 when it cannot be read.
+  long VmHwmKb() const {
+    std::string path = "/proc/" + std::to_string(child_) + "/status";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return 0;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+      if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    }
+    std::fclose(file);
+    return kb;
+  }
+
+  double FirstByteMs() const {
+    return first_byte_ns_ == 0 ? 0.0 : static_cast<double>(first_byte_ns_ - started_ns_) / 1e6;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t child_ = -1;
+  long long started_ns_ = 0;
+  long long first_byte_ns_ = 0;
+};
+
+struct Walk {
+  std::vector<std::size_t> downs;
+  std::size_t tick = 0;
+  long vmhwm_kb = 0;
+  double first_byte_ms = 0;
+};
+
+double Average(const std::vector<std::size_t>& values) {
+  double sum = 0;
+  for (std::size_t value : values) sum += static_cast<double>(value);
+  return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+std::size_t Largest(const std::vector<std::size_t>& values) {
+  std::size_t largest = 0;
+  for (std::size_t value : values) largest = value > largest ? value : largest;
+  return largest;
+}
+
+std::string Listed(const std::vector<std::size_t>& values) {
+  std::string text;
+  for (std::size_t value : values) text += (text.empty() ? "" : " ") + std::to_string(value);
+  return text;
+}
+
+// A scratch copy of the example folder, removed again at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char name[] = "/tmp/tripex-walk.XXXXXX";
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("no scratch folder");
+    path_ = name;
+    std::filesystem::copy(TRIPEX_EXAMPLES_DIR, path_, std::filesystem::copy_options::recursive);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The walk in tripex's grid. The clock ticks once a second, so each half of
+// the walk starts right after a tick and ends well before the next.
+Walk WalkTripex() {
+  ScratchFolder folder;
+  ProgramOnPty program({TRIPEX_BINARY}, folder.Path());
+  if (!program.WaitFor("Amount", 10000)) throw std::runtime_error("tripex showed no grid");
+  Walk walk;
+  walk.first_byte_ms = program.FirstByteMs();
+  program.ReadAnswer(300, 300);
+  for (int half = 0; half < 2; ++half) {
+    walk.tick = program.ReadAnswer(2500, kQuietMs).size();
+    for (int i = 0; i < kDowns / 2; ++i) {
+      program.Type(kDownKey);
+      walk.downs.push_back(program.ReadAnswer(1000, kQuietMs).size());
+    }
+  }
+  walk.vmhwm_kb = program.VmHwmKb();
+  return walk;
+}
+
+bool DialogInstalled() { return std::system("command -v dialog >/dev/null 2>&1") == 0; }
+
+// The same walk in a dialog menu as long as the trip.
+Walk WalkDialog() {
+  ScratchFolder folder;
+  std::vector<std::string> argv = {"dialog", "--menu", "Items", "25", "80", "21"};
+  for (int item = 1; item <= 31; ++item) {
+    argv.push_back(std::to_string(item));
+    argv.push_back("Expense item number " + std::to_string(item));
+  }
+  ProgramOnPty program(argv, folder.Path());
+  if (!program.WaitFor("Items", 10000)) throw std::runtime_error("dialog showed no menu");
+  Walk walk;
+  walk.first_byte_ms = program.FirstByteMs();
+  program.ReadAnswer(300, 300);
+  for (int i = 0; i < kDowns; ++i) {
+    program.Type(kDownKey);
+    walk.downs.push_back(program.ReadAnswer(1000, kQuietMs).size());
+  }
+  walk.vmhwm_kb = program.VmHwmKb();
+  return walk;
+}
+
+void BM_TerminalDownWalk(benchmark::State& state) {
+  Walk tripex;
+  Walk dialog;
+  bool with_dialog = DialogInstalled();
+  for (auto _ : state) {
+    try {
+      tripex = WalkTripex();
+      if (with_dialog) dialog = WalkDialog();
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  state.counters["down_bytes"] = Average(tripex.downs);
+  state.counters["down_max"] = static_cast<double>(Largest(tripex.downs));
+  state.counters["tick_bytes"] = static_cast<double>(tripex.tick);
+  state.counters["vmhwm_kb"] = static_cast<double>(tripex.vmhwm_kb);
+  state.counters["first_byte_ms"] = tripex.first_byte_ms;
+  std::string label = "tripex Downs: " + Listed(tripex.downs);
+  if (with_dialog) {
+    state.counters["dialog_down_bytes"] = Average(dialog.downs);
+    state.counters["dialog_vmhwm_kb"] = static_cast<double>(dialog.vmhwm_kb);
+    state.counters["dialog_first_byte_ms"] = dialog.first_byte_ms;
+    label += "; dialog Downs: " + Listed(dialog.downs);
+  } else {
+    label += "; dialog is not installed";
+  }
+  state.SetLabel(label);
+}
+BENCHMARK(BM_TerminalDownWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tripex

@@ -1,0 +1,19 @@
+// Files that must never replace another: a copy filed under a name of its
+// own, and the folder made for it taken back when the filing fails.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace tripex {
+
+// Writes contents under name as WriteFileAtomically does, but only while no
+// file of that name exists: fails with EEXIST instead of replacing one, even
+// when another writer takes the name at the same moment.
+FileStatus WriteNewFile(const std::string& name, const std::string& contents);
+
+// Removes a folder that is empty; fails and leaves it otherwise.
+FileStatus RemoveEmptyFolder(const std::string& name);
+
+}  // namespace tripex

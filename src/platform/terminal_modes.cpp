@@ -1,0 +1,89 @@
+// Leaving the terminal as it was found. A signal handler cannot call curses,
+// so what leaving takes is prepared here while the program starts: the
+// termios settings as found and the terminal's own leaving sequence, kept in
+// fixed storage that a handler can use with write and tcsetattr alone.
+#include "platform/terminal_modes.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
+namespace tripex {
+namespace {
+
+// xterm's metaSendsEscape: saved and set on entry, reset and restored on the
+// way out, so a user's own setting survives (a terminal that cannot save
+// modes is left with the default).
+constexpr char kMetaSendsEscapeOn[] = "\033[?1036s\033[?1036h";
+constexpr char kMetaSendsEscapeBack[] = "\033[?1036l\033[?1036r";
+// xterm's own meta mode, which its entries name as smm.
+constexpr char kXtermMetaOn[] = "\033[?1034h";
+
+int terminal_fd = -1;
+struct termios found_settings;
+char leaving[256];
+std::size_t leaving_length = 0;
+volatile sig_atomic_t meta_sends_escape_on = 0;
+
+void WriteAll(const char* text, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(STDOUT_FILENO, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void Append(const char* sequence) {
+  if (sequence == nullptr) return;
+  std::size_t length = std::strlen(sequence);
+  if (leaving_length + length > sizeof leaving) return;
+  std::memcpy(leaving + leaving_length, sequence, length);
+  leaving_length += length;
+}
+
+}  // namespace
+
+bool IsXtermEntry(const char* name, const char* meta_on) {
+  return (name != nullptr && std::strncmp(name, "xterm", 5) == 0) ||
+         (meta_on != nullptr && std::strcmp(meta_on, kXtermMetaOn) == 0);
+}
+
+void SaveTerminalAsFound(int fd) {
+  if (tcgetattr(fd, &found_settings) == 0) terminal_fd = fd;
+}
+
+void SetLeavingSequence(const char* attributes_off, const char* cursor_shown,
+                        const char* keypad_normal, const char* normal_screen) {
+  leaving_length = 0;
+  for (const char* sequence : {attributes_off, cursor_shown, keypad_normal, normal_screen}) {
+    Append(sequence);
+  }
+}
+
+void EnterMetaSendsEscape() {
+  WriteAll(kMetaSendsEscapeOn, sizeof kMetaSendsEscapeOn - 1);
+  meta_sends_escape_on = 1;
+}
+
+void LeaveExtraModes() {
+  if (meta_sends_escape_on) {
+    meta_sends_escape_on = 0;
+    WriteAll(kMetaSendsEscapeBack, sizeof kMetaSendsEscapeBack - 1);
+  }
+}
+
+void RestoreTerminalNow() {
+  int saved_errno = errno;
+  LeaveExtraModes();
+  WriteAll(leaving, leaving_length);
+  if (terminal_fd >= 0) tcsetattr(terminal_fd, TCSANOW, &found_settings);
+  errno = saved_errno;
+}
+
+}  // namespace tripex

@@ -1,0 +1,67 @@
+// One editor per trip: a lock file beside the trip, made with O_EXCL and
+// naming the host and process that hold it. A second run sees who holds it;
+// a lock left by a process that is gone from this host is taken over.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace tripex {
+
+// A file kept beside a trip: the trip's name with a final ".EXP" replaced by
+// extension (".LCK", ".SAV"), or extension added when there is none.
+std::string TripSideName(const std::string& trip_name, const std::string& extension);
+
+// The lock file of a trip.
+std::string TripLockName(const std::string& trip_name);
+
+// Who a lock file names. An empty host: the lock could not be read or holds
+// something else; its holder is unknown and it is never taken over.
+struct TripLockHolder {
+  std::string host;
+  long pid = 0;
+};
+
+// The lock's text for this run: host, a blank, the process id.
+std::string TripLockText(const TripLockHolder& holder);
+TripLockHolder ParseTripLockText(const std::string& text);
+// This host and process.
+TripLockHolder ThisTripLockHolder();
+
+enum class TripLockOutcome {
+  Taken,        // this run holds the lock now
+  HeldByOther,  // another run holds it: see holder
+  Failed,       // no lock could be made (the folder cannot be written): see status
+};
+
+struct TripLockResult {
+  TripLockOutcome outcome = TripLockOutcome::Failed;
+  TripLockHolder holder;
+  FileStatus status;
+};
+
+// The lock a run holds on one trip. It is released by Release, by the
+// destructor, and from a fatal-signal handler by RemoveTripLockFromSignalHandler.
+class TripLock {
+ public:
+  TripLock() = default;
+  ~TripLock() { Release(); }
+  TripLock(const TripLock&) = delete;
+  TripLock& operator=(const TripLock&) = delete;
+
+  // Takes the lock of trip_name, letting go of any lock held before.
+  TripLockResult Take(const std::string& trip_name);
+  // Removes the lock file when this run holds one.
+  void Release();
+  bool Held() const { return !path_.empty(); }
+
+ private:
+  std::string path_;  // the lock file made, as a full path
+};
+
+// Removes the lock the run holds, if any. Async-signal-safe: only unlink on a
+// path copied aside when the lock was taken, for a fatal-signal handler.
+void RemoveTripLockFromSignalHandler() noexcept;
+
+}  // namespace tripex

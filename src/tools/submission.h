@@ -1,0 +1,29 @@
+// What tripex-submit does to a trip file: checks that it is a trip of the
+// classic layout, finds the first empty submission slot of its header and
+// stamps the date there, and names the copy filed in the outbox.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+
+namespace tripex {
+
+constexpr int kSubmissionSlots = 5;
+
+// Why bytes are not a trip file of the classic layout, as the end of a
+// sentence ("it is shorter than a trip header"); empty when they are one.
+std::string TripLayoutFault(const std::string& bytes);
+
+// The first empty submission slot (1-5) of a trip's header, or 0 when all
+// five are filled. A slot is empty when its first character is a blank.
+int FirstEmptySlot(const std::string& bytes);
+
+// Writes the date into slot 1-5: the character whose code is the month, then
+// the one whose code is the day.
+void StampSlot(std::string& bytes, int slot, const DateTime& date);
+
+// "<name>.<YYYYMMDD-HHMMSS>": the name of a trip's copy in the outbox.
+std::string OutboxCopyName(const std::string& trip_name, const DateTime& when);
+
+}  // namespace tripex

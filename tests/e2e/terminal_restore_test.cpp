@@ -1,0 +1,125 @@
+// The real binary on a pseudo-terminal: every way a run ends (signals, the
+// terminal closed under it, input that is gone, leaving by Esc) ends the
+// process and leaves the terminal as it was found; Alt-x arrives from an
+// xterm either way it can send it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <string_view>
+
+#include "e2e/pty_run.h"
+
+namespace tripex::e2e {
+namespace {
+
+// xterm-256color's sequences: the alternate screen, the cursor, the keypad,
+// and metaSendsEscape, which tripex sets on xterms.
+struct Mode {
+  const char* name;
+  std::string_view on;
+  std::string_view off;
+};
+constexpr Mode kModes[] = {
+    {"alternate screen", "\033[?1049h", "\033[?1049l"},
+    {"hidden cursor", "\033[?25l", "\033[?25h"},
+    {"keypad mode", "\033[?1h\033=", "\033[?1l\033>"},
+    {"metaSendsEscape", "\033[?1036h", "\033[?1036l"},
+};
+
+// Each mode was set and, after the last time it was set, reset; and the
+// termios settings are those the terminal had before.
+void ExpectTerminalAsFound(const PtyRun& run) {
+  const std::string& output = run.Output();
+  for (const Mode& mode : kModes) {
+    const std::size_t on = output.rfind(mode.on);
+    const std::size_t off = output.rfind(mode.off);
+    EXPECT_NE(on, std::string::npos) << mode.name << " was never set";
+    EXPECT_TRUE(off != std::string::npos && off > on) << mode.name << " was left on";
+  }
+  EXPECT_TRUE(SameSettings(run.SettingsNow(), run.SettingsAsFound()))
+      << "the termios settings were not put back";
+}
+
+// Makes a change (the first item's date one day on), so there is work to keep.
+void ChangeTheTrip(PtyRun& run) {
+  ASSERT_TRUE(run.WaitFor("Description")) << "no grid drawn";
+  const std::size_t from = run.OutputSize();
+  run.Send("+");
+  ASSERT_TRUE(run.WaitFor("of 31", 5000, from)) << "the change was not shown";
+}
+
+TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int signal_number : signals) {
+    SCOPED_TRACE(strsignal(signal_number));
+    Scratch scratch;
+    PtyRun run(scratch);
+    ChangeTheTrip(run);
+    run.Signal(signal_number);
+    const int status = run.WaitForEnd();
+    ASSERT_NE(status, -1) << "still running";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "wait status " << status;
+    ExpectTerminalAsFound(run);
+    // TODO(integrator): once hang-up saving is merged, check here that
+    // 12340001.SAV exists after SIGTERM and SIGHUP (the trip was changed).
+  }
+}
+
+TEST(TerminalRestore, ATerminalClosedUnderANohupRunEndsIt) {
+  Scratch scratch;
+  PtyOptions options;
+  options.ignore_hang_up = true;
+  PtyRun run(scratch, options);
+  ChangeTheTrip(run);
+  run.CloseTerminal();
+  const int status = run.WaitForEnd();
+  ASSERT_NE(status, -1) << "still running with its terminal gone";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
+  // TODO(integrator): once hang-up saving is merged, check here that
+  // 12340001.SAV exists.
+}
+
+TEST(TerminalRestore, InputFromDevNullEndsTheRunAsAHangUp) {
+  Scratch scratch;
+  PtyOptions options;
+  options.null_input = true;
+  PtyRun run(scratch, options);
+  const int status = run.WaitForEnd();
+  ASSERT_NE(status, -1) << "still running on input that has ended";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
+  ExpectTerminalAsFound(run);
+}
+
+TEST(TerminalRestore, AltXFromAnXtermOpensTheCurrencyDialogEitherWay) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"Esc x (metaSendsEscape)", "\033x"},
+      {"x with the eighth bit (UTF-8 of U+00F8)", "\xc3\xb8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch scratch;
+    PtyRun run(scratch);
+    ASSERT_TRUE(run.WaitFor("Description")) << "no grid drawn";
+    const std::size_t from = run.OutputSize();
+    run.Send(c.bytes);
+    EXPECT_TRUE(run.WaitFor("Exchange Rate", 5000, from)) << "no currency dialog";
+    // Esc backs out of every screen until tripex leaves.
+    int status = -1;
+    for (int i = 0; i < 30 && status == -1; ++i) {
+      run.Send("\033");
+      status = run.WaitForEnd(300);
+    }
+    ASSERT_NE(status, -1) << "did not leave on Esc";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    ExpectTerminalAsFound(run);
+  }
+}
+
+}  // namespace
+}  // namespace tripex::e2e
