@@ -115,8 +115,7 @@ class Console {
   // the service says is kept in the result.
   virtual CommandResult Print(const std::string& report) = 0;
 
-  // --- What the system answers, all from the environment the console was
-  // made with (this process's own unless a test sets another).
+  // --- What the system answers, all from the console's environment.
   Environment& Env() { return environment_; }
   const Environment& Env() const { return environment_; }
   // The submit command: SUBMIT on PATH, else tripex-submit beside the
@@ -134,7 +133,10 @@ class Console {
 
  private:
   VideoMemory video_;
-  Environment environment_ = Environment::OfThisProcess();
+  // A terminal console starts with this process's; a script console with
+  // none until its maker hands one in, so that a test never depends on the
+  // machine it runs on.
+  Environment environment_;
   std::deque<int> type_ahead_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;

@@ -97,4 +97,17 @@ FileStatus WriteToStream(const std::string& name, const std::string& contents,
   return FileStatus::FromErrno(error);
 }
 
+FileStatus WriteOutputFile(const std::string& name, const std::string& contents) {
+  FileStatus status;
+  // Before the links are followed by hand: /dev/stdout leads through
+  // /proc/self/fd, whose links only the system itself can follow.
+  if (OutputKindOf(name, status) == OutputKind::kStream) {
+    bool failed_to_open = false;
+    return WriteToStream(name, contents, failed_to_open);
+  }
+  std::string target;
+  if (const FileStatus followed = FollowLinks(name, target); !followed.ok()) return followed;
+  return WriteFileAtomically(target, contents);
+}
+
 }  // namespace tripex

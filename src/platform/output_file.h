@@ -36,4 +36,9 @@ bool SameFile(const std::string& a, const std::string& b);
 FileStatus WriteToStream(const std::string& name, const std::string& contents,
                          bool& failed_to_open);
 
+// Writes contents to a name given for output on the command line: into a
+// character device or a FIFO in place, anything else, after following its
+// symbolic links, through WriteFileAtomically.
+FileStatus WriteOutputFile(const std::string& name, const std::string& contents);
+
 }  // namespace tripex

@@ -4,7 +4,6 @@
 
 #include <time.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/process.h"
@@ -70,9 +69,8 @@ CommandResult PrintReport(const std::string& report, const Environment& environm
   return RunProcess({"lp"}, options);
 }
 
-bool NoColorRequested() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
+bool NoColorRequested(const Environment& environment) {
+  return environment.Has("NO_COLOR");
 }
 
 DateTime LocalNow() {

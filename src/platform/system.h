@@ -30,8 +30,9 @@ CommandResult PrintReport(const std::string& report, const Environment& environm
 
 namespace tripex {
 
-// True when NO_COLOR is set: the program then uses its monochrome colours.
-bool NoColorRequested();
+// True when NO_COLOR is set to something: the program then uses its
+// monochrome colours.
+bool NoColorRequested(const Environment& environment);
 
 // The real local date and time.
 DateTime LocalNow();

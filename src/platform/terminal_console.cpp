@@ -225,14 +225,13 @@ class TerminalConsole : public Console {
 };
 
 TerminalConsole::TerminalConsole() {
+  Env() = Environment::OfThisProcess();
   ChooseUtf8Locale();
   InstallHandlers();
   SaveTerminalAsFound(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                             (term != nullptr ? term : "") + ")");
+    throw std::runtime_error("cannot use the terminal (TERM=" + Env().Get("TERM") + ")");
   }
   terminal_taken = 1;
   // Raw: Ctrl-C, Ctrl-S and Ctrl-Z reach the program as keys, as on the PC,
@@ -268,7 +267,7 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::SetUpColours() {
   depth_ = ColourDepth::kNone;
-  if (NoColorRequested() || !has_colors() || start_color() == ERR) return;
+  if (NoColorRequested(Env()) || !has_colors() || start_color() == ERR) return;
   // A pair for every foreground and background; pair 0 is white on black and
   // cannot be changed, so attribute 7 uses it when pairs are short.
   if (COLORS >= 16 && COLOR_PAIRS >= 256) {

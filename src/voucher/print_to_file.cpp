@@ -86,18 +86,23 @@ bool PrintToFile(Toolkit& tk, const std::string& destination, const std::string&
     ShowFileError(tk, FileStatus::FromErrno(ENOENT), destination, true);
     return false;
   }
-  std::string target;
-  if (FileStatus status = FollowLinks(name, target); !status.ok()) {
-    ShowFileError(tk, status, destination, true);
-    return false;
-  }
-  if (const std::string kind = ProgramFileKind(target); !kind.empty()) {
-    ShowError(tk, "Not Printed: " + name + " is " + kind);
-    return false;
-  }
+  // What name is, the system following its links: /dev/stdout leads through
+  // /proc/self/fd, whose links only the system itself can follow.
   FileStatus status;
+  const OutputKind kind = OutputKindOf(name, status);
+  std::string target = name;
+  if (kind != OutputKind::kStream) {
+    if (const FileStatus followed = FollowLinks(name, target); !followed.ok()) {
+      ShowFileError(tk, followed, destination, true);
+      return false;
+    }
+    if (const std::string program_file = ProgramFileKind(target); !program_file.empty()) {
+      ShowError(tk, "Not Printed: " + name + " is " + program_file);
+      return false;
+    }
+  }
   bool opening = true;
-  switch (OutputKindOf(target, status)) {
+  switch (kind) {
     case OutputKind::kRegular:
       if (!AskToReplace(tk, name)) return false;
       [[fallthrough]];

@@ -55,19 +55,11 @@ TEST_F(SystemTest, ShouldFindSubmitOnThePathElseBesideTheProgram) {
 }
 
 TEST_F(SystemTest, ShouldHonourNoColorOnlyWhenNotEmpty) {
-  const char* saved = std::getenv("NO_COLOR");
-  std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
-  unsetenv("NO_COLOR");
-  EXPECT_FALSE(NoColorRequested());
-  setenv("NO_COLOR", "", 1);
-  EXPECT_FALSE(NoColorRequested());
-  setenv("NO_COLOR", "1", 1);
-  EXPECT_TRUE(NoColorRequested());
-  if (old) {
-    setenv("NO_COLOR", old->c_str(), 1);
-  } else {
-    unsetenv("NO_COLOR");
-  }
+  EXPECT_FALSE(NoColorRequested(env_));
+  env_.Set("NO_COLOR", "");
+  EXPECT_FALSE(NoColorRequested(env_));
+  env_.Set("NO_COLOR", "1");
+  EXPECT_TRUE(NoColorRequested(env_));
 }
 
 TEST_F(SystemTest, ShouldHandTheReportToLpAndKeepWhatItSays) {
