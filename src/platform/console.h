@@ -96,7 +96,6 @@ class Console {
     type_ahead_.clear();
     DiscardInput();
   }
-  bool KeyWaiting() const { return !type_ahead_.empty(); }
 
   // --- Clock (18 ticks to the second)
   virtual DateTime Now() = 0;
@@ -106,9 +105,12 @@ class Console {
 
   // --- Processes, with the terminal handed over and taken back.
   // argv[0] is looked up on the environment's PATH; never run through a
-  // shell. What the command writes is kept in the result's output and
-  // error_output, and still shown as it comes.
-  virtual CommandResult RunCommand(const std::vector<std::string>& argv) = 0;
+  // shell. environment holds NAME=VALUE entries the command gets over the
+  // console's own. What the command writes is kept in the result's output
+  // and error_output, and still shown as it comes.
+  virtual CommandResult RunCommand(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& environment) = 0;
+  CommandResult RunCommand(const std::vector<std::string>& argv) { return RunCommand(argv, {}); }
   // The user's interactive shell ($SHELL, else /bin/sh).
   virtual CommandResult RunShell() = 0;
   // Hands a report to the print service without touching the screen; what
@@ -123,6 +125,8 @@ class Console {
   std::string SubmitCommand() const;
   // Whether the print service can take a report, and why not.
   PrinterCheck PrinterReadiness() const;
+  // The console's environment with NAME=VALUE entries put in, for a child.
+  Environment EnvironmentWith(const std::vector<std::string>& entries) const;
 
  protected:
   // The next key from the input source, or 0 (see PollKey).

@@ -1,6 +1,8 @@
-// A name the user typed for output (print to file): what it names, where its
-// symbolic links lead, and writing straight into a device or a FIFO, which is
-// what printing to a port means.
+// Output written to a name the user gives: Print To File's name, or one on
+// the command line, taken as a shell's ">" would take it. A symbolic link
+// leads to its file, a terminal, a device or a pipe (/dev/stdout, a FIFO) is
+// written as it stands, which is what printing to a port means, and a
+// regular file is replaced whole, never left half-written.
 #pragma once
 
 #include <string>
@@ -36,9 +38,15 @@ bool SameFile(const std::string& a, const std::string& b);
 FileStatus WriteToStream(const std::string& name, const std::string& contents,
                          bool& failed_to_open);
 
-// Writes contents to a name given for output on the command line: into a
-// character device or a FIFO in place, anything else, after following its
-// symbolic links, through WriteFileAtomically.
+// Where output to name goes: the file its symbolic links lead to (made
+// absolute when it exists), or name itself for a device, a FIFO or a name
+// that leads nowhere yet.
+std::string OutputTarget(const std::string& name);
+
+// Writes contents to OutputTarget(name): a character device or a FIFO is
+// opened (waiting for a reader, as a shell's ">" does) and written directly;
+// anything else goes through WriteFileAtomically, so a link stays a link. A
+// folder gives EISDIR.
 FileStatus WriteOutputFile(const std::string& name, const std::string& contents);
 
 }  // namespace tripex

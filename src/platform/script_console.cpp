@@ -36,15 +36,6 @@ void CivilFromDays(long long days, DateTime& out) {
   out.year = static_cast<int>(year_of_era + era * 400 + (out.month <= 2 ? 1 : 0));
 }
 
-std::string JoinArgs(const std::vector<std::string>& argv) {
-  std::string joined;
-  for (const std::string& arg : argv) {
-    if (!joined.empty()) joined += ' ';
-    joined += arg;
-  }
-  return joined;
-}
-
 }  // namespace
 
 ScriptConsole::ScriptConsole(std::vector<ScriptStep> steps, DateTime start, bool monochrome)
@@ -66,8 +57,9 @@ void ScriptConsole::WaitTicks(int ticks) {
   if (ticks > 0) ticks_ += static_cast<std::uint32_t>(ticks);
 }
 
-CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv) {
-  commands_run_.push_back(JoinArgs(argv));
+CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& environment) {
+  environments_run_.push_back(environment);
   if (runner_) return runner_(argv);
   ProcessOptions options;
   options.input = ProcessOptions::Input::kNull;
@@ -75,7 +67,8 @@ CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv) {
   options.error = ProcessOptions::Output::kCapture;
   options.output_copy_fd = STDERR_FILENO;
   options.error_copy_fd = STDERR_FILENO;
-  options.environment = &Env();
+  const Environment child_environment = EnvironmentWith(environment);
+  options.environment = &child_environment;
   return RunProcess(argv, options);
 }
 

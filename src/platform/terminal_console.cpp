@@ -178,7 +178,9 @@ class TerminalConsole : public Console {
   std::uint32_t Ticks() override;
   void WaitTicks(int ticks) override;
   void Beep() override { beep(); }
-  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  using Console::RunCommand;
+  CommandResult RunCommand(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
   CommandResult Print(const std::string& report) override {
     return PrintReport(report, Env());
@@ -196,7 +198,8 @@ class TerminalConsole : public Console {
   void PlaceCursor();
   // Runs argv with the terminal handed over; keep_output keeps what it
   // writes as well as showing it.
-  CommandResult RunHandedOver(const std::vector<std::string>& argv, bool keep_output);
+  CommandResult RunHandedOver(const std::vector<std::string>& argv,
+                              const std::vector<std::string>& environment, bool keep_output);
   // Feeds one curses input to the decoder; false when there was none in time.
   bool ReadInput(int timeout_ms);
   // Feeds the decoder what curses has at once; false when it has nothing.
@@ -468,11 +471,13 @@ void TerminalConsole::DiscardInput() {
   decoder_ = KeyDecoder();
 }
 
-CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
-  return RunHandedOver(argv, true);
+CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv,
+                                          const std::vector<std::string>& environment) {
+  return RunHandedOver(argv, environment, true);
 }
 
 CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& argv,
+                                             const std::vector<std::string>& environment,
                                              bool keep_output) {
   def_prog_mode();
   ResetCursorShape();
@@ -480,7 +485,8 @@ CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& arg
   endwin();
   ProcessOptions options;
   options.ignore_interrupts = true;
-  options.environment = &Env();
+  const Environment child_environment = EnvironmentWith(environment);
+  options.environment = &child_environment;
   if (keep_output) {
     // Passed on to the terminal as it comes, so prompts still show.
     options.output = ProcessOptions::Output::kCapture;
@@ -502,7 +508,7 @@ CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& arg
 // The shell gets the terminal itself: through a pipe it would not be interactive.
 CommandResult TerminalConsole::RunShell() {
   const std::string shell = Env().Get("SHELL");
-  return RunHandedOver({shell.empty() ? "/bin/sh" : shell}, false);
+  return RunHandedOver({shell.empty() ? "/bin/sh" : shell}, {}, false);
 }
 
 }  // namespace

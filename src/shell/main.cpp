@@ -47,10 +47,8 @@ class DumpFile {
     if (name_.empty()) return true;
     FileStatus status;
     if (OutputKindOf(path_, status) == OutputKind::kStream) return true;
-    std::string target;
-    if (status = FollowLinks(path_, target); !status.ok()) return Report(status);
-    path_ = target;
-    return Report(WriteFileAtomically(path_, ""));
+    path_ = OutputTarget(path_);
+    return Report(WriteOutputFile(path_, ""));
   }
   std::ostream* Stream() { return name_.empty() ? nullptr : &text_; }
   bool Write() const { return name_.empty() || Report(WriteOutputFile(path_, text_.str())); }

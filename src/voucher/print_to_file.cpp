@@ -69,6 +69,8 @@ std::string ProgramFileKind(const std::string& name) {
   if (base == "TALMIR.EXC") return "the currency list";
   if (EndsWith(base, ".EXP")) return "a trip file";
   if (EndsWith(base, ".RPH")) return "a report header file";
+  if (EndsWith(base, ".SAV")) return "a trip's unsaved changes";
+  if (EndsWith(base, ".LCK")) return "a trip's lock";
   return "";
 }
 

@@ -151,7 +151,7 @@ CommandResult Started() {
 TEST(TripCommandsTest, SubmitSavesFirstThenRunsTheCommandWithTheFileName) {
   ScratchDir dir;
   Session s("<Down><Tab><Tab><Tab>+<F8>");
-  PutSubmitOnPath(s.console, dir.path() / "bin");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   std::vector<std::vector<std::string>> runs;
   bool file_there = false;
   s.console.SetCommandRunner([&](const std::vector<std::string>& argv) {
@@ -174,7 +174,7 @@ TEST(TripCommandsTest, SubmitWithoutChangesHandsOverTheFileOnDisk) {
   ScratchDir dir;
   std::ofstream("ABCD0001.EXP") << "as it was";
   Session s("<F8>");
-  PutSubmitOnPath(s.console, dir.path() / "bin");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   int runs = 0;
   s.console.SetCommandRunner([&](const std::vector<std::string>&) {
     ++runs;
@@ -191,7 +191,7 @@ TEST(TripCommandsTest, SubmitWithoutChangesHandsOverTheFileOnDisk) {
 TEST(TripCommandsTest, SubmitOfANeverSavedTripSavesItFirst) {
   ScratchDir dir;
   Session s("<F8>");
-  PutSubmitOnPath(s.console, dir.path() / "bin");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });
   s.SetItems(Unsorted());
   EXPECT_EQ(s.Run(), -3);
@@ -201,7 +201,7 @@ TEST(TripCommandsTest, SubmitOfANeverSavedTripSavesItFirst) {
 TEST(TripCommandsTest, NoSubmitAfterAFailedSave) {
   ScratchDir dir;
   Session s("<Tab><Tab><Tab>+<F8>");
-  PutSubmitOnPath(s.console, dir.path() / "bin");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   s.state.CurrentTripFile = "missing/ABCD0001.EXP";
   int runs = 0;
   s.console.SetCommandRunner([&](const std::vector<std::string>&) {
@@ -217,7 +217,7 @@ TEST(TripCommandsTest, NoSubmitAfterAFailedSave) {
 TEST(TripCommandsTest, ASubmitThatCannotStartIsReported) {
   ScratchDir dir;
   Session s("<Tab><Tab><Tab>+<F8>");
-  PutSubmitOnPath(s.console, dir.path() / "bin");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   s.console.SetCommandRunner([&](const std::vector<std::string>&) {
     CommandResult result;
     result.started = false;
@@ -253,7 +253,7 @@ TEST(TripCommandsTest, SubmitShowsWhatTheCommandSaid) {
     ScratchDir dir;
     std::ofstream("ABCD0001.EXP") << "on disk";
     Session s("<F8>");
-    PutSubmitOnPath(s.console, dir.path() / "bin");
+    PutSubmitOnPath(s.console, dir.Dir() / "bin");
     s.console.SetCommandRunner([&](const std::vector<std::string>&) {
       CommandResult result = Started();
       result.exit_status = c.exit_status;
@@ -328,6 +328,33 @@ TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
   EXPECT_EQ(Session::Text(screen, 25, 34, 17), std::string(17, ' '));  // no submissions row
   EXPECT_EQ(screen.Attr(5, 22), s.tk.Colours.highlight);
   EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
+}
+
+// The submit command may write the trip the grid holds; a shell, from which
+// the user may run anything, may not.
+TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
+  ScratchDir dir;
+  for (const std::string keys : {"<F9><F8>", "<F8>"}) {
+    Session s(keys);
+    PutSubmitOnPath(s.console, dir.Path("bin"));
+    s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });
+    const bool locked = keys != "<F8>";
+    if (locked) {
+      ASSERT_EQ(s.state.Lock.Take(s.state.CurrentTripFile).outcome, TripLockOutcome::Taken);
+    }
+    s.SetItems(Unsorted());
+    s.Run();
+    const auto& environments = s.console.EnvironmentsRun();
+    if (locked) {
+      ASSERT_EQ(environments.size(), 2u);
+      EXPECT_TRUE(environments[0].empty());
+      EXPECT_EQ(environments[1], std::vector<std::string>{s.state.Lock.PassDownEntry()});
+      EXPECT_NE(s.state.Lock.PassDownEntry(), "");
+    } else {
+      ASSERT_EQ(environments.size(), 1u);
+      EXPECT_TRUE(environments[0].empty());
+    }
+  }
 }
 
 TEST(TripCommandsTest, ShellComesBackOnTheSameItem) {

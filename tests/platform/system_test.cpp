@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
@@ -22,12 +23,9 @@ namespace {
 class SystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tripex-system-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = scratch_.Dir().string();
     env_.Set("PATH", folder_);
   }
-  void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0); }
   void FakeCommand(const std::string& name, const std::string& script) {
     std::string path = folder_ + "/" + name;
     std::ofstream(path) << "#!/bin/sh\n" << script << "\n";
@@ -40,6 +38,7 @@ class SystemTest : public ::testing::Test {
                               default_line + "';;\nesac");
   }
 
+  ScratchDir scratch_{ScratchDir::Enter::kNo};
   std::string folder_;
   Environment env_;
 };

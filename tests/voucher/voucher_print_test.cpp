@@ -13,8 +13,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "data/scratch_dir.h"
 #include "platform/cp437.h"
+#include "scratch_dir.h"
 #include "voucher/print_to_file.h"
 #include "voucher/voucher_weeks.h"
 #include "voucher_fixture.h"
@@ -83,14 +83,7 @@ class PrintTest : public ScratchDirTest {
     return run.waits.str().find(message) != std::string::npos;
   }
 
-  std::vector<std::string> FolderEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderEntries() const { return scratch_->Names(); }
 };
 
 // A 79-character report line with texts at 1-based columns.
@@ -287,6 +280,8 @@ TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
       {"./EXP.SET", "Not Printed: ./EXP.SET is the settings file"},
       {"TALMIR.EXC", "Not Printed: TALMIR.EXC is the currency list"},
       {"ABCD.RPH", "Not Printed: ABCD.RPH is a report header file"},
+      {"ABCD0001.SAV", "Not Printed: ABCD0001.SAV is a trip's unsaved changes"},
+      {"abcd0001.lck", "Not Printed: abcd0001.lck is a trip's lock"},
       {"link.txt", "Not Printed: link.txt is the settings file"},
   };
   for (const auto& c : kCases) {
