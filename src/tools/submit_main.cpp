@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/item_line.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "platform/files.h"
@@ -30,13 +31,6 @@ constexpr int kMaxCopiesPerSecond = 99;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tripex-submit: %s\n", message.c_str());
   return kExitFailure;
-}
-
-// Dollars and cents of a total that may run past what an item shows.
-std::string DollarText(long long cents) {
-  const long long whole = cents < 0 ? -cents : cents;
-  std::string text = DecimalText(whole / 100) + "." + TwoDigits(static_cast<int>(whole % 100));
-  return cents < 0 ? "-" + text : text;
 }
 
 std::string FolderOf(const std::string& name) {
@@ -124,7 +118,7 @@ int Submit(const std::string& name, std::string outbox) {
   std::printf("Submitted %s on %s (submission %d of %d): %d item%s, amounts total %s, copy filed "
               "as %s\n",
               name.c_str(), DateText(now).c_str(), slot, kSubmissionSlots, count,
-              count == 1 ? "" : "s", DollarText(total).c_str(), filed_as.c_str());
+              count == 1 ? "" : "s", DecimalAmount(total).c_str(), filed_as.c_str());
   return 0;
 }
 
