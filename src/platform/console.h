@@ -86,7 +86,6 @@ class Console {
     type_ahead_.clear();
     DiscardInput();
   }
-  bool KeyWaiting() const { return !type_ahead_.empty(); }
 
   // --- Clock (18 ticks to the second)
   virtual DateTime Now() = 0;

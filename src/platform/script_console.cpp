@@ -34,15 +34,6 @@ void CivilFromDays(long long days, DateTime& out) {
   out.year = static_cast<int>(year_of_era + era * 400 + (out.month <= 2 ? 1 : 0));
 }
 
-std::string JoinArgs(const std::vector<std::string>& argv) {
-  std::string joined;
-  for (const std::string& arg : argv) {
-    if (!joined.empty()) joined += ' ';
-    joined += arg;
-  }
-  return joined;
-}
-
 }  // namespace
 
 ScriptConsole::ScriptConsole(std::vector<ScriptStep> steps, DateTime start, bool monochrome)
@@ -66,7 +57,6 @@ void ScriptConsole::WaitTicks(int ticks) {
 
 CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& environment) {
-  commands_run_.push_back(JoinArgs(argv));
   environments_run_.push_back(environment);
   if (runner_) return runner_(argv);
   ProcessOptions options;

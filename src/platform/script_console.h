@@ -66,8 +66,7 @@ class ScriptConsole : public Console {
   // --- For tests
   int Beeps() const { return beeps_; }
   bool ScriptDone() const { return steps_.empty(); }
-  std::vector<std::string>& CommandsRun() { return commands_run_; }
-  // The environment entries each command was given, in the same order.
+  // The environment entries each command was given, in the order run.
   const std::vector<std::vector<std::string>>& EnvironmentsRun() const { return environments_run_; }
   // Replaces running real processes (a test's stand-in for the shell).
   void SetCommandRunner(std::function<CommandResult(const std::vector<std::string>&)> runner) {
@@ -91,7 +90,6 @@ class ScriptConsole : public Console {
   bool screen_first_ = true;
   bool attrs_first_ = true;
   bool waits_first_ = true;
-  std::vector<std::string> commands_run_;
   std::vector<std::vector<std::string>> environments_run_;
   std::function<CommandResult(const std::vector<std::string>&)> runner_;
 };

@@ -47,10 +47,9 @@ inline bool OnPath(const std::string& program) {
 // current directory.
 inline CommandRun RunIn(const Scratch& scratch, std::vector<std::string> argv,
                         const CommandOptions& options = {}) {
-  const std::filesystem::path io = std::filesystem::temp_directory_path() /
-                                   ("tripex-run-" + std::to_string(getpid()) + "-" +
-                                    scratch.Dir().filename().string());
-  std::filesystem::create_directories(io);
+  // The streams stay out of the scratch folder, which the test reads back.
+  const ScratchDir streams(ScratchDir::Enter::kNo);
+  const std::filesystem::path& io = streams.Dir();
   const std::string in_file = (io / "in").string();
   const std::string out_file = (io / "out").string();
   const std::string err_file = (io / "err").string();
@@ -90,8 +89,6 @@ inline CommandRun RunIn(const Scratch& scratch, std::vector<std::string> argv,
   }
   run.output = ReadBytes(out_file);
   run.errors = ReadBytes(err_file);
-  std::error_code ignored;
-  std::filesystem::remove_all(io, ignored);
   return run;
 }
 

@@ -178,8 +178,13 @@ TEST(ExpenseFormTest, CurrencyFieldKeys) {
     EXPECT_EQ(run.Run(), c.saved);
     EXPECT_EQ(run.values[1], PadRight(c.currency, 25));
     EXPECT_EQ(run.currencies.Count(), c.count);
-    EXPECT_EQ(run.console.KeyWaiting(), c.f5_waiting);
     EXPECT_TRUE(run.console.ScriptDone());
+    // The F5 left for the grid, or none: the script has no key left to give.
+    if (c.f5_waiting) {
+      EXPECT_EQ(run.console.PollKey(), kKeyF5);
+    } else {
+      EXPECT_THROW(run.console.PollKey(), ScriptEnded);
+    }
   }
 }
 

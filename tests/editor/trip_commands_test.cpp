@@ -158,7 +158,7 @@ CommandResult Started() {
 
 TEST(TripCommandsTest, SubmitSavesFirstThenRunsTheCommandWithTheFileName) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
+  SubmitOnPath submit(dir.Dir() / "bin");
   Session s("<Down><Tab><Tab><Tab>+<F8>");
   std::vector<std::vector<std::string>> runs;
   bool file_there = false;
@@ -180,7 +180,7 @@ TEST(TripCommandsTest, SubmitSavesFirstThenRunsTheCommandWithTheFileName) {
 
 TEST(TripCommandsTest, SubmitWithoutChangesHandsOverTheFileOnDisk) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
+  SubmitOnPath submit(dir.Dir() / "bin");
   std::ofstream("ABCD0001.EXP") << "as it was";
   Session s("<F8>");
   int runs = 0;
@@ -198,7 +198,7 @@ TEST(TripCommandsTest, SubmitWithoutChangesHandsOverTheFileOnDisk) {
 
 TEST(TripCommandsTest, SubmitOfANeverSavedTripSavesItFirst) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
+  SubmitOnPath submit(dir.Dir() / "bin");
   Session s("<F8>");
   s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });
   s.SetItems(Unsorted());
@@ -208,7 +208,7 @@ TEST(TripCommandsTest, SubmitOfANeverSavedTripSavesItFirst) {
 
 TEST(TripCommandsTest, NoSubmitAfterAFailedSave) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
+  SubmitOnPath submit(dir.Dir() / "bin");
   Session s("<Tab><Tab><Tab>+<F8>");
   s.state.CurrentTripFile = "missing/ABCD0001.EXP";
   int runs = 0;
@@ -224,7 +224,7 @@ TEST(TripCommandsTest, NoSubmitAfterAFailedSave) {
 
 TEST(TripCommandsTest, ASubmitThatCannotStartIsReported) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
+  SubmitOnPath submit(dir.Dir() / "bin");
   Session s("<Tab><Tab><Tab>+<F8>");
   s.console.SetCommandRunner([&](const std::vector<std::string>&) {
     CommandResult result;
@@ -300,7 +300,7 @@ TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
 // the user may run anything, may not.
 TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
+  SubmitOnPath submit(dir.Path("bin"));
   for (const std::string keys : {"<F9><F8>", "<F8>"}) {
     Session s(keys);
     s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/keys.h"
@@ -125,8 +126,9 @@ TEST(ScriptConsole, ShouldRunRealCommandsWithoutATerminal) {
   EXPECT_FALSE(missing.error_text.empty());
   // Standard input is empty: cat ends at once instead of waiting for a terminal.
   EXPECT_EQ(console.RunCommand({"cat"}).exit_status, 0);
-  std::vector<std::string> expected = {"true", "false", "tripex-no-such-command a b", "cat"};
-  EXPECT_EQ(console.CommandsRun(), expected);
+  // Each argument reaches the command as it stands, blanks and all: no shell
+  // splits it.
+  EXPECT_EQ(console.RunCommand({"sh", "-c", "test \"$1\" = 'a b'", "sh", "a b"}).exit_status, 0);
 }
 
 TEST(ScriptConsole, ShouldHandCommandsToATestRunner) {
@@ -144,7 +146,8 @@ TEST(ScriptConsole, ShouldHandCommandsToATestRunner) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], (std::vector<std::string>{"SUBMIT", "ABCD0001.EXP"}));
   EXPECT_EQ(seen[1].size(), 1u);
-  EXPECT_EQ(console.CommandsRun().front(), "SUBMIT ABCD0001.EXP");
+  const char* shell = std::getenv("SHELL");
+  EXPECT_EQ(seen[1][0], shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh");
 }
 
 }  // namespace

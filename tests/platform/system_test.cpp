@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
@@ -21,9 +22,7 @@ namespace {
 class SystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tripex-system-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = scratch_.Dir().string();
     for (const char* name : {"PATH", "PRINTER", "LPDEST"}) {
       const char* value = std::getenv(name);
       saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
@@ -40,7 +39,6 @@ class SystemTest : public ::testing::Test {
         unsetenv(name.c_str());
       }
     }
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
   }
   void FakeCommand(const std::string& name, const std::string& script) {
     std::string path = folder_ + "/" + name;
@@ -48,6 +46,7 @@ class SystemTest : public ::testing::Test {
     ASSERT_EQ(chmod(path.c_str(), 0755), 0);
   }
 
+  ScratchDir scratch_{ScratchDir::Enter::kNo};
   std::string folder_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

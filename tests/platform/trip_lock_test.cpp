@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
@@ -37,7 +37,7 @@ TEST_F(TripLockTest, LockBesideTheTripNamesThisRunUntilReleased) {
     TripLock lock;
     const TripLockResult result = lock.Take(kTrip);
     ASSERT_EQ(result.outcome, TripLockOutcome::Taken);
-    EXPECT_TRUE(lock.Held());
+    EXPECT_TRUE(std::filesystem::exists(kLock));
     EXPECT_EQ(ReadBytes(kLock), TripLockText(ThisTripLockHolder()));
     const TripLockHolder holder = ParseTripLockText(ReadBytes(kLock));
     EXPECT_EQ(holder.host, ThisTripLockHolder().host);
@@ -77,7 +77,8 @@ TEST_F(TripLockTest, LockFoundIsTakenOverOnlyWhenItsProcessIsGoneFromThisHost) {
     if (c.outcome == TripLockOutcome::Taken) {
       EXPECT_EQ(ReadBytes(kLock), TripLockText(ThisTripLockHolder())) << c.label;
     } else {
-      EXPECT_FALSE(lock.Held()) << c.label;
+      // Refused, the lock is not touched.
+      EXPECT_EQ(ReadBytes(kLock), c.text) << c.label;
     }
     lock.Release();
     // A lock left alone is still there, untouched, once the would-be taker is gone.
@@ -107,7 +108,7 @@ TEST_F(TripLockTest, FolderThatCannotBeWrittenGivesTheError) {
   chmod(".", 0755);
   EXPECT_EQ(result.outcome, TripLockOutcome::Failed);
   EXPECT_EQ(result.status.code, EACCES);
-  EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(std::filesystem::exists(kLock));
 }
 
 TEST_F(TripLockTest, TheHeldLockIsHandedDownThroughTheEnvironment) {

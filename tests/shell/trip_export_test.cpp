@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/money.h"
 #include "data/text_helpers.h"
 
 namespace tripex {

@@ -332,9 +332,10 @@ TEST(PickListTest, F5AcceptsAndLeavesAnF5Waiting) {
   EXPECT_EQ(run.Run(), PadRight("POUND 1.6", kWidth));
   EXPECT_EQ(run.tk.KeyCode, KeyCodeOf(kKeyF5));
   EXPECT_EQ(run.start_index, 2);
-  ASSERT_TRUE(run.console.KeyWaiting());
+  ASSERT_TRUE(run.console.ScriptDone());
   EXPECT_EQ(run.console.PollKey(), kKeyF5);
-  EXPECT_FALSE(run.console.KeyWaiting());
+  // Pushed once only: the next poll finds the script at its end.
+  EXPECT_THROW(run.console.PollKey(), ScriptEnded);
 }
 
 TEST(PickListTest, FullListRefusesIns) {

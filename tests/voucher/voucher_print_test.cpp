@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "data/scratch_dir.h"
 #include "platform/cp437.h"
+#include "scratch_dir.h"
 #include "voucher/voucher_weeks.h"
 #include "voucher_fixture.h"
 
@@ -96,14 +96,7 @@ class PrintTest : public ScratchDirTest {
     return run.waits.str().find(message) != std::string::npos;
   }
 
-  std::vector<std::string> FolderEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FolderEntries() const { return scratch_->Names(); }
 
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
