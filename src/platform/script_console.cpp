@@ -59,7 +59,6 @@ void ScriptConsole::WaitTicks(int ticks) {
 
 CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& environment) {
-  environments_run_.push_back(environment);
   if (runner_) return runner_(argv);
   ProcessOptions options;
   options.input = ProcessOptions::Input::kNull;

@@ -66,8 +66,6 @@ class ScriptConsole : public Console {
   // --- For tests
   int Beeps() const { return beeps_; }
   bool ScriptDone() const { return steps_.empty(); }
-  // The environment entries each command was given, in the order run.
-  const std::vector<std::vector<std::string>>& EnvironmentsRun() const { return environments_run_; }
   // Replaces running real processes (a test's stand-in for the shell).
   void SetCommandRunner(std::function<CommandResult(const std::vector<std::string>&)> runner) {
     runner_ = std::move(runner);
@@ -90,7 +88,6 @@ class ScriptConsole : public Console {
   bool screen_first_ = true;
   bool attrs_first_ = true;
   bool waits_first_ = true;
-  std::vector<std::vector<std::string>> environments_run_;
   std::function<CommandResult(const std::vector<std::string>&)> runner_;
 };
 

@@ -2,6 +2,8 @@
 // the date stamped into the trip, the copy in the outbox, and every refusal
 // leaving the folder as it was.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -171,14 +173,19 @@ TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
 TEST(SubmitTest, RespectsTheTripsLockUnlessItsHolderHandsItDown) {
   const std::string host = ThisTripLockHolder().host;
   const std::string held = host + " " + std::to_string(getpid());  // alive: this test
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
   struct Case {
     const char* what;
     std::string lock;                      // the lock file found; empty: none
     std::vector<std::string> environment;  // what the command is started with
     bool submitted;
+    bool lock_stays = true;
   };
   const Case cases[] = {
-      {"no lock", "", {}, true},
+      {"no lock", "", {}, true, false},
+      {"left by a run that is gone", host + " " + std::to_string(gone) + "\n", {}, true, false},
       {"held by a live run", held + "\n", {}, false},
       {"held by another host", "elsewhere 1\n", {}, false},
       {"held by a run that handed down another lock", held + "\n",
@@ -211,7 +218,7 @@ TEST(SubmitTest, RespectsTheTripsLockUnlessItsHolderHandsItDown) {
       EXPECT_EQ(Everything(scratch), before) << c.what;
     }
     // The holder's lock stays as it was; a lock of its own is let go.
-    if (c.lock.empty()) {
+    if (!c.lock_stays) {
       EXPECT_FALSE(std::filesystem::exists(scratch.Path("47110001.LCK"))) << c.what;
     } else {
       EXPECT_EQ(scratch.Read("47110001.LCK"), c.lock) << c.what;

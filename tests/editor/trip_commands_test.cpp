@@ -331,29 +331,35 @@ TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
 }
 
 // The submit command may write the trip the grid holds; a shell, from which
-// the user may run anything, may not.
+// the user may run anything, may not. Both are real scripts that write down
+// the lock they were handed.
 TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
   ScratchDir dir;
-  for (const std::string keys : {"<F9><F8>", "<F8>"}) {
-    Session s(keys);
+  // Builtins only: the console's environment is the child's whole one.
+  auto recorder = [&](const std::string& name) {
+    const std::filesystem::path script = dir.Path("bin/" + name);
+    std::ofstream(script) << "#!/bin/sh\n{ [ -z \"${TRIPEX_TRIP_LOCK+x}\" ] || echo \"$TRIPEX_TRIP_LOCK\"; } > "
+                          << name << ".env\nexit 0\n";
+    chmod(script.c_str(), 0755);
+    return script.string();
+  };
+  for (const bool locked : {true, false}) {
+    std::filesystem::remove("SUBMIT.env");
+    std::filesystem::remove("shell.env");
+    Session s("<F9><F8>");
     PutSubmitOnPath(s.console, dir.Path("bin"));
-    s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });
-    const bool locked = keys != "<F8>";
+    recorder("SUBMIT");
+    s.console.Env().Set("SHELL", recorder("shell"));
     if (locked) {
       ASSERT_EQ(s.state.Lock.Take(s.state.CurrentTripFile).outcome, TripLockOutcome::Taken);
     }
     s.SetItems(Unsorted());
     s.Run();
-    const auto& environments = s.console.EnvironmentsRun();
-    if (locked) {
-      ASSERT_EQ(environments.size(), 2u);
-      EXPECT_TRUE(environments[0].empty());
-      EXPECT_EQ(environments[1], std::vector<std::string>{s.state.Lock.PassDownEntry()});
-      EXPECT_NE(s.state.Lock.PassDownEntry(), "");
-    } else {
-      ASSERT_EQ(environments.size(), 1u);
-      EXPECT_TRUE(environments[0].empty());
-    }
+    const TripLockHolder self = ThisTripLockHolder();
+    EXPECT_EQ(ReadBytes("SUBMIT.env"),
+              locked ? self.host + " " + std::to_string(self.pid) + "\n" : "");
+    EXPECT_TRUE(std::filesystem::exists("shell.env"));
+    EXPECT_EQ(ReadBytes("shell.env"), "") << "locked: " << locked;
   }
 }
 
