@@ -82,7 +82,7 @@ CommandResult ScriptConsole::Print(const std::string& report) {
   return PrintReport(report, true);
 }
 
-void ScriptConsole::SetDumpStreams(std::ostream* screen, std::ostream* attrs, std::ostream* waits) {
+void ScriptConsole::SetDumpStreams(DumpOutput* screen, DumpOutput* attrs, DumpOutput* waits) {
   screen_out_ = screen;
   attrs_out_ = attrs;
   waits_out_ = waits;
@@ -103,12 +103,30 @@ int ScriptConsole::ReadInputKey() {
   }
 }
 
-void ScriptConsole::WriteDump(std::ostream* out, bool attrs, bool& first) {
+void ScriptConsole::WriteDump(DumpOutput* out, bool attrs, bool& first) {
   if (out == nullptr) return;
-  if (!first) *out << '\n';
+  if (!first) out->Write("\n");
   first = false;
-  *out << (attrs ? DumpAttributes(Video()) : DumpScreen(Video()));
-  out->flush();
+  out->Write(attrs ? DumpAttributes(Video()) : DumpScreen(Video()));
+}
+
+FileDump::FileDump(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+
+FileDump::~FileDump() { Close(); }
+
+bool FileDump::Write(std::string_view text) {
+  if (file_ == nullptr) return false;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+    failed_ = true;
+  return !failed_;
+}
+
+bool FileDump::Close() {
+  if (file_ != nullptr) {
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+  }
+  return !failed_;
 }
 
 }  // namespace tripex

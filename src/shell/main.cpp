@@ -2,8 +2,6 @@
 // terminal, or a key script for --keys) and runs the program on it.
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +25,11 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// The program's messages on the standard streams; iostreams are left out of
+// the program, which saves their start-up and memory.
+void Say(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+void Complain(const std::string& text) { Say(stderr, "tripex: " + text + "\n"); }
+
 void RunOn(Console& console, const std::string& command_tail) {
   Toolkit tk(console);
   TripState state;
@@ -34,16 +37,16 @@ void RunOn(Console& console, const std::string& command_tail) {
 }
 
 // Opens a dump file, or leaves it closed when none was asked for.
-bool OpenDump(const std::string& name, std::optional<std::ofstream>& stream) {
+bool OpenDump(const std::string& name, std::optional<FileDump>& dump) {
   if (name.empty()) return true;
-  stream.emplace(name, std::ios::binary | std::ios::trunc);
-  if (stream->is_open()) return true;
-  std::cerr << "tripex: cannot write " << name << "\n";
+  dump.emplace(name);
+  if (dump->Opened()) return true;
+  Complain("cannot write " + name);
   return false;
 }
 
-std::ostream* StreamOf(std::optional<std::ofstream>& stream) {
-  return stream ? &*stream : nullptr;
+DumpOutput* OutputOf(std::optional<FileDump>& dump) {
+  return dump ? &*dump : nullptr;
 }
 
 bool EnterFolderOf(CommandLine& line) {
@@ -51,7 +54,7 @@ bool EnterFolderOf(CommandLine& line) {
     EnterTripFolder(line);
     return true;
   } catch (const CommandLineError& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return false;
   }
 }
@@ -61,7 +64,7 @@ int RunScripted(CommandLine& line) {
   if (!line.keys_file.empty()) {
     FileStatus status = ReadWholeFile(line.keys_file, notation);
     if (!status.ok()) {
-      std::cerr << "tripex: cannot read " << line.keys_file << ": " << status.text << "\n";
+      Complain("cannot read " + line.keys_file + ": " + status.text);
       return kExitUsage;
     }
   }
@@ -69,11 +72,11 @@ int RunScripted(CommandLine& line) {
   try {
     steps = ParseKeyNotation(notation);
   } catch (const std::invalid_argument& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return kExitUsage;
   }
 
-  std::optional<std::ofstream> screen, attrs, waits;
+  std::optional<FileDump> screen, attrs, waits;
   if (!OpenDump(line.screen_file, screen) || !OpenDump(line.attrs_file, attrs) ||
       !OpenDump(line.waits_file, waits)) {
     return kExitFailure;
@@ -82,7 +85,7 @@ int RunScripted(CommandLine& line) {
   if (!EnterFolderOf(line)) return kExitUsage;
   ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
                         NoColorRequested());
-  console.SetDumpStreams(StreamOf(screen), StreamOf(attrs), StreamOf(waits));
+  console.SetDumpStreams(OutputOf(screen), OutputOf(attrs), OutputOf(waits));
   try {
     RunOn(console, line.command_tail);
   } catch (const ScriptEnded&) {
@@ -90,9 +93,9 @@ int RunScripted(CommandLine& line) {
   }
   console.Snap();
 
-  for (auto* stream : {&screen, &attrs, &waits}) {
-    if (*stream && !(*stream)->flush()) {
-      std::cerr << "tripex: writing a screen dump failed\n";
+  for (auto* dump : {&screen, &attrs, &waits}) {
+    if (*dump && !(*dump)->Close()) {
+      Complain("writing a screen dump failed");
       return kExitFailure;
     }
   }
@@ -120,7 +123,7 @@ int RunOnTerminal(CommandLine& line) {
   // Ended by a hang-up or SIGTERM: end as the signal would have.
   if (hang_up != 0) EndWithSignal(hang_up);
   if (failure.empty()) return 0;
-  std::cerr << "tripex: " << failure << "\n";
+  Complain(failure);
   return kExitFailure;
 }
 
@@ -129,15 +132,15 @@ int Main(const std::vector<std::string>& args) {
   try {
     line = ParseCommandLine(args);
   } catch (const CommandLineError& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return kExitUsage;
   }
   if (line.help) {
-    std::cout << UsageText();
+    Say(stdout, UsageText());
     return 0;
   }
   if (line.version) {
-    std::cout << "tripex " << TRIPEX_VERSION << "\n";
+    Say(stdout, std::string("tripex ") + TRIPEX_VERSION + "\n");
     return 0;
   }
   if (line.print_mode != PrintMode::kNone) return RunPrintMode(line);
@@ -145,7 +148,7 @@ int Main(const std::vector<std::string>& args) {
     try {
       return RunScripted(line);
     } catch (const std::exception& error) {
-      std::cerr << "tripex: " << error.what() << "\n";
+      Complain(error.what());
       return kExitFailure;
     }
   }
