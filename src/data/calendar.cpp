@@ -38,6 +38,27 @@ DateParts SplitDate(const std::string& date) {
   return {part(0), part(2), part(4)};
 }
 
+// True when line a's date sorts before line b's: by unsigned character, a
+// shorter date before a longer one that starts the same.
+bool DateBefore(std::string_view a, std::string_view b) {
+  const std::string_view x = ItemDate(a);
+  const std::string_view y = ItemDate(b);
+  if (x.size() == 6 && y.size() == 6) {
+    // Both whole: the six characters as one big-endian number.
+    std::uint64_t kx = 0;
+    std::uint64_t ky = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+      kx = (kx << 8) | static_cast<unsigned char>(x[k]);
+      ky = (ky << 8) | static_cast<unsigned char>(y[k]);
+    }
+    return kx < ky;
+  }
+  for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
+    if (x[k] != y[k]) return static_cast<unsigned char>(x[k]) < static_cast<unsigned char>(y[k]);
+  }
+  return x.size() < y.size();
+}
+
 }  // namespace
 
 int FullYear(int two_digit_year) {
@@ -122,6 +143,15 @@ void SortItemsByDate(TextList& items, int n) {
   // the line-by-line sort leaves them; the lines move once at the end. Each
   // entry is the date (six 9-bit characters) above the line's index (10 bits),
   // and the swap is branch-free: the outcome of a date comparison is random.
+  // Items in date order already (as a trip file's usually are) would come
+  // through the passes without a single swap. Dates compare as the packed
+  // keys below do: by unsigned character, a shorter line first.
+  bool in_order = true;
+  for (int i = 1; i < n && in_order; ++i) {
+    in_order =
+        !DateBefore(items[static_cast<std::size_t>(i + 1)], items[static_cast<std::size_t>(i)]);
+  }
+  if (in_order) return;
   constexpr int kIndexBits = 10;
   static_assert(kItemCapacity < (1 << kIndexBits));
   std::vector<std::uint64_t> packed(static_cast<std::size_t>(n) + 1);
@@ -135,11 +165,6 @@ void SortItemsByDate(TextList& items, int n) {
     packed[static_cast<std::size_t>(i)] = (key << kIndexBits) | static_cast<std::uint64_t>(i);
   }
   std::uint64_t* p = packed.data();
-  // Items in date order already (as a trip file's usually are) would come
-  // through the passes without a single swap.
-  bool in_order = true;
-  for (int i = 1; i < n && in_order; ++i) in_order = (p[i] >> kIndexBits) <= (p[i + 1] >> kIndexBits);
-  if (in_order) return;
   for (int gap = n / 2; gap > 0; gap /= 2) {
     int limit = n - gap;
     do {
