@@ -60,9 +60,9 @@ TextList FullTrip() {
   TextList items = MakeTextList(kItemCapacity);
   for (int k = 1; k <= kItemCapacity; ++k) {
     std::string line = ItemTemplate();
-    line.replace(0, 6, "26" + TwoDigits(1 + k / 70) + TwoDigits(1 + k % 28));
-    line.replace(11, 7, FormatAmount7(k * 137 % 999999));
-    line.replace(19, 33, PadRight("item " + DecimalText(k), 33));
+    SetItemDate(line, "26" + TwoDigits(1 + k / 70) + TwoDigits(1 + k % 28));
+    SetItemAmount(line, k * 137 % 999999);
+    SetItemDescription(line, "item " + DecimalText(k));
     items[static_cast<std::size_t>(k)] = line;
   }
   SortItemsByDate(items, kItemCapacity);

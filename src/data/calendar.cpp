@@ -138,11 +138,6 @@ std::string StepDate(const Calendar& calendar, const std::string& date, int step
 void SortItemsByDate(TextList& items, int n) {
   n = std::min(n, ListCapacity(items));
   if (n < 2) return;
-  // The passes run on the dates packed into integers, with the same
-  // comparisons and swaps as on the lines, so equal dates end up exactly where
-  // the line-by-line sort leaves them; the lines move once at the end. Each
-  // entry is the date (six 9-bit characters) above the line's index (10 bits),
-  // and the swap is branch-free: the outcome of a date comparison is random.
   // Items in date order already (as a trip file's usually are) would come
   // through the passes without a single swap. Dates compare as the packed
   // keys below do: by unsigned character, a shorter line first.
@@ -152,6 +147,11 @@ void SortItemsByDate(TextList& items, int n) {
         !DateBefore(items[static_cast<std::size_t>(i + 1)], items[static_cast<std::size_t>(i)]);
   }
   if (in_order) return;
+  // The passes run on the dates packed into integers, with the same
+  // comparisons and swaps as on the lines, so equal dates end up exactly where
+  // the line-by-line sort leaves them; the lines move once at the end. Each
+  // entry is the date (six 9-bit characters) above the line's index (10 bits),
+  // and the swap is branch-free: the outcome of a date comparison is random.
   constexpr int kIndexBits = 10;
   static_assert(kItemCapacity < (1 << kIndexBits));
   std::vector<std::uint64_t> packed(static_cast<std::size_t>(n) + 1);
@@ -195,23 +195,13 @@ void SortItemsByDate(TextList& items, int n) {
       limit = last;
     } while (limit > 0);
   }
-  // Line i comes from line p[i]'s index: the lines move along each cycle of
-  // that permutation, each once, and a placed entry is marked by its own
-  // index.
+  TextList sorted(static_cast<std::size_t>(n) + 1);
   constexpr std::uint64_t kIndexMask = (1u << kIndexBits) - 1;
   for (int i = 1; i <= n; ++i) {
-    auto from = static_cast<int>(p[i] & kIndexMask);
-    if (from == i) continue;
-    std::string held = std::move(items[static_cast<std::size_t>(i)]);
-    int to = i;
-    while (from != i) {
-      items[static_cast<std::size_t>(to)] = std::move(items[static_cast<std::size_t>(from)]);
-      p[to] = static_cast<std::uint64_t>(to);
-      to = from;
-      from = static_cast<int>(p[to] & kIndexMask);
-    }
-    items[static_cast<std::size_t>(to)] = std::move(held);
-    p[to] = static_cast<std::uint64_t>(to);
+    sorted[static_cast<std::size_t>(i)] = std::move(items[p[i] & kIndexMask]);
+  }
+  for (int i = 1; i <= n; ++i) {
+    items[static_cast<std::size_t>(i)] = std::move(sorted[static_cast<std::size_t>(i)]);
   }
 }
 
