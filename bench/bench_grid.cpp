@@ -67,7 +67,7 @@ void BM_GridSession(benchmark::State& bench) {
     int start = 0;
     bench.ResumeTiming();
     try {
-      ListBrowser(tk, state, state.ItemList, "", start);
+      ListBrowser(tk, state, state.ItemList, "", start, GridCommands());
     } catch (const ScriptEnded&) {
     }
     benchmark::DoNotOptimize(console.Video().Bytes());
