@@ -40,8 +40,14 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
 
+# make install PREFIX=/usr DESTDIR=/tmp/stage: the binaries, the man pages and
+# the examples under DESTDIR/PREFIX.
 install: build
-	cmake --install build --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# A Debian package of the same files under /usr, made by CPack in build/.
+package: build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-test build-asan build-bench build-fuzz

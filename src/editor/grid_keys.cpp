@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/calendar.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "editor/browser_state.h"
 #include "editor/expense_dialogs.h"
@@ -16,10 +17,6 @@
 namespace tripex {
 
 namespace {
-
-// What an item line's amount text can hold.
-constexpr std::int32_t kLowestAmount = -99999;
-constexpr std::int32_t kHighestAmount = 999999;
 
 int Column(const Browser& b) {
   return std::clamp(b.tk.CurrentColumn, 1, kGridColumns);
@@ -235,7 +232,7 @@ void StepColumn(Browser& b, int step) {
   } else if (Column(b) == 4) {
     const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7)) + 100 * step;
     // Past the text's range the leading digits would be cut off.
-    if (amount < kLowestAmount || amount > kHighestAmount) {
+    if (!FitsAmount7(amount)) {
       b.tk.console.Beep();
       return;
     }

@@ -2,6 +2,7 @@
 // the grid, handing the trip to the submit command, the voucher, and the
 // trip description and mileage rate options.
 #include <string>
+#include <vector>
 
 #include "data/calendar.h"
 #include "data/text_helpers.h"
@@ -32,11 +33,17 @@ void OpenMenuAt(Browser& b, int row, int column, const std::string& items,
   PopupMenu(b.tk);
 }
 
+// The command is handed this run's lock, so that it may write the trip the
+// grid still holds; nothing else this run starts gets it.
 void RunSubmit(Browser& b) {
   const std::string command = FindSubmitCommand();
+  std::vector<std::string> environment;
+  if (b.state.Lock.Held()) environment.push_back(b.state.Lock.PassDownEntry());
   b.tk.console.ShowCursor(true);
   CommandResult run;
-  if (!command.empty()) run = b.tk.console.RunCommand({command, b.state.CurrentTripFile});
+  if (!command.empty()) {
+    run = b.tk.console.RunCommand({command, b.state.CurrentTripFile}, environment);
+  }
   b.tk.console.ShowCursor(false);
   if (command.empty()) {
     ShowTimedMessage(b.tk, "Cannot Run SUBMIT: no SUBMIT or tripex-submit found", 2);

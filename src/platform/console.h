@@ -94,8 +94,11 @@ class Console {
   virtual void Beep() = 0;
 
   // --- Processes, with the terminal handed over and taken back.
-  // argv[0] is looked up on PATH; never run through a shell.
-  virtual CommandResult RunCommand(const std::vector<std::string>& argv) = 0;
+  // argv[0] is looked up on PATH; never run through a shell. environment
+  // holds NAME=VALUE entries the command gets over tripex's own.
+  virtual CommandResult RunCommand(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& environment) = 0;
+  CommandResult RunCommand(const std::vector<std::string>& argv) { return RunCommand(argv, {}); }
   // The user's interactive shell ($SHELL, else /bin/sh).
   virtual CommandResult RunShell() = 0;
   // Hands a report to the print service without touching the screen.

@@ -1,4 +1,4 @@
-// Runs a program with fork and execvp. A close-on-exec pipe tells the parent
+// Runs a program with fork and execvpe. A close-on-exec pipe tells the parent
 // whether the exec itself failed, so "could not be started" is never mixed up
 // with a program that ran and failed.
 #include "platform/process.h"
@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+extern char** environ;
 
 namespace tripex {
 namespace {
@@ -58,9 +60,25 @@ void ReadAll(int fd, std::string& out) {
   }
 }
 
+std::string EntryName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// This process's environment with the entries of extra put in: made before
+// the fork, since the child may only make async-signal-safe calls.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string name = EntryName(*entry);
+    bool replaced = false;
+    for (const std::string& own : extra) replaced = replaced || EntryName(own) == name;
+    if (!replaced) entries.emplace_back(*entry);
+  }
+  entries.insert(entries.end(), extra.begin(), extra.end());
+  return entries;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(char* const* argv, int input_fd, int output_fd, int error_fd,
-                            int report_fd) {
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, int input_fd, int output_fd,
+                            int error_fd, int report_fd) {
   signal(SIGINT, SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
@@ -71,7 +89,7 @@ void ReadAll(int fd, std::string& out) {
   if (error_fd >= 0 && error_fd != 2) dup2(error_fd, 2);
   if (input_fd >= 0 && input_fd != 0) dup2(input_fd, 0);
   if (output_fd >= 0 && output_fd != 1) dup2(output_fd, 1);
-  execvp(argv[0], argv);
+  execvpe(argv[0], argv, envp);
   int error_number = errno;
   ssize_t ignored = write(report_fd, &error_number, sizeof error_number);
   (void)ignored;
@@ -88,6 +106,10 @@ CommandResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   std::vector<char*> c_argv;
   for (std::string& arg : args) c_argv.push_back(arg.data());
   c_argv.push_back(nullptr);
+  std::vector<std::string> env = ChildEnvironment(options.environment);
+  std::vector<char*> c_env;
+  for (std::string& entry : env) c_env.push_back(entry.data());
+  c_env.push_back(nullptr);
 
   int report[2] = {-1, -1};
   if (pipe2(report, O_CLOEXEC) != 0) return NotStarted(errno);
@@ -159,7 +181,7 @@ CommandResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     restore_signals();
     return fail(error_number);
   }
-  if (pid == 0) ExecChild(c_argv.data(), child_in, child_out, child_err, report[1]);
+  if (pid == 0) ExecChild(c_argv.data(), c_env.data(), child_in, child_out, child_err, report[1]);
 
   CloseIfOpen(report[1]);
   if (child_in != null_fd) CloseIfOpen(child_in);

@@ -20,6 +20,8 @@ struct ProcessOptions {
   // The caller ignores SIGINT and SIGQUIT while the child runs, as system()
   // does, so a Ctrl-C meant for an interactive command does not end tripex.
   bool ignore_interrupts = false;
+  // NAME=VALUE entries the child gets in place of, or beside, tripex's own.
+  std::vector<std::string> environment;
 };
 
 // Runs argv (argv[0] looked up on PATH, never through a shell) and waits for

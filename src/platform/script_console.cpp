@@ -55,9 +55,12 @@ void ScriptConsole::WaitTicks(int ticks) {
   if (ticks > 0) ticks_ += static_cast<std::uint32_t>(ticks);
 }
 
-CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv) {
+CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& environment) {
+  environments_run_.push_back(environment);
   if (runner_) return runner_(argv);
   ProcessOptions options;
+  options.environment = environment;
   options.input = ProcessOptions::Input::kNull;
   options.output = ProcessOptions::Output::kToStderr;
   return RunProcess(argv, options);

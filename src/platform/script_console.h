@@ -51,7 +51,9 @@ class ScriptConsole : public Console {
   std::uint32_t Ticks() override { return ticks_; }
   void WaitTicks(int ticks) override;
   void Beep() override { ++beeps_; }
-  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  using Console::RunCommand;
+  CommandResult RunCommand(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
   CommandResult Print(const std::string& report) override;
 
@@ -64,6 +66,8 @@ class ScriptConsole : public Console {
   // --- For tests
   int Beeps() const { return beeps_; }
   bool ScriptDone() const { return steps_.empty(); }
+  // The environment entries each command was given, in the same order.
+  const std::vector<std::vector<std::string>>& EnvironmentsRun() const { return environments_run_; }
   // Replaces running real processes (a test's stand-in for the shell).
   void SetCommandRunner(std::function<CommandResult(const std::vector<std::string>&)> runner) {
     runner_ = std::move(runner);
@@ -86,6 +90,7 @@ class ScriptConsole : public Console {
   bool screen_first_ = true;
   bool attrs_first_ = true;
   bool waits_first_ = true;
+  std::vector<std::vector<std::string>> environments_run_;
   std::function<CommandResult(const std::vector<std::string>&)> runner_;
 };
 

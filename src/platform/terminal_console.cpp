@@ -178,7 +178,9 @@ class TerminalConsole : public Console {
   std::uint32_t Ticks() override;
   void WaitTicks(int ticks) override;
   void Beep() override { beep(); }
-  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  using Console::RunCommand;
+  CommandResult RunCommand(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
   CommandResult Print(const std::string& report) override { return PrintReport(report); }
   void Present() override;
@@ -464,13 +466,15 @@ void TerminalConsole::DiscardInput() {
   decoder_ = KeyDecoder();
 }
 
-CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
+CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv,
+                                          const std::vector<std::string>& environment) {
   def_prog_mode();
   ResetCursorShape();
   LeaveExtraModes();
   endwin();
   ProcessOptions options;
   options.ignore_interrupts = true;
+  options.environment = environment;
   CommandResult result = RunProcess(argv, options);
   reset_prog_mode();
   if (xterm_meta_) EnterMetaSendsEscape();

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace tripex {
@@ -152,6 +153,19 @@ void TripLock::Release() {
   ClearSignalCopy(path_);
   unlink(path_.c_str());
   path_.clear();
+}
+
+std::string TripLock::PassDownEntry() const {
+  if (!Held()) return "";
+  const TripLockHolder self = ThisTripLockHolder();
+  return std::string(kTripLockVariable) + "=" + self.host + " " + std::to_string(self.pid);
+}
+
+bool TripLockPassedDown(const TripLockHolder& holder) {
+  const char* value = std::getenv(kTripLockVariable);
+  if (value == nullptr || holder.host.empty()) return false;
+  const TripLockHolder passed = ParseTripLockText(value);
+  return passed.host == holder.host && passed.pid == holder.pid;
 }
 
 void RemoveTripLockFromSignalHandler() noexcept {

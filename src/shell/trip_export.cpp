@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/calendar.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
 #include "voucher/voucher_screen.h"
@@ -65,13 +66,6 @@ std::string IsoDate(std::string_view yymmdd) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return "";
   return DecimalText(FullYear(IntegerValue(yymmdd.substr(0, 2)))) + "-" +
          std::string(yymmdd.substr(2, 2)) + "-" + std::string(yymmdd.substr(4, 2));
-}
-
-std::string DecimalAmount(long long cents) {
-  const long long whole = cents < 0 ? -cents : cents;
-  const std::string text =
-      DecimalText(whole / 100) + "." + TwoDigits(static_cast<int>(whole % 100));
-  return cents < 0 ? "-" + text : text;
 }
 
 std::string CsvField(std::string_view text) {

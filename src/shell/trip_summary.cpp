@@ -2,6 +2,7 @@
 // description comes last, so a script can split a line on white space.
 #include "shell/trip_summary.h"
 
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
 #include "shell/trip_export.h"

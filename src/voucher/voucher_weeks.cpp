@@ -6,8 +6,8 @@
 #include "voucher/voucher_weeks.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "ui/popup_menu.h"
 
@@ -171,10 +171,8 @@ WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
 }
 
 std::string AmountText(std::int32_t cents) {
-  if (cents >= -99999 && cents <= 999999) return FormatAmount7(cents);
-  const long long magnitude = std::llabs(static_cast<long long>(cents));
-  return (cents < 0 ? "-" : "") + DecimalText(magnitude / 100) + "." +
-         TwoDigits(static_cast<int>(magnitude % 100));
+  if (FitsAmount7(cents)) return FormatAmount7(cents);
+  return DecimalAmount(cents);
 }
 
 }  // namespace tripex

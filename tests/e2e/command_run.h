@@ -25,6 +25,7 @@ struct CommandRun {
 struct CommandOptions {
   std::string input;          // standard input
   bool unprivileged = false;  // drop root's rights, so permissions hold
+  std::vector<std::string> environment = {};  // NAME=VALUE entries set for the command
 };
 
 // True when a program of that name is on PATH.
@@ -72,6 +73,10 @@ inline CommandRun RunIn(const Scratch& scratch, std::vector<std::string> argv,
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    for (const std::string& entry : options.environment) {
+      const std::size_t equals = entry.find('=');
+      setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
     if (drop_rights && (setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0)) _exit(126);
     execvp(args[0], args.data());
     _exit(127);

@@ -10,6 +10,7 @@
 #include "e2e/command_run.h"
 #include "e2e/e2e_support.h"
 #include "platform/system.h"
+#include "platform/trip_lock.h"
 
 namespace tripex::e2e {
 namespace {
@@ -162,6 +163,59 @@ TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
     EXPECT_EQ(run.output, "") << c.what;
     EXPECT_EQ(Everything(scratch), before) << c.what;
     std::filesystem::permissions(scratch.Dir(), std::filesystem::perms::owner_all);
+  }
+}
+
+// A trip open in tripex is left alone, unless the tripex that holds it
+// started the command and handed it the lock.
+TEST(SubmitTest, RespectsTheTripsLockUnlessItsHolderHandsItDown) {
+  const std::string host = ThisTripLockHolder().host;
+  const std::string held = host + " " + std::to_string(getpid());  // alive: this test
+  struct Case {
+    const char* what;
+    std::string lock;                      // the lock file found; empty: none
+    std::vector<std::string> environment;  // what the command is started with
+    bool submitted;
+  };
+  const Case cases[] = {
+      {"no lock", "", {}, true},
+      {"held by a live run", held + "\n", {}, false},
+      {"held by another host", "elsewhere 1\n", {}, false},
+      {"held by a run that handed down another lock", held + "\n",
+       {std::string(kTripLockVariable) + "=" + host + " 1"}, false},
+      {"held by the run that started it", held + "\n",
+       {std::string(kTripLockVariable) + "=" + held}, true},
+  };
+  for (const Case& c : cases) {
+    Scratch scratch;
+    scratch.Write(kTrip, TripWithSlots(""));
+    if (!c.lock.empty()) scratch.Write("47110001.LCK", c.lock);
+    const std::vector<std::string> before = Everything(scratch);
+    CommandOptions options;
+    options.environment = c.environment;
+    const CommandRun run = RunSubmit(scratch, {kTrip}, options);
+    if (c.submitted) {
+      EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.errors;
+      EXPECT_NE(scratch.Read(kTrip), TripWithSlots("")) << c.what;
+      EXPECT_EQ(NamesIn(scratch.Path("SUBMITTED")).size(), 1u) << c.what;
+    } else {
+      EXPECT_EQ(run.exit_status, 1) << c.what;
+      const std::string holder = c.lock.substr(0, c.lock.find(' '));
+      EXPECT_NE(run.errors.find("tripex-submit: 47110001.EXP is in use on " + holder +
+                                " by process "),
+                std::string::npos)
+          << c.what << ": " << run.errors;
+      EXPECT_NE(run.errors.find("(lock file 47110001.LCK); nothing was changed"),
+                std::string::npos)
+          << c.what << ": " << run.errors;
+      EXPECT_EQ(Everything(scratch), before) << c.what;
+    }
+    // The holder's lock stays as it was; a lock of its own is let go.
+    if (c.lock.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(scratch.Path("47110001.LCK"))) << c.what;
+    } else {
+      EXPECT_EQ(scratch.Read("47110001.LCK"), c.lock) << c.what;
+    }
   }
 }
 

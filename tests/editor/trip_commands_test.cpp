@@ -296,6 +296,33 @@ TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
   EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
 }
 
+// The submit command may write the trip the grid holds; a shell, from which
+// the user may run anything, may not.
+TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
+  ScratchDir dir;
+  SubmitOnPath submit(dir.Dir() / "bin");
+  for (const std::string keys : {"<F9><F8>", "<F8>"}) {
+    Session s(keys);
+    s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });
+    const bool locked = keys != "<F8>";
+    if (locked) {
+      ASSERT_EQ(s.state.Lock.Take(s.state.CurrentTripFile).outcome, TripLockOutcome::Taken);
+    }
+    s.SetItems(Unsorted());
+    s.Run();
+    const auto& environments = s.console.EnvironmentsRun();
+    if (locked) {
+      ASSERT_EQ(environments.size(), 2u);
+      EXPECT_TRUE(environments[0].empty());
+      EXPECT_EQ(environments[1], std::vector<std::string>{s.state.Lock.PassDownEntry()});
+      EXPECT_NE(s.state.Lock.PassDownEntry(), "");
+    } else {
+      ASSERT_EQ(environments.size(), 1u);
+      EXPECT_TRUE(environments[0].empty());
+    }
+  }
+}
+
 TEST(TripCommandsTest, ShellComesBackOnTheSameItem) {
   Session s("<Down><F9>");
   int runs = 0;

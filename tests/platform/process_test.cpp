@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace tripex {
 namespace {
@@ -69,6 +70,22 @@ TEST(RunProcess, ShouldGiveNullInputAsEmpty) {
   std::string output;
   RunProcess({"wc", "-c"}, options, &output);
   EXPECT_EQ(output.substr(output.find_first_not_of(' ')), "0\n");
+}
+
+TEST(RunProcess, ShouldGiveTheChildItsEntriesOverTheInheritedEnvironment) {
+  ASSERT_EQ(setenv("TRIPEX_TEST_KEPT", "kept", 1), 0);
+  ASSERT_EQ(setenv("TRIPEX_TEST_REPLACED", "old", 1), 0);
+  ProcessOptions options = Quiet();
+  options.output = ProcessOptions::Output::kCapture;
+  options.environment = {"TRIPEX_TEST_REPLACED=new", "TRIPEX_TEST_ADDED=a=b c"};
+  std::string output;
+  RunProcess({"sh", "-c", "env | grep '^TRIPEX_TEST_' | sort"}, options, &output);
+  EXPECT_EQ(output, "TRIPEX_TEST_ADDED=a=b c\nTRIPEX_TEST_KEPT=kept\nTRIPEX_TEST_REPLACED=new\n");
+  // The entries are the child's alone.
+  EXPECT_STREQ(getenv("TRIPEX_TEST_REPLACED"), "old");
+  EXPECT_EQ(getenv("TRIPEX_TEST_ADDED"), nullptr);
+  unsetenv("TRIPEX_TEST_KEPT");
+  unsetenv("TRIPEX_TEST_REPLACED");
 }
 
 TEST(FindOnPath, ShouldFindExecutablesOnly) {

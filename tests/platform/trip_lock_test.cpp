@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,6 +109,29 @@ TEST_F(TripLockTest, FolderThatCannotBeWrittenGivesTheError) {
   EXPECT_EQ(result.outcome, TripLockOutcome::Failed);
   EXPECT_EQ(result.status.code, EACCES);
   EXPECT_FALSE(std::filesystem::exists(kLock));
+}
+
+TEST_F(TripLockTest, TheHeldLockIsHandedDownThroughTheEnvironment) {
+  TripLock lock;
+  EXPECT_EQ(lock.PassDownEntry(), "");
+  ASSERT_EQ(lock.Take(kTrip).outcome, TripLockOutcome::Taken);
+  const std::string entry = lock.PassDownEntry();
+  const std::string prefix = std::string(kTripLockVariable) + "=";
+  ASSERT_EQ(entry.rfind(prefix, 0), 0u) << entry;
+  const std::string value = entry.substr(prefix.size());
+
+  // As the command started with the entry sees the lock file it finds.
+  const TripLockHolder holder = ParseTripLockText(ReadBytes(kLock));
+  unsetenv(kTripLockVariable);
+  EXPECT_FALSE(TripLockPassedDown(holder));
+  ASSERT_EQ(setenv(kTripLockVariable, value.c_str(), 1), 0);
+  EXPECT_TRUE(TripLockPassedDown(holder));
+  EXPECT_FALSE(TripLockPassedDown({holder.host, holder.pid + 1}));
+  EXPECT_FALSE(TripLockPassedDown({"elsewhere", holder.pid}));
+  EXPECT_FALSE(TripLockPassedDown({}));
+  ASSERT_EQ(setenv(kTripLockVariable, "", 1), 0);
+  EXPECT_FALSE(TripLockPassedDown({}));
+  unsetenv(kTripLockVariable);
 }
 
 TEST(TripSideNameTest, ReplacesTheTripSuffix) {
