@@ -15,11 +15,11 @@ namespace tripex {
 inline std::string Item(const std::string& date, char allocation, char type,
                         std::string_view amount7, const std::string& description = "") {
   std::string line = ItemTemplate();
-  line.replace(0, 6, date);
-  line[7] = allocation;
-  line[9] = type;
-  line.replace(11, 7, amount7);
-  line.replace(19, 33, PadRight(description, 33));
+  SetItemDate(line, date);
+  SetItemAllocation(line, allocation);
+  SetItemType(line, type);
+  SetItemField(line, kItemAmount, amount7);
+  SetItemDescription(line, description);
   return line;
 }
 
@@ -27,8 +27,9 @@ inline std::string Item(const std::string& date, char allocation, char type,
 // loaded item holds it.
 inline std::string Item(const std::string& date, char allocation, char type, std::int32_t cents,
                         const std::string& description = "") {
-  const std::string amount7 = cents == 0 ? ItemTemplate().substr(11, 7) : FormatAmount7(cents);
-  return Item(date, allocation, type, std::string_view(amount7).substr(0, 7), description);
+  std::string line = Item(date, allocation, type, ItemAmountText(ItemTemplate()), description);
+  if (cents != 0) SetItemAmount(line, cents);
+  return line;
 }
 
 }  // namespace tripex

@@ -135,6 +135,11 @@ void SortItemsByDate(TextList& items, int n) {
     packed[static_cast<std::size_t>(i)] = (key << kIndexBits) | static_cast<std::uint64_t>(i);
   }
   std::uint64_t* p = packed.data();
+  // Items in date order already (as a trip file's usually are) would come
+  // through the passes without a single swap.
+  bool in_order = true;
+  for (int i = 1; i < n && in_order; ++i) in_order = (p[i] >> kIndexBits) <= (p[i + 1] >> kIndexBits);
+  if (in_order) return;
   for (int gap = n / 2; gap > 0; gap /= 2) {
     int limit = n - gap;
     do {
@@ -165,13 +170,23 @@ void SortItemsByDate(TextList& items, int n) {
       limit = last;
     } while (limit > 0);
   }
-  TextList sorted(static_cast<std::size_t>(n) + 1);
+  // Line i comes from line p[i]'s index: the lines move along each cycle of
+  // that permutation, each once, and a placed entry is marked by its own
+  // index.
   constexpr std::uint64_t kIndexMask = (1u << kIndexBits) - 1;
   for (int i = 1; i <= n; ++i) {
-    sorted[static_cast<std::size_t>(i)] = std::move(items[p[i] & kIndexMask]);
-  }
-  for (int i = 1; i <= n; ++i) {
-    items[static_cast<std::size_t>(i)] = std::move(sorted[static_cast<std::size_t>(i)]);
+    auto from = static_cast<int>(p[i] & kIndexMask);
+    if (from == i) continue;
+    std::string held = std::move(items[static_cast<std::size_t>(i)]);
+    int to = i;
+    while (from != i) {
+      items[static_cast<std::size_t>(to)] = std::move(items[static_cast<std::size_t>(from)]);
+      p[to] = static_cast<std::uint64_t>(to);
+      to = from;
+      from = static_cast<int>(p[to] & kIndexMask);
+    }
+    items[static_cast<std::size_t>(to)] = std::move(held);
+    p[to] = static_cast<std::uint64_t>(to);
   }
 }
 

@@ -128,9 +128,14 @@ std::string FormatAmount8(std::int32_t cents) {
 }
 
 std::int32_t ParseAmount(std::string_view amount7) {
-  std::string digits(amount7.substr(0, 4));
-  digits += LastChars(amount7.size() > 4 ? amount7.substr(4) : std::string_view(), 2);
-  return IntegerValue(digits);
+  // The first four characters and the last two of the rest, joined on the
+  // stack: the trip file reads every item's amount through here.
+  const std::string_view whole = amount7.substr(0, 4);
+  std::string_view rest = amount7.size() > 4 ? amount7.substr(4) : std::string_view();
+  if (rest.size() > 2) rest.remove_prefix(rest.size() - 2);
+  char digits[6];
+  std::copy(rest.begin(), rest.end(), std::copy(whole.begin(), whole.end(), digits));
+  return IntegerValue(std::string_view(digits, whole.size() + rest.size()));
 }
 
 std::string PadDecimals(std::string_view number, int width) {

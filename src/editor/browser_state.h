@@ -28,10 +28,21 @@ struct BrowserLayout {
 BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& caption,
                             const BrowserOptions& options);
 
-// The grid's columns 1-5: offset in the item line and width.
-constexpr int kGridColumns = 5;
-constexpr int ColumnStart[kGridColumns + 1] = {0, 0, 7, 9, 11, 19};
-constexpr int ColumnWidth[kGridColumns + 1] = {0, 6, 1, 1, 7, 33};
+// The grid's columns 1-5 are the item line's fields: offset in the line and
+// width.
+constexpr int kGridColumns = kItemFields;
+constexpr int ColumnStart[kGridColumns + 1] = {0,
+                                               FieldStart(kItemDate),
+                                               FieldStart(kItemAllocation),
+                                               FieldStart(kItemType),
+                                               FieldStart(kItemAmount),
+                                               FieldStart(kItemDescription)};
+constexpr int ColumnWidth[kGridColumns + 1] = {0,
+                                               FieldWidth(kItemDate),
+                                               FieldWidth(kItemAllocation),
+                                               FieldWidth(kItemType),
+                                               FieldWidth(kItemAmount),
+                                               FieldWidth(kItemDescription)};
 
 struct Browser {
   Browser(Toolkit& tk_in, TripState& state_in, TextList& list_in, const std::string& caption_in,

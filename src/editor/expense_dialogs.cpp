@@ -20,12 +20,6 @@ constexpr int kCurrencyFieldWidth = 25;
 constexpr int kCurrencyField = 2;
 constexpr int kMilesField = 4;
 
-// Item line positions, 0-based.
-constexpr std::size_t kTypeAt = 9;
-constexpr std::size_t kAmountAt = 11;
-constexpr std::size_t kAmountWidth = 7;
-constexpr std::size_t kMilesAt = 19;
-constexpr std::size_t kMilesWidth = 4;
 
 // The rate as the form shows it: three digits, or its plain decimal text
 // when three digits cannot hold it (so that reading it back keeps it).
@@ -181,14 +175,13 @@ void RecalcMileage(TripState& state) {
   const int n = ListCount(state.ItemList);
   for (int i = 1; i <= n; ++i) {
     std::string& line = state.ItemList[i];
-    if (line.size() < kMilesAt + kMilesWidth || line[kTypeAt] != 'M') continue;
-    const std::int32_t miles = IntegerValue(std::string_view(line).substr(kMilesAt, kMilesWidth));
+    if (ItemMiles(line).size() < kMilesWidth || ItemType(line) != 'M') continue;
+    const std::int32_t miles = IntegerValue(ItemMiles(line));
     if (miles <= 0) continue;
     const std::int64_t cents = MileageCents(miles, state.CentsPerMile);
     // An amount the column cannot hold would be stored cut: keep the old one.
     if (!FitsAmount7(cents)) continue;
-    line.replace(kAmountAt, kAmountWidth,
-                 FormatAmount7(static_cast<std::int32_t>(cents)).substr(0, kAmountWidth));
+    SetItemAmount(line, static_cast<std::int32_t>(cents));
   }
 }
 

@@ -30,7 +30,7 @@ std::string& CurrentLine(Browser& b) {
 }
 
 void WriteColumn(std::string& line, int column, const std::string& text) {
-  line.replace(ColumnStart[column], ColumnWidth[column], PadRight(text, ColumnWidth[column]));
+  SetItemField(line, static_cast<ItemField>(column), text);
 }
 
 void PlaceCursorOnColumn(Browser& b) {
@@ -118,8 +118,8 @@ void RoomRateQuestion(Browser& b, const std::string& edited) {
       if (line.size() < static_cast<std::size_t>(kItemLineLength)) {
         line = PadRight(line, kItemLineLength);
       }
-      const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7));
-      const bool room = line[9] == 'R';
+      const std::int32_t amount = ItemAmount(line);
+      const bool room = ItemType(line) == 'R';
       if (i == b.c || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
         WriteColumn(line, 4, edited);
       }
@@ -144,7 +144,7 @@ void EditText(Browser& b, int typed) {
   }
   const std::string edited = LineEditor(b.tk, text, cursor);
   // Esc leaves the item as it was, so there is no rate to carry over.
-  if (typed != 0 && column == 4 && CurrentLine(b)[9] == 'R' && b.tk.KeyCode != kKeyEsc) {
+  if (typed != 0 && column == 4 && ItemType(CurrentLine(b)) == 'R' && b.tk.KeyCode != kKeyEsc) {
     RoomRateQuestion(b, edited);
     return;
   }
@@ -155,10 +155,10 @@ void ChooseAllocation(Browser& b, int typed) {
   std::string& line = CurrentLine(b);
   if (typed == 0) {
     OpenMenu(b, "Company,Personal", "Allocation");
-    if (b.tk.MenuChoice > 0) line[7] = b.tk.MenuChoiceText[0];
+    if (b.tk.MenuChoice > 0) SetItemAllocation(line, b.tk.MenuChoiceText[0]);
   } else {
     const char letter = static_cast<char>(std::toupper(typed));
-    if (letter == 'P' || letter == 'C') line[7] = letter;
+    if (letter == 'P' || letter == 'C') SetItemAllocation(line, letter);
   }
   b.tk.KeyCode = 0;
   StoreColumn(b, ColumnText(line, 2));
@@ -171,11 +171,12 @@ bool EnterMileage(Browser& b) {
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
   const std::string before = CurrentLine(b);
   const std::string result =
-      PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), before.substr(19, 4)), 11);
+      PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), std::string(ItemMiles(before))),
+               FieldWidth(kItemAmount) + kMilesWidth);
   std::string& line = CurrentLine(b);
-  line[9] = 'M';
-  line.replace(11, 7, result.substr(0, 7));
-  line.replace(19, 10, result.substr(7, 4) + " Miles");
+  SetItemType(line, 'M');
+  SetItemField(line, kItemAmount, std::string_view(result).substr(0, FieldWidth(kItemAmount)));
+  SetItemMiles(line, std::string_view(result).substr(FieldWidth(kItemAmount)));
   if (b.state.CentsPerMile != rate) {
     RecalcMileage(b.state);
     RestartOn(b, b.c);
@@ -190,7 +191,7 @@ void ChooseType(Browser& b, int typed) {
   OpenMenu(b, std::string(kExpenseTypes), "Expense Types");
   if (b.tk.MenuChoice > 0 && !b.tk.MenuChoiceText.empty()) {
     const char letter = b.tk.MenuChoiceText[0];
-    CurrentLine(b)[9] = letter;
+    SetItemType(CurrentLine(b), letter);
     if (letter == 'M' && EnterMileage(b)) return;
   }
   b.tk.KeyCode = 0;
@@ -228,15 +229,15 @@ bool StartsTyping(int column, int key) {
 void StepColumn(Browser& b, int step) {
   std::string& line = CurrentLine(b);
   if (Column(b) == 1) {
-    line.replace(0, 6, StepDate(b.state.Dates, line.substr(0, 6), step));
+    SetItemDate(line, StepDate(b.state.Dates, std::string(ItemDate(line)), step));
   } else if (Column(b) == 4) {
-    const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7)) + 100 * step;
+    const std::int32_t amount = ItemAmount(line) + 100 * step;
     // Past the text's range the leading digits would be cut off.
     if (!FitsAmount7(amount)) {
       b.tk.console.Beep();
       return;
     }
-    line.replace(11, 7, FormatAmount7(amount).substr(0, 7));
+    SetItemAmount(line, amount);
     b.state.AmountTouched = true;
   } else {
     return;

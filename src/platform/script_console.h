@@ -66,7 +66,7 @@ class ScriptConsole : public Console {
   // --- For tests
   int Beeps() const { return beeps_; }
   bool ScriptDone() const { return steps_.empty(); }
-  // The environment entries each command was given, in the same order.
+  // The environment entries each command was given, in the order run.
   const std::vector<std::vector<std::string>>& EnvironmentsRun() const { return environments_run_; }
   // Replaces running real processes (a test's stand-in for the shell).
   void SetCommandRunner(std::function<CommandResult(const std::vector<std::string>&)> runner) {

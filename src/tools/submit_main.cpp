@@ -113,7 +113,7 @@ int Submit(const std::string& name, std::string outbox) {
   const int count = DecodeTrip(bytes, header, items);
   long long total = 0;
   for (int k = 1; k <= count; ++k) {
-    total += ParseAmount(items[static_cast<std::size_t>(k)].substr(11, 7));
+    total += ItemAmount(items[static_cast<std::size_t>(k)]);
   }
   std::printf("Submitted %s on %s (submission %d of %d): %d item%s, amounts total %s, copy filed "
               "as %s\n",

@@ -21,8 +21,6 @@ namespace {
 constexpr int kFileNameWidth = 12;
 constexpr int kMessageWidth = 76;
 constexpr int kTypeNameWidth = 20;  // columns 18-37, up to the description
-constexpr int kDescriptionStart = 19;
-constexpr int kDescriptionWidth = 33;
 const char* const kPrinterDestination = "LPT1";
 
 // Appends one line of the program's own text (code page 437) as UTF-8.
@@ -87,17 +85,17 @@ void AddDetail(std::string& report, const TextList& items, const VoucherWeek& we
   std::string previous_date;
   for (int index : week.items) {
     const std::string item = PadRight(items[index], kItemLineLength);
-    const std::string date = item.substr(0, 6);
+    const std::string date(ItemDate(item));
     if (date != previous_date) {
       AddLine(report, std::string(32, ' ') + WeekdayName(date) + " " + date.substr(2, 2) + "/" +
                           date.substr(4, 2));
       previous_date = date;
     }
-    const char letter = item[9];
-    const std::string amount_field = item.substr(11, 7);
+    const char letter = ItemType(item);
+    const std::string_view amount_field = ItemAmountText(item);
     const std::int32_t amount = ParseAmount(amount_field);
     std::string line(kReportWidth, ' ');
-    if (item[7] == 'C') {
+    if (ItemAllocation(item) == 'C') {
       Place(line, 2, amount_field);
       totals.company += amount;
     } else {
@@ -105,7 +103,7 @@ void AddDetail(std::string& report, const TextList& items, const VoucherWeek& we
       totals.employee += letter == 'A' ? -amount : amount;
     }
     Place(line, 18, TypeName(letter).substr(0, kTypeNameWidth));
-    Place(line, 38, item.substr(kDescriptionStart, kDescriptionWidth));
+    Place(line, 38, ItemDescription(item));
     if (letter != '\0' && kMealLetters.find(letter) != std::string_view::npos) {
       totals.meals += amount;
     } else {

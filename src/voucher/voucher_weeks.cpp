@@ -15,11 +15,11 @@ namespace tripex {
 
 namespace {
 
-constexpr int kDateLength = 6;
+constexpr int kDateLength = FieldWidth(kItemDate);
 
-// Characters 1..6 of an item line, blank-padded when the line is cut short.
+// The date of an item line, blank-padded when the line is cut short.
 std::string DateField(const std::string& line) {
-  return PadRight(line, kDateLength);
+  return PadRight(ItemDate(line), kDateLength);
 }
 
 }  // namespace
@@ -123,10 +123,10 @@ WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
     const std::string line = PadRight(items[index], kItemLineLength);
     const int day = DayColumn(line, week);
     if (day == 0) continue;
-    const char flag = line[7];
-    const char letter = line[9];
+    const char flag = ItemAllocation(line);
+    const char letter = ItemType(line);
     const int row = TypeRow(names, letter);
-    const std::int32_t amount = ParseAmount(line.substr(11, 7));
+    const std::int32_t amount = ItemAmount(line);
     // Advances are money the company handed out, whatever their flag.
     if (letter == 'A') {
       cells[row][day] -= amount;

@@ -133,6 +133,28 @@ TEST(DecodeTripTest, ItemsComeInDateOrder) {
   EXPECT_EQ(items[3].substr(0, 6), "260310");
 }
 
+// The lines are decoded where they stand: nothing of a longer trip that the
+// list held before may survive the next one.
+TEST(DecodeTripTest, AListThatHeldATripKeepsNothingOfIt) {
+  std::string header = Header("old header");
+  TextList items = MakeTextList(kItemCapacity);
+  items[0] = "entry zero";
+  for (int i = 1; i <= 5; ++i)
+    items[static_cast<std::size_t>(i)] = Item("260301", 'C', 'R', "  99.99", "old");
+  items[700] = "stray";
+  const std::string bytes = Header("new") + Record(26, 3, 9, 'P', 'L', 250, 0) +
+                            Record(26, 3, 8, 'C', 'B', 1250, -1) + PadRight("breakfast", 33);
+  ASSERT_EQ(DecodeTrip(bytes, header, items), 2);
+  EXPECT_EQ(header, Header("new"));
+  EXPECT_EQ(items[1], Item("260308", 'C', 'B', "  12.50", "breakfast"));
+  EXPECT_EQ(items[2], Item("260309", 'P', 'L', "   2.50"));
+  ASSERT_EQ(ListCapacity(items), kItemCapacity);
+  for (int i = 0; i <= kItemCapacity; ++i) {
+    if (i == 1 || i == 2) continue;
+    EXPECT_TRUE(items[static_cast<std::size_t>(i)].empty()) << i;
+  }
+}
+
 TEST(DecodeTripTest, RecordsBeyondTheCapacityAreIgnored) {
   std::string bytes = Header("");
   for (int i = 0; i < kItemCapacity + 5; ++i) bytes += Record(26, 3, 8, 'P', 'L', i + 1, 0);
@@ -166,7 +188,9 @@ TEST(DecodeTripTest, CountsWhatTheItemsCannotHold) {
        Record(26, 3, 8, 'P', 'L', 1000000, 0) + Record(26, 3, 8, 'P', 'L', -100000, 0) +
            Record(26, 3, 8, 'P', 'L', 2147483647, 0),
        {0, 3}},
+      {"DateBytesUpTo99", Record(99, 99, 99, 'P', 'L', 100, 0), {}},
       {"DateByteAbove99", Record(150, 3, 8, 'P', 'L', 100, 0), {0, 1}},
+      {"DayByte100", Record(26, 3, 100, 'P', 'L', 100, 0), {0, 1}},
       {"PastTheCapacity", past_capacity, {200, 0}},
   };
   for (const FitCase& c : cases) {
@@ -238,6 +262,18 @@ TEST(EncodeTripTest, BlankDateGivesZeroBytes) {
   TextList read;
   ASSERT_EQ(DecodeTrip(bytes, header, read), 1);
   EXPECT_EQ(read[1], "000000" + ItemTemplate().substr(6));
+}
+
+// A line cut short is written as if padded with blanks; a longer one only
+// for its 52 characters.
+TEST(EncodeTripTest, LinesOfAnyLengthGiveTheRecordsOfTheirFields) {
+  std::string header = Header("");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = "2603";
+  items[2] = Item("260309", 'P', 'L', "   2.50", "lunch") + "past the end";
+  const std::string bytes = EncodeTrip(header, items);
+  EXPECT_EQ(bytes, Header("    2603") + Record(26, 3, 0, ' ', ' ', 0, 0) +
+                       Record(26, 3, 9, 'P', 'L', 250, -1) + PadRight("lunch", 33));
 }
 
 TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {

@@ -30,13 +30,13 @@ using ::tripex::ProbeConsole;
 using ::tripex::ScratchDir;
 
 inline std::string AmountOf(const std::string& line) {
-  return line.substr(11, 7);
+  return std::string(ItemAmountText(line));
 }
 inline std::string DateOf(const std::string& line) {
-  return line.substr(0, 6);
+  return std::string(ItemDate(line));
 }
 inline std::string DescriptionOf(const std::string& line) {
-  return line.substr(19, 33);
+  return std::string(ItemDescription(line));
 }
 
 struct Session {

@@ -300,7 +300,7 @@ TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
 // the user may run anything, may not.
 TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.Dir() / "bin");
+  SubmitOnPath submit(dir.Path("bin"));
   for (const std::string keys : {"<F9><F8>", "<F8>"}) {
     Session s(keys);
     s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });
