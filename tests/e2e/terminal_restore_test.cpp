@@ -53,23 +53,23 @@ void ChangeTheTrip(PtyRun& run) {
   ASSERT_TRUE(run.WaitFor("of 31", 5000, from)) << "the change was not shown";
 }
 
-// The run kept its change in the .SAV and left the trip as it was.
-void ExpectWorkKept(const Scratch& scratch, const std::string& trip_as_found) {
-  ASSERT_TRUE(scratch.Exists(kSavedWork)) << "the unsaved change was lost";
+// What a run that ended leaves beside its changed trip: the trip as it was
+// found, never the lock, and the .SAV after a hang-up or SIGTERM only, whole,
+// holding the change.
+void ExpectFilesLeft(const Scratch& scratch, const std::string& trip_as_found, bool work_kept) {
+  EXPECT_FALSE(scratch.Exists("12340001.LCK")) << "the trip's lock was left behind";
+  EXPECT_EQ(scratch.Read(kTrip), trip_as_found) << "the trip itself was written";
+  ASSERT_EQ(scratch.Exists(kSavedWork), work_kept);
+  if (!work_kept) return;
   const DecodedTrip found = DecodeTripBytes(trip_as_found);
   const DecodedTrip kept = DecodeTripBytes(scratch.Read(kSavedWork));
   ASSERT_EQ(kept.items.size(), found.items.size());
   EXPECT_NE(kept.items, found.items) << "the .SAV does not hold the change";
-  EXPECT_EQ(scratch.Read(kTrip), trip_as_found) << "the trip itself was written";
 }
 
 TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
-  struct Case {
-    int signal_number;
-    bool keeps_work;  // a hang-up or SIGTERM writes the .SAV; the others end at once
-  };
-  const Case cases[] = {{SIGINT, false}, {SIGTERM, true}, {SIGHUP, true}, {SIGQUIT, false}};
-  for (const auto [signal_number, keeps_work] : cases) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+  for (int signal_number : signals) {
     SCOPED_TRACE(strsignal(signal_number));
     Scratch scratch;
     PtyRun run(scratch);
@@ -80,11 +80,7 @@ TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
     ASSERT_NE(status, -1) << "still running";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "wait status " << status;
     ExpectTerminalAsFound(run);
-    if (keeps_work) {
-      ExpectWorkKept(scratch, trip_as_found);
-    } else {
-      EXPECT_EQ(scratch.Read(kTrip), trip_as_found);
-    }
+    ExpectFilesLeft(scratch, trip_as_found, signal_number == SIGTERM || signal_number == SIGHUP);
   }
 }
 
@@ -99,7 +95,7 @@ TEST(TerminalRestore, ATerminalClosedUnderANohupRunEndsIt) {
   const int status = run.WaitForEnd();
   ASSERT_NE(status, -1) << "still running with its terminal gone";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
-  ExpectWorkKept(scratch, trip_as_found);
+  ExpectFilesLeft(scratch, trip_as_found, true);
 }
 
 TEST(TerminalRestore, InputFromDevNullEndsTheRunAsAHangUp) {
