@@ -176,7 +176,8 @@ bool EnterMileage(Browser& b) {
                FieldWidth(kItemAmount) + kMilesWidth);
   std::string& line = CurrentLine(b);
   SetItemType(line, 'M');
-  SetItemField(line, kItemAmount, std::string_view(result).substr(0, FieldWidth(kItemAmount)));
+  SetItemField(line, kItemAmount,
+               StoredAmountText(std::string_view(result).substr(0, FieldWidth(kItemAmount))));
   SetItemMiles(line, std::string_view(result).substr(FieldWidth(kItemAmount)));
   if (b.state.CentsPerMile != rate) {
     RecalcMileage(b.state);

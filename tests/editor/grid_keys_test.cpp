@@ -307,6 +307,14 @@ TEST(GridKeysTest, MileageFormLeftWithEscKeepsAmountAndMiles) {
   EXPECT_TRUE(s.state.TripChanged);
 }
 
+TEST(GridKeysTest, AMileageAmountEditedOutOfItsPlacesIsStoredAsShown) {
+  Session s("<Tab><Tab>M<Down>100<Enter>140<Enter><Del><F5>");
+  s.SetItems({Item("260301", 'P', 'L', 0)});
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  11.00");
+  EXPECT_EQ(DescriptionOf(s.state.ItemList[1]).substr(0, 10), "  40 Miles");
+}
+
 TEST(GridKeysTest, AltXEscLeavesTheItemOnTheAmountColumn) {
   Session s("<Tab><Tab><Tab><Tab><A-x><Esc>");
   s.SetItems(ThreeItems());
