@@ -3,6 +3,8 @@
 // no terminal: their input is empty and their output goes to standard error.
 #include "platform/script_console.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/process.h"
@@ -59,19 +61,23 @@ CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& environment) {
   if (runner_) return runner_(argv);
   ProcessOptions options;
-  options.environment = environment;
   options.input = ProcessOptions::Input::kNull;
-  options.output = ProcessOptions::Output::kToStderr;
+  options.output = ProcessOptions::Output::kCapture;
+  options.error = ProcessOptions::Output::kCapture;
+  options.output_copy_fd = STDERR_FILENO;
+  options.error_copy_fd = STDERR_FILENO;
+  const Environment child_environment = EnvironmentWith(environment);
+  options.environment = &child_environment;
   return RunProcess(argv, options);
 }
 
 CommandResult ScriptConsole::RunShell() {
-  const char* shell = std::getenv("SHELL");
-  return RunCommand({shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh"});
+  const std::string shell = Env().Get("SHELL");
+  return RunCommand({shell.empty() ? "/bin/sh" : shell});
 }
 
 CommandResult ScriptConsole::Print(const std::string& report) {
-  return PrintReport(report, true);
+  return PrintReport(report, Env(), STDERR_FILENO);
 }
 
 void ScriptConsole::SetDumpStreams(std::ostream* screen, std::ostream* attrs, std::ostream* waits) {

@@ -4,6 +4,8 @@
 // cannot be seen from here.
 #include "platform/trip_lock.h"
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -34,13 +36,6 @@ void SetSignalCopy(const std::string& path) {
 
 void ClearSignalCopy(const std::string& path) {
   if (signal_lock_set && path == signal_lock_path) signal_lock_set = 0;
-}
-
-std::string FullPath(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  char folder[PATH_MAX];
-  if (getcwd(folder, sizeof folder) == nullptr) return name;
-  return std::string(folder) + "/" + name;
 }
 
 std::string HostName() {

@@ -226,12 +226,17 @@ TEST(SubmitTest, RespectsTheTripsLockUnlessItsHolderHandsItDown) {
   }
 }
 
-TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
-  Scratch scratch;
+// The example folder, whose settings open 12340001.EXP at once.
+void CopyExamples(const Scratch& scratch) {
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(TRIPEX_SOURCE_DIR) / "examples")) {
     std::filesystem::copy(entry.path(), scratch.Path(entry.path().filename().string()));
   }
+}
+
+TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
+  Scratch scratch;
+  CopyExamples(scratch);
   RunOptions options;
   options.environment = {"PATH=/usr/bin:/bin"};  // no SUBMIT of a site's own
   const DateTime before = LocalNow();
@@ -250,6 +255,44 @@ TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(scratch.Read("SUBMITTED/" + copies[0]), scratch.Read("12340001.EXP"));
   EXPECT_NE(run.error_output.find("Submitted 12340001.EXP on "), std::string::npos);
+  // What tripex-submit did shows before the grid closes.
+  EXPECT_TRUE(run.WaitShowed("Submitted 12340001.EXP on "));
+}
+
+// F8 shows what the command did: its last line of errors, or its status,
+// when it failed; its last line of output when it worked.
+TEST(SubmitTest, F8ShowsWhatTheSubmitCommandSaid) {
+  const struct {
+    const char* script;
+    const char* shown;
+  } cases[] = {
+      {"echo checking; echo 'SUBMIT: the outbox is full' >&2; exit 1",
+       "SUBMIT: the outbox is full"},
+      {"echo 'sent, but'; exit 3", "SUBMIT Failed: status 3"},
+      {"echo 'queued 12340001.EXP as job 7'", "queued 12340001.EXP as job 7"},
+  };
+  for (const auto& c : cases) {
+    Scratch scratch, bin;
+    CopyExamples(scratch);
+    bin.Write("SUBMIT", std::string("#!/bin/sh\n") + c.script + "\n");
+    std::filesystem::permissions(bin.Path("SUBMIT"), std::filesystem::perms::owner_all);
+    RunOptions options;
+    options.environment = {"PATH=" + bin.Dir().string() + ":/usr/bin:/bin"};
+    const RunResult run = RunTripex(scratch, "<F8>", options);
+    EXPECT_TRUE(run.WaitShowed(c.shown)) << c.script << "\n" << run.error_output;
+    // Then the grid has closed: the trip list shows.
+    EXPECT_TRUE(run.Final().Contains("12340001.EXP")) << c.script;
+    EXPECT_FALSE(run.Final().Contains("Submissions(1-5)")) << c.script;
+  }
+
+  // tripex-submit's own refusal: a file stands where its folder would go.
+  Scratch scratch;
+  CopyExamples(scratch);
+  scratch.Write("SUBMITTED", "in the way");
+  RunOptions options;
+  options.environment = {"PATH=/usr/bin:/bin"};
+  const RunResult run = RunTripex(scratch, "<F8>", options);
+  EXPECT_TRUE(run.WaitShowed("tripex-submit: cannot make the folder SUBMITTED")) << run.error_output;
 }
 
 TEST(SubmitTest, AnswersHelpVersionAndWrongArguments) {

@@ -131,6 +131,37 @@ TEST(ScriptConsole, ShouldRunRealCommandsWithoutATerminal) {
   EXPECT_EQ(console.RunCommand({"sh", "-c", "test \"$1\" = 'a b'", "sh", "a b"}).exit_status, 0);
 }
 
+// What a command writes is kept for the program, and goes to standard error
+// as it comes, never to the screen dumps on standard output.
+TEST(ScriptConsole, ShouldKeepACommandsOutputAndPassItToStandardError) {
+  ScriptConsole console({});
+  ::testing::internal::CaptureStderr();
+  const CommandResult run = console.RunCommand({"sh", "-c", "echo out; echo err >&2; exit 2"});
+  const std::string passed_on = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.output, "out\n");
+  EXPECT_EQ(run.error_output, "err\n");
+  EXPECT_NE(passed_on.find("out\n"), std::string::npos);
+  EXPECT_NE(passed_on.find("err\n"), std::string::npos);
+}
+
+// A command gets the console's environment with its own entries put in; the
+// console's stays as it was.
+TEST(ScriptConsole, ShouldGiveACommandItsEntriesOverTheConsolesEnvironment) {
+  ScriptConsole console({});
+  console.Env().Set("PATH", "/usr/bin:/bin");
+  console.Env().Set("TRIPEX_TEST_KEPT", "kept");
+  console.Env().Set("TRIPEX_TEST_REPLACED", "old");
+  ::testing::internal::CaptureStderr();
+  const CommandResult run =
+      console.RunCommand({"sh", "-c", "env | grep '^TRIPEX_TEST_' | sort"},
+                         {"TRIPEX_TEST_REPLACED=new", "TRIPEX_TEST_ADDED=a=b c"});
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.output, "TRIPEX_TEST_ADDED=a=b c\nTRIPEX_TEST_KEPT=kept\nTRIPEX_TEST_REPLACED=new\n");
+  EXPECT_EQ(console.Env().Get("TRIPEX_TEST_REPLACED"), "old");
+  EXPECT_FALSE(console.Env().Has("TRIPEX_TEST_ADDED"));
+}
+
 TEST(ScriptConsole, ShouldHandCommandsToATestRunner) {
   ScriptConsole console({});
   std::vector<std::vector<std::string>> seen;
@@ -142,12 +173,15 @@ TEST(ScriptConsole, ShouldHandCommandsToATestRunner) {
     return result;
   });
   EXPECT_EQ(console.RunCommand({"SUBMIT", "ABCD0001.EXP"}).exit_status, 3);
+  // The shell is the console's environment's, not this process's.
+  console.Env().Set("SHELL", "/opt/tripex-shell");
   console.RunShell();
-  ASSERT_EQ(seen.size(), 2u);
+  console.Env().Unset("SHELL");
+  console.RunShell();
+  ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], (std::vector<std::string>{"SUBMIT", "ABCD0001.EXP"}));
-  EXPECT_EQ(seen[1].size(), 1u);
-  const char* shell = std::getenv("SHELL");
-  EXPECT_EQ(seen[1][0], shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh");
+  EXPECT_EQ(seen[1], std::vector<std::string>{"/opt/tripex-shell"});
+  EXPECT_EQ(seen[2], std::vector<std::string>{"/bin/sh"});
 }
 
 }  // namespace
