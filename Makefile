@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test demo bench install sanitize fuzz fuzz-run clean
+.PHONY: all build test demo bench install sanitize fuzz fuzz-run soak clean
 
 all: build
 
@@ -31,6 +31,16 @@ fuzz:
 fuzz-run: fuzz
 	fuzz/run_fuzzers.sh build-fuzz $(SECONDS)
 
+# The random-key soak, under the sanitizers; not part of make test.
+KEYS ?= 1000000
+SEED ?= 1
+soak:
+	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIPEX_TESTS=OFF -DTRIPEX_SOAK=ON \
+	  -DTRIPEX_SANITIZE=address,undefined >/dev/null
+	cmake --build build-soak -j $(JOBS) --target key_soak
+	rm -rf build-soak/soak-folder
+	build-soak/key_soak $(KEYS) $(SEED) build-soak/soak-folder
+
 demo: build
 	@if [ ! -d demo ]; then cp -r examples demo; fi
 	cd demo && ../build/tripex
@@ -50,4 +60,4 @@ package: build
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-asan build-bench build-fuzz
+	rm -rf build build-test build-asan build-bench build-fuzz build-soak

@@ -138,6 +138,41 @@ std::int32_t ParseAmount(std::string_view amount7) {
   return IntegerValue(std::string_view(digits, whole.size() + rest.size()));
 }
 
+namespace {
+
+// The cents of a text of blanks around an optional sign, digits and at most
+// two decimals; -1000000000 when it is no such text or out of the range.
+constexpr std::int64_t kNoAmount = -1000000000;
+std::int64_t ShownCents(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  const std::size_t end = text.find_last_not_of(' ') + 1;
+  if (i == std::string_view::npos) return kNoAmount;
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  auto digit = [&](std::size_t at) { return at < end && text[at] >= '0' && text[at] <= '9'; };
+  std::int64_t whole = 0;
+  int digits = 0;
+  for (; digit(i) && digits < 7; ++i, ++digits) whole = whole * 10 + (text[i] - '0');
+  std::int64_t cents = 0;
+  int decimals = 0;
+  if (i < end && text[i] == '.') {
+    for (++i; digit(i) && decimals < 2; ++i, ++decimals) cents = cents * 10 + (text[i] - '0');
+  }
+  if (i != end || digits + decimals == 0) return kNoAmount;
+  if (decimals == 1) cents *= 10;
+  const std::int64_t value = (negative ? -1 : 1) * (whole * 100 + cents);
+  return value < -99999 || value > 999999 ? kNoAmount : value;
+}
+
+}  // namespace
+
+std::string StoredAmountText(std::string_view edited) {
+  const std::int32_t read = ParseAmount(edited);
+  const std::int64_t shown = ShownCents(edited);
+  if (shown == read) return std::string(edited);
+  return FormatAmount7(shown == kNoAmount ? read : static_cast<std::int32_t>(shown)).substr(0, 7);
+}
+
 std::string PadDecimals(std::string_view number, int width) {
   if (width <= 0) return {};
   std::string text(number);

@@ -142,7 +142,8 @@ void EditText(Browser& b, int typed) {
     cursor = 2;
     if (column == 4) b.state.AmountTouched = true;
   }
-  const std::string edited = LineEditor(b.tk, text, cursor);
+  std::string edited = LineEditor(b.tk, text, cursor);
+  if (column == 4 && b.tk.KeyCode != kKeyEsc) edited = StoredAmountText(edited);
   // Esc leaves the item as it was, so there is no rate to carry over.
   if (typed != 0 && column == 4 && ItemType(CurrentLine(b)) == 'R' && b.tk.KeyCode != kKeyEsc) {
     RoomRateQuestion(b, edited);
@@ -252,7 +253,7 @@ void ExchangeRate(Browser& b) {
   DrawBar(b);
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
   const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentLine(b), 4));
-  StoreColumn(b, amount);
+  StoreColumn(b, b.tk.KeyCode == kKeyEsc ? amount : StoredAmountText(amount));
 }
 
 void EditField(Browser& b) {

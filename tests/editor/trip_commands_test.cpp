@@ -335,16 +335,21 @@ TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
 // the lock they were handed.
 TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
   ScratchDir dir;
+  // Builtins only: the console's environment is the child's whole one.
+  auto recorder = [&](const std::string& name) {
+    const std::filesystem::path script = dir.Path("bin/" + name);
+    std::ofstream(script) << "#!/bin/sh\n{ [ -z \"${TRIPEX_TRIP_LOCK+x}\" ] || echo \"$TRIPEX_TRIP_LOCK\"; } > "
+                          << name << ".env\nexit 0\n";
+    chmod(script.c_str(), 0755);
+    return script.string();
+  };
   for (const bool locked : {true, false}) {
+    std::filesystem::remove("SUBMIT.env");
+    std::filesystem::remove("shell.env");
     Session s("<F9><F8>");
     PutSubmitOnPath(s.console, dir.Path("bin"));
-    for (const std::string name : {"SUBMIT", "shell"}) {
-      const std::filesystem::path script = dir.Path("bin/" + name);
-      std::ofstream(script) << "#!/bin/sh\necho \"${TRIPEX_TRIP_LOCK-none}\" > " << name
-                            << ".env\n";
-      chmod(script.c_str(), 0755);
-    }
-    s.console.Env().Set("SHELL", dir.Path("bin/shell").string());
+    recorder("SUBMIT");
+    s.console.Env().Set("SHELL", recorder("shell"));
     if (locked) {
       ASSERT_EQ(s.state.Lock.Take(s.state.CurrentTripFile).outcome, TripLockOutcome::Taken);
     }
@@ -352,8 +357,9 @@ TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
     s.Run();
     const TripLockHolder self = ThisTripLockHolder();
     EXPECT_EQ(ReadBytes("SUBMIT.env"),
-              (locked ? self.host + " " + std::to_string(self.pid) : "none") + "\n");
-    EXPECT_EQ(ReadBytes("shell.env"), "none\n") << "locked: " << locked;
+              locked ? self.host + " " + std::to_string(self.pid) + "\n" : "");
+    EXPECT_TRUE(std::filesystem::exists("shell.env"));
+    EXPECT_EQ(ReadBytes("shell.env"), "") << "locked: " << locked;
   }
 }
 
