@@ -51,13 +51,18 @@ void CountAllocations(benchmark::State& state, long long before) {
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
+// The ratios to the copy come from the medians of a few repetitions.
+void Repeated(benchmark::internal::Benchmark* bench) {
+  bench->Repetitions(5)->DisplayAggregatesOnly(true);
+}
+
 TextList FullTrip() {
   TextList items = MakeTextList(kItemCapacity);
   for (int k = 1; k <= kItemCapacity; ++k) {
     std::string line = ItemTemplate();
-    line.replace(0, 6, "26" + TwoDigits(1 + k / 70) + TwoDigits(1 + k % 28));
-    line.replace(11, 7, FormatAmount7(k * 137 % 999999));
-    line.replace(19, 33, PadRight("item " + DecimalText(k), 33));
+    SetItemDate(line, "26" + TwoDigits(1 + k / 70) + TwoDigits(1 + k % 28));
+    SetItemAmount(line, k * 137 % 999999);
+    SetItemDescription(line, "item " + DecimalText(k));
     items[static_cast<std::size_t>(k)] = line;
   }
   SortItemsByDate(items, kItemCapacity);
@@ -81,7 +86,7 @@ void BM_CopyTripBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_CopyTripBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyTripBytes)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_EncodeTrip(benchmark::State& state) {
   const TextList trip = FullTrip();
@@ -90,7 +95,7 @@ void BM_EncodeTrip(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EncodeTrip(header, trip));
   CountAllocations(state, before);
 }
-BENCHMARK(BM_EncodeTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeTrip)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 // Decoding includes the sort by date that a load ends with. The list is the
 // one the program keeps for the whole run, so it has held a trip before.
@@ -103,7 +108,7 @@ void BM_DecodeTrip(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DecodeTrip(bytes, header, items));
   CountAllocations(state, before);
 }
-BENCHMARK(BM_DecodeTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeTrip)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 // The same into a list that has never held a line: every line is new.
 void BM_DecodeTripIntoNewList(benchmark::State& state) {
@@ -116,7 +121,7 @@ void BM_DecodeTripIntoNewList(benchmark::State& state) {
   }
   CountAllocations(state, before);
 }
-BENCHMARK(BM_DecodeTripIntoNewList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeTripIntoNewList)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_SortItemsByDate(benchmark::State& state) {
   TextList shuffled = FullTrip();
@@ -156,7 +161,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    // The median of the repetitions: the machine may be busy with other work.
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();

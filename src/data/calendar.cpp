@@ -38,6 +38,27 @@ DateParts SplitDate(const std::string& date) {
   return {part(0), part(2), part(4)};
 }
 
+// True when line a's date sorts before line b's: by unsigned character, a
+// shorter date before a longer one that starts the same.
+bool DateBefore(std::string_view a, std::string_view b) {
+  const std::string_view x = ItemDate(a);
+  const std::string_view y = ItemDate(b);
+  if (x.size() == 6 && y.size() == 6) {
+    // Both whole: the six characters as one big-endian number.
+    std::uint64_t kx = 0;
+    std::uint64_t ky = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+      kx = (kx << 8) | static_cast<unsigned char>(x[k]);
+      ky = (ky << 8) | static_cast<unsigned char>(y[k]);
+    }
+    return kx < ky;
+  }
+  for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
+    if (x[k] != y[k]) return static_cast<unsigned char>(x[k]) < static_cast<unsigned char>(y[k]);
+  }
+  return x.size() < y.size();
+}
+
 }  // namespace
 
 int FullYear(int two_digit_year) {
@@ -117,6 +138,15 @@ std::string StepDate(const Calendar& calendar, const std::string& date, int step
 void SortItemsByDate(TextList& items, int n) {
   n = std::min(n, ListCapacity(items));
   if (n < 2) return;
+  // Items in date order already (as a trip file's usually are) would come
+  // through the passes without a single swap. Dates compare as the packed
+  // keys below do: by unsigned character, a shorter line first.
+  bool in_order = true;
+  for (int i = 1; i < n && in_order; ++i) {
+    in_order =
+        !DateBefore(items[static_cast<std::size_t>(i + 1)], items[static_cast<std::size_t>(i)]);
+  }
+  if (in_order) return;
   // The passes run on the dates packed into integers, with the same
   // comparisons and swaps as on the lines, so equal dates end up exactly where
   // the line-by-line sort leaves them; the lines move once at the end. Each
@@ -135,11 +165,6 @@ void SortItemsByDate(TextList& items, int n) {
     packed[static_cast<std::size_t>(i)] = (key << kIndexBits) | static_cast<std::uint64_t>(i);
   }
   std::uint64_t* p = packed.data();
-  // Items in date order already (as a trip file's usually are) would come
-  // through the passes without a single swap.
-  bool in_order = true;
-  for (int i = 1; i < n && in_order; ++i) in_order = (p[i] >> kIndexBits) <= (p[i + 1] >> kIndexBits);
-  if (in_order) return;
   for (int gap = n / 2; gap > 0; gap /= 2) {
     int limit = n - gap;
     do {
@@ -170,23 +195,13 @@ void SortItemsByDate(TextList& items, int n) {
       limit = last;
     } while (limit > 0);
   }
-  // Line i comes from line p[i]'s index: the lines move along each cycle of
-  // that permutation, each once, and a placed entry is marked by its own
-  // index.
+  TextList sorted(static_cast<std::size_t>(n) + 1);
   constexpr std::uint64_t kIndexMask = (1u << kIndexBits) - 1;
   for (int i = 1; i <= n; ++i) {
-    auto from = static_cast<int>(p[i] & kIndexMask);
-    if (from == i) continue;
-    std::string held = std::move(items[static_cast<std::size_t>(i)]);
-    int to = i;
-    while (from != i) {
-      items[static_cast<std::size_t>(to)] = std::move(items[static_cast<std::size_t>(from)]);
-      p[to] = static_cast<std::uint64_t>(to);
-      to = from;
-      from = static_cast<int>(p[to] & kIndexMask);
-    }
-    items[static_cast<std::size_t>(to)] = std::move(held);
-    p[to] = static_cast<std::uint64_t>(to);
+    sorted[static_cast<std::size_t>(i)] = std::move(items[p[i] & kIndexMask]);
+  }
+  for (int i = 1; i <= n; ++i) {
+    items[static_cast<std::size_t>(i)] = std::move(sorted[static_cast<std::size_t>(i)]);
   }
 }
 

@@ -35,12 +35,12 @@ const std::string& ItemTemplate() {
 
 void SetItemField(std::string& line, ItemField field, std::string_view text) {
   if (line.size() < static_cast<std::size_t>(kItemLineLength)) line.resize(kItemLineLength, ' ');
-  const auto start = static_cast<std::size_t>(FieldStart(field));
+  // text may be a view of line itself: it is copied out first.
   const auto width = static_cast<std::size_t>(FieldWidth(field));
-  const std::size_t kept = std::min(text.size(), width);
-  // Written over in place (memmove: text may be a view of line itself).
-  std::memmove(line.data() + start, text.data(), kept);
-  std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(start + kept), width - kept, ' ');
+  char kept[kItemLineLength];
+  const std::size_t length = std::min(text.size(), width);
+  std::memcpy(kept, text.data(), length);
+  SetItemField(line.data(), field, std::string_view(kept, length));
 }
 
 std::int32_t ItemAmount(std::string_view line) {

@@ -2,6 +2,7 @@
 // and the expense types.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +74,14 @@ constexpr std::string_view ItemFieldText(std::string_view line, ItemField field)
 // The field set to text, padded with blanks or cut to the field's width; a
 // line shorter than an item line is first padded to its length.
 void SetItemField(std::string& line, ItemField field, std::string_view text);
+// The same on the kItemLineLength characters at line, for code that builds
+// lines in a buffer of its own. text must not overlap the field.
+constexpr void SetItemField(char* line, ItemField field, std::string_view text) {
+  const auto width = static_cast<std::size_t>(FieldWidth(field));
+  char* at = line + FieldStart(field);
+  const std::size_t kept = text.size() < width ? text.size() : width;
+  std::fill_n(std::copy_n(text.data(), kept, at), width - kept, ' ');
+}
 
 constexpr std::string_view ItemDate(std::string_view line) {
   return ItemFieldText(line, kItemDate);

@@ -20,24 +20,47 @@ std::string LastChars(std::string_view text, std::size_t count) {
 }
 
 // Amount text with digits digit characters before the point is cut from:
-// the same steps for the 7- and the 8-character forms.
-std::string FormatAmount(std::int32_t cents, std::size_t digits) {
+// the same steps for the 7- and the 8-character forms, written into the
+// caller's buffer (digits + 2 characters) so that no string is built.
+std::string_view FormatAmountInto(char* buffer, std::int32_t cents, std::size_t digits) {
   // The last digits characters of blanks and the decimal text, with the point
-  // put in before the last two; built in place, since the grid and the
-  // trip file call this for every amount.
-  char decimal[16];
-  const auto [end, error] = std::to_chars(decimal, decimal + sizeof decimal, cents);
-  (void)error;
-  const auto length = static_cast<std::size_t>(end - decimal);
-  std::string s(digits + 1, ' ');
-  for (std::size_t k = 0; k < digits && k < length; ++k) {
+  // put in before the last two. buffer[0] is room for a sign in front. The
+  // decimal text is taken from its end, a digit at a time, and its "-" after
+  // the digits.
+  char* s = buffer + 1;
+  std::fill_n(s, digits + 1, ' ');
+  const bool negative = cents < 0;
+  std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(cents) : static_cast<std::uint32_t>(cents);
+  bool has_sign = false;
+  bool digits_done = false;
+  for (std::size_t k = 0; k < digits; ++k) {
+    char c;
+    if (!digits_done) {
+      c = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+      digits_done = magnitude == 0;
+    } else if (negative && !has_sign) {
+      c = '-';
+      has_sign = true;
+    } else {
+      break;
+    }
     const std::size_t position = digits - 1 - k;
-    s[position < digits - 2 ? position : position + 1] = decimal[length - 1 - k];
+    s[position < digits - 2 ? position : position + 1] = c;
   }
   s[digits - 2] = '.';
   if (s[digits - 1] == ' ') s[digits - 1] = '0';
-  if (cents < 0 && s.find('-') == std::string::npos) s.insert(0, 1, '-');
-  return s;
+  if (negative && !has_sign) {
+    buffer[0] = '-';
+    return std::string_view(buffer, digits + 2);
+  }
+  return std::string_view(s, digits + 1);
+}
+
+std::string FormatAmount(std::int32_t cents, std::size_t digits) {
+  char buffer[kAmount8Room];
+  return std::string(FormatAmountInto(buffer, cents, digits));
 }
 
 // A plain decimal text ("-0.500", "12.000") in its shortest form.
@@ -111,8 +134,8 @@ std::string DecimalText(long long value) {
 std::string DecimalText(long long units, int scale) {
   if (scale <= 0) return DecimalText(units);
   const auto places = static_cast<std::size_t>(scale);
-  const unsigned long long magnitude =
-      units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+  const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                                 : static_cast<unsigned long long>(units);
   std::string digits = std::to_string(magnitude);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   digits.insert(digits.size() - places, 1, '.');
@@ -121,6 +144,10 @@ std::string DecimalText(long long units, int scale) {
 
 std::string FormatAmount7(std::int32_t cents) {
   return FormatAmount(cents, 6);
+}
+
+std::string_view FormatAmount7(std::int32_t cents, char (&buffer)[kAmount7Room]) {
+  return FormatAmountInto(buffer, cents, 6);
 }
 
 std::string FormatAmount8(std::int32_t cents) {

@@ -21,6 +21,10 @@ std::string DecimalText(long long value);
 std::string DecimalText(long long units, int scale);
 
 std::string FormatAmount7(std::int32_t cents);
+// The same text in a buffer of the caller's, for loops over every item.
+constexpr std::size_t kAmount7Room = 8;
+constexpr std::size_t kAmount8Room = 9;
+std::string_view FormatAmount7(std::int32_t cents, char (&buffer)[kAmount7Room]);
 std::string FormatAmount8(std::int32_t cents);
 std::int32_t ParseAmount(std::string_view amount7);
 // An edited amount text made into the one the program stores. Editing can

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "data/calendar.h"
@@ -46,7 +47,7 @@ bool IsDigit(char c) {
 
 // The byte stored for a two-digit part of the date: its integer value. Two
 // digits, as nearly every date has them, are read at once.
-char DateByte(std::string_view date, std::size_t at) {
+inline char DateByte(std::string_view date, std::size_t at) {
   if (at + 1 < date.size() && IsDigit(date[at]) && IsDigit(date[at + 1])) {
     return static_cast<char>((date[at] - '0') * 10 + (date[at + 1] - '0'));
   }
@@ -80,27 +81,31 @@ std::string_view FullLine(std::string_view line, char (&buffer)[kItemLineLength]
 
 // The 11-byte record of a full-length item line; true when its description
 // holds anything but blanks, so its three description records follow.
-bool MakeRecord(std::string_view line, char (&record)[kRecordLength]) {
-  const std::string_view date = ItemDate(line);
-  record[0] = DateByte(date, 0);
-  record[1] = DateByte(date, 2);
-  record[2] = DateByte(date, 4);
-  record[3] = ItemAllocation(line);
-  record[4] = ItemType(line);
-  PutInt(record + 5, static_cast<std::uint32_t>(AmountOf(line)), 4);
-  const bool has_description = HasDescription(line);
-  PutInt(record + 9, has_description ? 0xFFFF : 0, 2);
-  return has_description;
-}
-
-// The line's bytes in the file: its record, then its description records.
-void AppendRecords(std::string& bytes, std::string_view item_line) {
+// Writes the records at out and gives their length: 11, or 44 with the
+// three description records.
+std::size_t WriteRecords(std::string_view item_line, char* out) {
   char buffer[kItemLineLength];
   const std::string_view line = FullLine(item_line, buffer);
-  char record[kRecordLength];
-  const bool has_description = MakeRecord(line, record);
-  bytes.append(record, kRecordLength);
-  if (has_description) bytes += ItemDescription(line);
+  const std::string_view date = ItemDate(line);
+  out[0] = DateByte(date, 0);
+  out[1] = DateByte(date, 2);
+  out[2] = DateByte(date, 4);
+  out[3] = ItemAllocation(line);
+  out[4] = ItemType(line);
+  PutInt(out + 5, static_cast<std::uint32_t>(AmountOf(line)), 4);
+  const bool has_description = HasDescription(line);
+  PutInt(out + 9, has_description ? 0xFFFF : 0, 2);
+  if (!has_description) return kRecordLength;
+  const std::string_view description = ItemDescription(line);
+  std::copy(description.begin(), description.end(), out + kRecordLength);
+  return 4 * kRecordLength;
+}
+
+// The field's width of characters from text into a full-length line: a copy
+// of a size known here, for the loop over every record.
+template <ItemField field>
+void PutField(char* line, const char* text) {
+  std::memcpy(line + FieldStart(field), text, FieldWidth(field));
 }
 
 // What an item line's amount text holds exactly, "-999.99" to "9999.99":
@@ -119,6 +124,7 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
   items[0].clear();
   TripFit found;
 
+  const std::string_view item_template = ItemTemplate();
   const std::size_t records = bytes.size() / kRecordLength;
   int k = 1;
   for (std::size_t r = kHeaderRecords + 1; r <= records; ++r, ++k) {
@@ -130,8 +136,12 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
       if (has_description) r += 3;
       continue;
     }
-    std::string& line = items[static_cast<std::size_t>(k)];
-    line.assign(ItemTemplate());
+    // The line is written over where it stands; a line that held a trip
+    // before has its room already.
+    std::string& target = items[static_cast<std::size_t>(k)];
+    target.resize(kItemLineLength);
+    char* line = target.data();
+    std::memcpy(line, item_template.data(), kItemLineLength);
     // Each date byte as its last two decimal digits; a byte above 99 would
     // be written back as something else, and so would an amount the text
     // cannot hold.
@@ -143,19 +153,27 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
       date[2 * field + 1] = static_cast<char>('0' + value % 10);
       changed = changed || value > 99;
     }
-    SetItemDate(line, std::string_view(date, sizeof date));
-    SetItemAllocation(line, bytes[offset + 3]);
-    SetItemType(line, bytes[offset + 4]);
-    // A zero amount keeps the template's "   0.00".
+    PutField<kItemDate>(line, date);
+    PutField<kItemAllocation>(line, bytes.data() + offset + 3);
+    PutField<kItemType>(line, bytes.data() + offset + 4);
+    // A zero amount keeps the template's "   0.00"; any other is the first
+    // seven characters of FormatAmount7.
     const std::int32_t amount = ReadInt32(bytes, offset + 5);
-    if (amount != 0) SetItemAmount(line, amount);
+    if (amount != 0) {
+      char amount_text[kAmount7Room];
+      PutField<kItemAmount>(line, FormatAmount7(amount, amount_text).data());
+    }
     changed = changed || amount < kLowestAmount7 || amount > kHighestAmount7;
     if (has_description) {
       // A cut file gives blanks for the description it lost.
       const std::size_t start = offset + kRecordLength;
       const std::size_t available =
           start < bytes.size() ? std::min(3 * kRecordLength, bytes.size() - start) : 0;
-      SetItemDescription(line, std::string_view(bytes).substr(start, available));
+      if (available == 3 * kRecordLength) {
+        PutField<kItemDescription>(line, bytes.data() + start);
+      } else {
+        SetItemField(line, kItemDescription, std::string_view(bytes).substr(start, available));
+      }
       r += 3;
     }
     if (changed) ++found.items_changed;
@@ -172,11 +190,15 @@ std::string EncodeTrip(std::string& header, const TextList& items) {
   const int count = std::min(ListCount(items), kItemCapacity);
   if (count > 0) header.replace(4, 6, PadRight(ItemDate(items[1]), FieldWidth(kItemDate)));
 
-  // Every item takes 44 bytes at most: one reservation holds the file.
-  std::string bytes;
-  bytes.reserve(header.size() + static_cast<std::size_t>(count) * 4 * kRecordLength);
-  bytes += header;
-  for (int k = 1; k <= count; ++k) AppendRecords(bytes, items[static_cast<std::size_t>(k)]);
+  // Every item takes 44 bytes at most: the buffer is made that large once,
+  // written from the front and cut to what was written.
+  std::string bytes(header.size() + static_cast<std::size_t>(count) * 4 * kRecordLength, '\0');
+  std::copy(header.begin(), header.end(), bytes.begin());
+  std::size_t end = header.size();
+  for (int k = 1; k <= count; ++k) {
+    end += WriteRecords(items[static_cast<std::size_t>(k)], bytes.data() + end);
+  }
+  bytes.resize(end);
   return bytes;
 }
 

@@ -89,7 +89,7 @@ TEST_F(PickStartDateTest, RefusedYears) {
 
 TEST_F(PickStartDateTest, TheCaptionShowsTheYear) {
   Type("<Ins>2027<Enter><snap><Esc>");
-  std::ostringstream screens;
+  StringDump screens;
   console->SetDumpStreams(&screens, nullptr, nullptr);
   SetWorkingYear(state, 2026);
   PickStartDate(*tk, state);
