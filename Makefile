@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test demo bench install sanitize fuzz fuzz-run clean
+.PHONY: all build test demo bench install sanitize fuzz fuzz-run soak clean
 
 all: build
 
@@ -35,6 +35,16 @@ fuzz:
 fuzz-run: fuzz
 	fuzz/run_fuzzers.sh build-fuzz $(SECONDS)
 
+# The random-key soak, under the sanitizers; not part of make test.
+KEYS ?= 1000000
+SEED ?= 1
+soak:
+	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIPEX_TESTS=OFF -DTRIPEX_SOAK=ON \
+	  -DTRIPEX_SANITIZE=address,undefined >/dev/null
+	cmake --build build-soak -j $(JOBS) --target key_soak
+	rm -rf build-soak/soak-folder
+	build-soak/key_soak $(KEYS) $(SEED) build-soak/soak-folder
+
 demo: build
 	@if [ ! -d demo ]; then cp -r examples demo; fi
 	cd demo && ../build/tripex
@@ -45,8 +55,14 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
 
+# make install PREFIX=/usr DESTDIR=/tmp/stage: the binaries, the man pages and
+# the examples under DESTDIR/PREFIX.
 install: build
-	cmake --install build --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# A Debian package of the same files under /usr, made by CPack in build/.
+package: build
+	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-asan build-bench build-fuzz
+	rm -rf build build-test build-asan build-bench build-fuzz build-soak

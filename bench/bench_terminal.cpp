@@ -4,7 +4,8 @@
 // runs in a child process on a pseudo-terminal, so the bench's own terminal is
 // never touched; the bench reads the other end and counts what arrives.
 // Goals: a full frame under 12 KB, the bar move under 400 bytes, waiting
-// under 0.5 % of one core.
+// under 0.5 % of one core, and the clock's new second within 20 ms of the
+// second turning (clock_lag_ms).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +53,9 @@ struct IdleReport {
   long long cpu_ns = 0;
   long long wall_ns = 0;
   int wakeups = 0;
+  // How long after the wall clock's second turned the console first gave the
+  // new second: the worst of the seconds seen.
+  long long clock_lag_ns = 0;
 };
 
 // The two screens' texts. Their lengths differ and neither is the other
@@ -156,10 +161,15 @@ IdleReport Idle(Console& console) {
   const long long cpu_start = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
   const long long wall_start = ClockNs(CLOCK_MONOTONIC);
   const long long wall_end = wall_start + kIdleSeconds * 1000000000LL;
+  int shown_second = -1;
   while (ClockNs(CLOCK_MONOTONIC) < wall_end) {
     console.PollKey();
     ++report.wakeups;
     DateTime now = console.Now();
+    if (shown_second >= 0 && now.second != shown_second) {
+      report.clock_lag_ns = std::max(report.clock_lag_ns, ClockNs(CLOCK_REALTIME) % 1000000000LL);
+    }
+    shown_second = now.second;
     char clock[9];
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.hour, now.minute, now.second);
     for (int i = 0; i < 8; ++i) {
@@ -429,6 +439,7 @@ void BM_TerminalIdleCpu(benchmark::State& state) {
       100.0 * static_cast<double>(report.cpu_ns) / static_cast<double>(report.wall_ns);
   state.counters["wakeups_per_s"] = report.wakeups / wall_s;
   state.counters["bytes_per_s"] = static_cast<double>(bytes) / wall_s;
+  state.counters["clock_lag_ms"] = static_cast<double>(report.clock_lag_ns) / 1e6;
 }
 BENCHMARK(BM_TerminalIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -24,7 +24,7 @@ class DumpOutput {
   virtual bool Write(std::string_view text) = 0;
 };
 
-// Dumps kept in memory, for tests.
+// Dumps kept in memory, written out by the caller when the run ends.
 class StringDump : public DumpOutput {
  public:
   bool Write(std::string_view text) override {
@@ -36,25 +36,6 @@ class StringDump : public DumpOutput {
 
  private:
   std::string text_;
-};
-
-// Dumps into a file, emptied first, each one written out as it comes so that
-// a run that fails part-way keeps what it dumped.
-class FileDump : public DumpOutput {
- public:
-  explicit FileDump(const std::string& path);
-  ~FileDump() override;
-  FileDump(const FileDump&) = delete;
-  FileDump& operator=(const FileDump&) = delete;
-
-  bool Opened() const { return file_ != nullptr; }
-  bool Write(std::string_view text) override;
-  // Closes the file; false when anything written to it was lost.
-  bool Close();
-
- private:
-  std::FILE* file_ = nullptr;
-  bool failed_ = false;
 };
 
 // One step of a key script: a key (PC key code) or a request for a dump.
@@ -93,7 +74,9 @@ class ScriptConsole : public Console {
   std::uint32_t Ticks() override { return ticks_; }
   void WaitTicks(int ticks) override;
   void Beep() override { ++beeps_; }
-  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  using Console::RunCommand;
+  CommandResult RunCommand(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
   CommandResult Print(const std::string& report) override;
 
@@ -106,7 +89,6 @@ class ScriptConsole : public Console {
   // --- For tests
   int Beeps() const { return beeps_; }
   bool ScriptDone() const { return steps_.empty(); }
-  std::vector<std::string>& CommandsRun() { return commands_run_; }
   // Replaces running real processes (a test's stand-in for the shell).
   void SetCommandRunner(std::function<CommandResult(const std::vector<std::string>&)> runner) {
     runner_ = std::move(runner);
@@ -129,7 +111,6 @@ class ScriptConsole : public Console {
   bool screen_first_ = true;
   bool attrs_first_ = true;
   bool waits_first_ = true;
-  std::vector<std::string> commands_run_;
   std::function<CommandResult(const std::vector<std::string>&)> runner_;
 };
 

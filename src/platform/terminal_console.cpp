@@ -192,8 +192,8 @@ bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
 
 // The screen's colours: none where NO_COLOR asks for none or the terminal
 // has no way to set them.
-ColourDepth DepthOfTerminal() {
-  if (NoColorRequested()) return ColourDepth::kNone;
+ColourDepth DepthOfTerminal(const Environment& environment) {
+  if (NoColorRequested(environment)) return ColourDepth::kNone;
   const bool settable = (StringCapability("setaf") != nullptr && StringCapability("setab") != nullptr) ||
                         (StringCapability("setf") != nullptr && StringCapability("setb") != nullptr);
   const int colours = tigetnum("colors");
@@ -201,7 +201,7 @@ ColourDepth DepthOfTerminal() {
   return colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
 }
 
-TerminalCapabilities CapabilitiesOfTerminal() {
+TerminalCapabilities CapabilitiesOfTerminal(const Environment& environment) {
   TerminalCapabilities caps;
   caps.cursor_address = CapabilityText("cup");
   caps.column_address = CapabilityText("hpa");
@@ -222,7 +222,7 @@ TerminalCapabilities CapabilitiesOfTerminal() {
   caps.enter_bold = CapabilityText("bold");
   caps.enter_reverse = CapabilityText("rev");
   caps.enter_underline = CapabilityText("smul");
-  caps.depth = DepthOfTerminal();
+  caps.depth = DepthOfTerminal(environment);
   if (StringCapability("setaf") != nullptr && StringCapability("setab") != nullptr) {
     caps.set_foreground = CapabilityText("setaf");
     caps.set_background = CapabilityText("setab");
@@ -258,9 +258,13 @@ class TerminalConsole : public Console {
   std::uint32_t Ticks() override;
   void WaitTicks(int ticks) override;
   void Beep() override { beep(); }
-  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  using Console::RunCommand;
+  CommandResult RunCommand(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
-  CommandResult Print(const std::string& report) override { return PrintReport(report); }
+  CommandResult Print(const std::string& report) override {
+    return PrintReport(report, Env());
+  }
   void Present() override;
 
  protected:
@@ -269,6 +273,10 @@ class TerminalConsole : public Console {
 
  private:
   CursorWanted CursorAsWanted() const;
+  // Runs argv with the terminal handed over; keep_output keeps what it
+  // writes as well as showing it.
+  CommandResult RunHandedOver(const std::vector<std::string>& argv,
+                              const std::vector<std::string>& environment, bool keep_output);
   // After a resize: the terminal's new size, to curses and to the writer.
   void TakeTerminalSize();
   // Feeds one curses input to the decoder; false when there was none in time.
@@ -291,15 +299,14 @@ class TerminalConsole : public Console {
 };
 
 TerminalConsole::TerminalConsole() {
+  Env() = Environment::OfThisProcess();
   ChooseUtf8Locale();
   InstallHandlers();
   InstallResizeHandler();
   SaveTerminalAsFound(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                             (term != nullptr ? term : "") + ")");
+    throw std::runtime_error("cannot use the terminal (TERM=" + Env().Get("TERM") + ")");
   }
   terminal_taken = 1;
   // Raw: Ctrl-C, Ctrl-S and Ctrl-Z reach the program as keys, as on the PC,
@@ -312,7 +319,7 @@ TerminalConsole::TerminalConsole() {
   LearnCommonKeySequences();
   // The curses default of a second makes Esc feel broken.
   set_escdelay(kEscapeDelayMs);
-  TerminalCapabilities capabilities = CapabilitiesOfTerminal();
+  TerminalCapabilities capabilities = CapabilitiesOfTerminal(Env());
   monochrome_ = capabilities.depth == ColourDepth::kNone;
   cursor_shape_reset = capabilities.cursor_style.empty() ? nullptr : StringCapability("Se");
   attributes_off = StringCapability("sgr0");
@@ -467,7 +474,14 @@ void TerminalConsole::DiscardInput() {
   decoder_ = KeyDecoder();
 }
 
-CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
+CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv,
+                                          const std::vector<std::string>& environment) {
+  return RunHandedOver(argv, environment, true);
+}
+
+CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& argv,
+                                             const std::vector<std::string>& environment,
+                                             bool keep_output) {
   def_prog_mode();
   SendLeavingAttributes();
   ResetCursorShape();
@@ -475,6 +489,15 @@ CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) 
   endwin();
   ProcessOptions options;
   options.ignore_interrupts = true;
+  const Environment child_environment = EnvironmentWith(environment);
+  options.environment = &child_environment;
+  if (keep_output) {
+    // Passed on to the terminal as it comes, so prompts still show.
+    options.output = ProcessOptions::Output::kCapture;
+    options.error = ProcessOptions::Output::kCapture;
+    options.output_copy_fd = STDOUT_FILENO;
+    options.error_copy_fd = STDERR_FILENO;
+  }
   CommandResult result = RunProcess(argv, options);
   reset_prog_mode();
   // Curses takes the full screen back; the keypad mode is ours to restore.
@@ -488,9 +511,10 @@ CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) 
   return result;
 }
 
+// The shell gets the terminal itself: through a pipe it would not be interactive.
 CommandResult TerminalConsole::RunShell() {
-  const char* shell = std::getenv("SHELL");
-  return RunCommand({shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh"});
+  const std::string shell = Env().Get("SHELL");
+  return RunHandedOver({shell.empty() ? "/bin/sh" : shell}, {}, false);
 }
 
 }  // namespace

@@ -21,9 +21,16 @@ std::string TripLockName(const std::string& trip_name);
 struct TripLockHolder {
   std::string host;
   long pid = 0;
+  // Which process of that id: see ProcessStartStamp; empty when not known.
+  std::string started;
 };
 
-// The lock's text for this run: host, a blank, the process id.
+// What tells a process of this host from a later one with the same id: the
+// boot and its start within it. Empty when that cannot be told (no /proc).
+std::string ProcessStartStamp(long pid);
+
+// The lock's text for this run: host, a blank, the process id, and a blank
+// and its start stamp when known.
 std::string TripLockText(const TripLockHolder& holder);
 TripLockHolder ParseTripLockText(const std::string& text);
 // This host and process.
@@ -56,9 +63,23 @@ class TripLock {
   void Release();
   bool Held() const { return !path_.empty(); }
 
+  // What the held lock hands down to a command this run starts on the trip:
+  // "TRIPEX_TRIP_LOCK=host pid", for the command's environment. Empty when no
+  // lock is held.
+  std::string PassDownEntry() const;
+
  private:
   std::string path_;  // the lock file made, as a full path
 };
+
+// The environment variable through which a run that holds a trip's lock lets
+// the submit command it starts write that trip: a lock found held by the
+// holder it names is the starting run's own (see TripLock::PassDownEntry).
+constexpr const char* kTripLockVariable = "TRIPEX_TRIP_LOCK";
+
+// True when this process was handed the lock of holder by the run that
+// started it.
+bool TripLockPassedDown(const TripLockHolder& holder);
 
 // Removes the lock the run holds, if any. Async-signal-safe: only unlink on a
 // path copied aside when the lock was taken, for a fatal-signal handler.

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/trip_state.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/script_console.h"
 #include "platform/signals.h"
 #include "platform/system.h"
@@ -36,18 +36,36 @@ void RunOn(Console& console, const std::string& command_tail) {
   RunTripex(tk, state, command_tail);
 }
 
-// Opens a dump file, or leaves it closed when none was asked for.
-bool OpenDump(const std::string& name, std::optional<FileDump>& dump) {
-  if (name.empty()) return true;
-  dump.emplace(name);
-  if (dump->Opened()) return true;
-  Complain("cannot write " + name);
-  return false;
-}
+// A dump file asked for with --screen, --attrs or --waits. The dumps are
+// gathered while the run goes and written whole when it ends, through the
+// platform's writer; a regular file is emptied before the run, so that a
+// name that cannot be written stops tripex before anything else happens.
+class DumpFile {
+ public:
+  explicit DumpFile(const std::string& name) : name_(name), path_(FullPath(name)) {}
 
-DumpOutput* OutputOf(std::optional<FileDump>& dump) {
-  return dump ? &*dump : nullptr;
-}
+  // A link is followed here, once: emptying the file it names replaces that
+  // file, and a link through /proc would name the one replaced afterwards.
+  bool Prepare() {
+    if (name_.empty()) return true;
+    FileStatus status;
+    if (OutputKindOf(path_, status) == OutputKind::kStream) return true;
+    path_ = OutputTarget(path_);
+    return Report(WriteOutputFile(path_, ""));
+  }
+  DumpOutput* Output() { return name_.empty() ? nullptr : &text_; }
+  bool Write() const { return name_.empty() || Report(WriteOutputFile(path_, text_.str())); }
+
+ private:
+  bool Report(const FileStatus& status) const {
+    if (!status.ok()) Complain("cannot write " + name_ + ": " + status.text);
+    return status.ok();
+  }
+
+  std::string name_;
+  std::string path_;  // from where tripex was started, the links followed
+  StringDump text_;
+};
 
 bool EnterFolderOf(CommandLine& line) {
   try {
@@ -76,16 +94,15 @@ int RunScripted(CommandLine& line) {
     return kExitUsage;
   }
 
-  std::optional<FileDump> screen, attrs, waits;
-  if (!OpenDump(line.screen_file, screen) || !OpenDump(line.attrs_file, attrs) ||
-      !OpenDump(line.waits_file, waits)) {
-    return kExitFailure;
-  }
+  DumpFile screen(line.screen_file), attrs(line.attrs_file), waits(line.waits_file);
+  if (!screen.Prepare() || !attrs.Prepare() || !waits.Prepare()) return kExitFailure;
   // Only now: the key and dump files are named from where tripex was started.
   if (!EnterFolderOf(line)) return kExitUsage;
+  const Environment environment = Environment::OfThisProcess();
   ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
-                        NoColorRequested());
-  console.SetDumpStreams(OutputOf(screen), OutputOf(attrs), OutputOf(waits));
+                        NoColorRequested(environment));
+  console.Env() = environment;
+  console.SetDumpStreams(screen.Output(), attrs.Output(), waits.Output());
   try {
     RunOn(console, line.command_tail);
   } catch (const ScriptEnded&) {
@@ -93,13 +110,9 @@ int RunScripted(CommandLine& line) {
   }
   console.Snap();
 
-  for (auto* dump : {&screen, &attrs, &waits}) {
-    if (*dump && !(*dump)->Close()) {
-      Complain("writing a screen dump failed");
-      return kExitFailure;
-    }
-  }
-  return 0;
+  bool written = true;
+  for (const DumpFile* dump : {&screen, &attrs, &waits}) written = dump->Write() && written;
+  return written ? 0 : kExitFailure;
 }
 
 int RunOnTerminal(CommandLine& line) {

@@ -118,7 +118,8 @@ class PtyRun {
     for (;;) {
       if (waitpid(child_, &status, WNOHANG) == child_) break;
       if (std::chrono::steady_clock::now() >= until) return -1;
-      if (master_ < 0 || !ReadSome(std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) {
+      if (master_ < 0 ||
+          !ReadSome(std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) {
         usleep(10000);
       }
     }
@@ -136,6 +137,7 @@ class PtyRun {
     tcgetattr(slave_, &now);
     return now;
   }
+
  private:
   // Reads what is there by until; false when nothing came.
   bool ReadSome(std::chrono::steady_clock::time_point until) {

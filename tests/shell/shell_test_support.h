@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "data/scratch_dir.h"
+#include "scratch_dir.h"
 #include "data/trip_state.h"
 #include "platform/script_console.h"
 #include "ui/screen.h"
