@@ -259,6 +259,32 @@ Walk WalkDialog() {
   return walk;
 }
 
+const char* Met(bool met) { return met ? "met" : "NOT met"; }
+
+// The figures beside their goals, readable at a glance.
+void PrintSummary(const Walk& tripex, const Walk* dialog) {
+  const double down = Average(tripex.downs);
+  std::printf("tripex on an 80 x 25 pseudo-terminal (%s), the demo trip's %d-Down walk:\n", kTerm, kDowns);
+  std::printf("  bytes a Down   %7.1f on average, %zu the largest  (goal: under 170 on average, %s)\n",
+              down, Largest(tripex.downs), Met(down < 170));
+  std::printf("  a clock tick   %7zu bytes, %.1f ms after the second  (goals: under 20 bytes, %s; "
+              "within 20 ms, %s)\n",
+              tripex.tick, tripex.tick_lag_ms, Met(tripex.tick < 20), Met(tripex.tick_lag_ms <= 20));
+  std::printf("  VmHWM          %7ld kB", tripex.vmhwm_kb);
+  if (dialog != nullptr) {
+    std::printf("  (goal: under dialog's %ld kB, %s)", dialog->vmhwm_kb,
+                Met(tripex.vmhwm_kb < dialog->vmhwm_kb));
+  }
+  std::printf("\n  first byte     %7.1f ms\n", tripex.first_byte_ms);
+  if (dialog != nullptr) {
+    std::printf("dialog: %.1f bytes a Down on average, %ld kB VmHWM, first byte after %.1f ms\n",
+                Average(dialog->downs), dialog->vmhwm_kb, dialog->first_byte_ms);
+  } else {
+    std::printf("dialog is not installed: no figures beside tripex's\n");
+  }
+  std::fflush(stdout);
+}
+
 void BM_TerminalDownWalk(benchmark::State& state) {
   Walk tripex;
   Walk dialog;
@@ -288,6 +314,7 @@ void BM_TerminalDownWalk(benchmark::State& state) {
     label += "; dialog is not installed";
   }
   state.SetLabel(label);
+  PrintSummary(tripex, with_dialog ? &dialog : nullptr);
 }
 BENCHMARK(BM_TerminalDownWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
