@@ -6,8 +6,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build
 
+# The release build links tripex statically: it starts sooner and needs
+# about half the memory (TRIPEX_LINK=dynamic links the shared libraries).
+TRIPEX_LINK ?= static
+
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_LINK=$(TRIPEX_LINK) >/dev/null
 	cmake --build build -j $(JOBS)
 
 test:
@@ -46,7 +50,8 @@ demo: build
 	cd demo && ../build/tripex
 
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_BENCH=ON >/dev/null
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_BENCH=ON \
+	  -DTRIPEX_LINK=$(TRIPEX_LINK) >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
 

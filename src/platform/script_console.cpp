@@ -80,7 +80,7 @@ CommandResult ScriptConsole::Print(const std::string& report) {
   return PrintReport(report, Env(), STDERR_FILENO);
 }
 
-void ScriptConsole::SetDumpStreams(std::ostream* screen, std::ostream* attrs, std::ostream* waits) {
+void ScriptConsole::SetDumpStreams(DumpOutput* screen, DumpOutput* attrs, DumpOutput* waits) {
   screen_out_ = screen;
   attrs_out_ = attrs;
   waits_out_ = waits;
@@ -101,12 +101,11 @@ int ScriptConsole::ReadInputKey() {
   }
 }
 
-void ScriptConsole::WriteDump(std::ostream* out, bool attrs, bool& first) {
+void ScriptConsole::WriteDump(DumpOutput* out, bool attrs, bool& first) {
   if (out == nullptr) return;
-  if (!first) *out << '\n';
+  if (!first) out->Write("\n");
   first = false;
-  *out << (attrs ? DumpAttributes(Video()) : DumpScreen(Video()));
-  out->flush();
+  out->Write(attrs ? DumpAttributes(Video()) : DumpScreen(Video()));
 }
 
 }  // namespace tripex

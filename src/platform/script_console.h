@@ -4,16 +4,39 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
 
 namespace tripex {
+
+// Where the screen dumps go.
+class DumpOutput {
+ public:
+  virtual ~DumpOutput() = default;
+  // Appends text; false when it could not be written.
+  virtual bool Write(std::string_view text) = 0;
+};
+
+// Dumps kept in memory, written out by the caller when the run ends.
+class StringDump : public DumpOutput {
+ public:
+  bool Write(std::string_view text) override {
+    text_ += text;
+    return true;
+  }
+  const std::string& str() const { return text_; }
+  void str(std::string text) { text_ = std::move(text); }
+
+ private:
+  std::string text_;
+};
 
 // One step of a key script: a key (PC key code) or a request for a dump.
 struct ScriptStep {
@@ -59,7 +82,7 @@ class ScriptConsole : public Console {
 
   // Where dumps go: <snap> and the final dump to screen/attrs, one dump at the
   // start of every WaitTicks to waits. Null streams are skipped.
-  void SetDumpStreams(std::ostream* screen, std::ostream* attrs, std::ostream* waits);
+  void SetDumpStreams(DumpOutput* screen, DumpOutput* attrs, DumpOutput* waits);
   // Appends a dump of the screen to the screen and attrs streams.
   void Snap();
 
@@ -75,16 +98,16 @@ class ScriptConsole : public Console {
   int ReadInputKey() override;
 
  private:
-  void WriteDump(std::ostream* out, bool attrs, bool& first);
+  void WriteDump(DumpOutput* out, bool attrs, bool& first);
 
   std::deque<ScriptStep> steps_;
   bool monochrome_;
   DateTime start_;
   std::uint32_t ticks_ = 0;
   int beeps_ = 0;
-  std::ostream* screen_out_ = nullptr;
-  std::ostream* attrs_out_ = nullptr;
-  std::ostream* waits_out_ = nullptr;
+  DumpOutput* screen_out_ = nullptr;
+  DumpOutput* attrs_out_ = nullptr;
+  DumpOutput* waits_out_ = nullptr;
   bool screen_first_ = true;
   bool attrs_first_ = true;
   bool waits_first_ = true;

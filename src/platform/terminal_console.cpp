@@ -9,6 +9,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
@@ -276,6 +277,8 @@ class TerminalConsole : public Console {
   // writes as well as showing it.
   CommandResult RunHandedOver(const std::vector<std::string>& argv,
                               const std::vector<std::string>& environment, bool keep_output);
+  // After a resize: the terminal's new size, to curses and to the writer.
+  void TakeTerminalSize();
   // Feeds one curses input to the decoder; false when there was none in time.
   bool ReadInput(int timeout_ms);
   // Feeds the decoder what curses has at once; false when it has nothing.
@@ -299,6 +302,7 @@ TerminalConsole::TerminalConsole() {
   Env() = Environment::OfThisProcess();
   ChooseUtf8Locale();
   InstallHandlers();
+  InstallResizeHandler();
   SaveTerminalAsFound(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
@@ -354,7 +358,7 @@ void TerminalConsole::WaitTicks(int ticks) {
     if (left <= std::chrono::nanoseconds::zero()) break;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     const timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
-    ppoll(&wake, wake.fd >= 0 ? 1 : 0, &wait, nullptr);
+    if (ppoll(&wake, wake.fd >= 0 ? 1 : 0, &wait, nullptr) < 0) Present();
     ThrowIfHungUp();
   }
 }
@@ -375,7 +379,17 @@ CursorWanted TerminalConsole::CursorAsWanted() const {
   return wanted;
 }
 
+void TerminalConsole::TakeTerminalSize() {
+  winsize size = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  // Whatever the new size, even the one it had, the terminal may have lost or
+  // moved what it showed: the screen is painted anew.
+  writer_->Resize(LINES, COLS);
+}
+
 void TerminalConsole::Present() {
+  if (TakeResize()) TakeTerminalSize();
   const std::string frame = writer_->Frame(Video(), CursorAsWanted());
   if (writer_->CursorStyleSent()) cursor_shape_set = 1;
   SendToTerminal(frame.data(), frame.size());
@@ -401,8 +415,8 @@ bool TerminalConsole::WaitForInput(std::chrono::nanoseconds timeout) {
     if (ready == 0) return false;
     if (ready < 0) {
       if (errno != EINTR) throw HangUp{SIGHUP};
-      // A resize interrupts the wait; curses has the KEY_RESIZE for it.
-      if (TakeCursesInput()) return true;
+      // A resize interrupts the wait: the screen is shown anew at once.
+      Present();
       continue;
     }
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw HangUp{SIGHUP};
@@ -424,8 +438,6 @@ bool TerminalConsole::TakeCursesInput() {
   empty_reads_ = 0;
   if (got == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
-      // Whatever the new size, the terminal may have lost or moved what it
-      // showed: the screen is painted anew.
       writer_->Resize(LINES, COLS);
       Present();
     } else {

@@ -8,12 +8,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace tripex {
 
@@ -44,12 +46,33 @@ std::string HostName() {
   return host;
 }
 
-// A holder of this host whose process is gone, or this very process (a lock
-// left by an earlier run whose process id came round again).
+bool AllDigitsText(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A run writes its lock's text right after making the file; one still empty
+// after this long was never finished.
+constexpr std::time_t kUnfinishedLockAge = 60;
+// When the lock file was last written; 0 when that cannot be told.
+std::time_t LockTime(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
+}
+
+// A holder of this host whose process is gone: no process has its id, the id
+// is this very process's, or the process with that id is another one than
+// the lock names (the id came round again, after a crash or a reboot).
 bool IsStale(const TripLockHolder& holder, const TripLockHolder& self) {
   if (holder.host.empty() || holder.host != self.host || holder.pid <= 0) return false;
   if (holder.pid == self.pid) return true;
-  return kill(static_cast<pid_t>(holder.pid), 0) != 0 && errno == ESRCH;
+  if (kill(static_cast<pid_t>(holder.pid), 0) != 0 && errno == ESRCH) return true;
+  if (holder.started.empty()) return false;
+  const std::string started = ProcessStartStamp(holder.pid);
+  return !started.empty() && started != holder.started;
+}
+
+bool IsUnfinished(const std::string& text, std::time_t lock_time) {
+  return text.empty() && lock_time != 0 && std::time(nullptr) - lock_time > kUnfinishedLockAge;
 }
 
 FileStatus WriteText(int fd, const std::string& text) {
@@ -80,25 +103,59 @@ std::string TripLockName(const std::string& trip_name) {
 }
 
 std::string TripLockText(const TripLockHolder& holder) {
-  return holder.host + " " + std::to_string(holder.pid) + "\n";
+  std::string text = holder.host + " " + std::to_string(holder.pid);
+  if (!holder.started.empty()) text += " " + holder.started;
+  return text + "\n";
 }
 
 TripLockHolder ParseTripLockText(const std::string& text) {
   const std::size_t blank = text.find(' ');
   if (blank == 0 || blank == std::string::npos) return {};
   const std::string host = text.substr(0, blank);
-  std::string digits = text.substr(blank + 1);
-  if (!digits.empty() && digits.back() == '\n') digits.pop_back();
+  std::string rest = text.substr(blank + 1);
+  if (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  const std::size_t second_blank = rest.find(' ');
+  const std::string digits = rest.substr(0, second_blank);
+  const std::string started = second_blank == std::string::npos ? "" : rest.substr(second_blank + 1);
   if (digits.empty() || digits.size() > 9 ||
       digits.find_first_not_of("0123456789") != std::string::npos ||
-      host.find_first_of("\n\r\t") != std::string::npos) {
+      host.find_first_of("\n\r\t") != std::string::npos ||
+      (second_blank != std::string::npos && started.empty()) ||
+      started.find_first_of(" \n\r\t") != std::string::npos) {
     return {};
   }
-  return {host, std::stol(digits)};
+  return {host, std::stol(digits), started};
+}
+
+std::string ProcessStartStamp(long pid) {
+  std::string boot_id;
+  std::string process_stat;
+  if (!ReadWholeFile("/proc/sys/kernel/random/boot_id", boot_id).ok() ||
+      !ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", process_stat).ok()) {
+    return {};
+  }
+  while (!boot_id.empty() && (boot_id.back() == '\n' || boot_id.back() == ' ')) boot_id.pop_back();
+  // The command name may hold blanks and parentheses: the fields are
+  // counted from its closing parenthesis. The state is field 3, the start
+  // time (clock ticks since the boot) field 22.
+  std::size_t at = process_stat.rfind(')');
+  if (at == std::string::npos) return {};
+  // at: the blank before field 3, then before each next field up to 22.
+  for (int field = 3; field <= 22 && at != std::string::npos; ++field) {
+    at = process_stat.find(' ', at + 1);
+  }
+  if (at == std::string::npos) return {};
+  const std::string ticks = process_stat.substr(at + 1, process_stat.find(' ', at + 1) - at - 1);
+  if (boot_id.empty() || boot_id.find_first_of(" \t\r\n") != std::string::npos ||
+      !AllDigitsText(ticks)) {
+    return {};
+  }
+  return boot_id + ":" + ticks;
 }
 
 TripLockHolder ThisTripLockHolder() {
-  return {HostName(), static_cast<long>(getpid())};
+  const long pid = static_cast<long>(getpid());
+  return {HostName(), pid, ProcessStartStamp(pid)};
 }
 
 TripLockResult TripLock::Take(const std::string& trip_name) {
@@ -131,11 +188,14 @@ TripLockResult TripLock::Take(const std::string& trip_name) {
       return result;
     }
     std::string text;
+    const std::time_t lock_time = LockTime(path);
     const FileStatus read = ReadWholeFile(path, text);
     if (!read.ok() && read.code == ENOENT) continue;  // let go of meanwhile
     result.outcome = TripLockOutcome::HeldByOther;
     result.holder = ParseTripLockText(text);
-    if (!read.ok() || !IsStale(result.holder, self)) return result;
+    if (!read.ok() || !(IsStale(result.holder, self) || IsUnfinished(text, lock_time))) {
+      return result;
+    }
     // Remove only the stale lock judged above, not one made since.
     std::string again;
     if (ReadWholeFile(path, again).ok() && again == text) unlink(path.c_str());

@@ -21,9 +21,16 @@ std::string TripLockName(const std::string& trip_name);
 struct TripLockHolder {
   std::string host;
   long pid = 0;
+  // Which process of that id: see ProcessStartStamp; empty when not known.
+  std::string started;
 };
 
-// The lock's text for this run: host, a blank, the process id.
+// What tells a process of this host from a later one with the same id: the
+// boot and its start within it. Empty when that cannot be told (no /proc).
+std::string ProcessStartStamp(long pid);
+
+// The lock's text for this run: host, a blank, the process id, and a blank
+// and its start stamp when known.
 std::string TripLockText(const TripLockHolder& holder);
 TripLockHolder ParseTripLockText(const std::string& text);
 // This host and process.

@@ -2,9 +2,7 @@
 // terminal, or a key script for --keys) and runs the program on it.
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,11 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+
+// The program's messages on the standard streams; iostreams are left out of
+// the program, which saves their start-up and memory.
+void Say(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+void Complain(const std::string& text) { Say(stderr, "tripex: " + text + "\n"); }
 
 void RunOn(Console& console, const std::string& command_tail) {
   Toolkit tk(console);
@@ -50,18 +53,18 @@ class DumpFile {
     path_ = OutputTarget(path_);
     return Report(WriteOutputFile(path_, ""));
   }
-  std::ostream* Stream() { return name_.empty() ? nullptr : &text_; }
+  DumpOutput* Output() { return name_.empty() ? nullptr : &text_; }
   bool Write() const { return name_.empty() || Report(WriteOutputFile(path_, text_.str())); }
 
  private:
   bool Report(const FileStatus& status) const {
-    if (!status.ok()) std::cerr << "tripex: cannot write " << name_ << ": " << status.text << "\n";
+    if (!status.ok()) Complain("cannot write " + name_ + ": " + status.text);
     return status.ok();
   }
 
   std::string name_;
   std::string path_;  // from where tripex was started, the links followed
-  std::ostringstream text_;
+  StringDump text_;
 };
 
 bool EnterFolderOf(CommandLine& line) {
@@ -69,7 +72,7 @@ bool EnterFolderOf(CommandLine& line) {
     EnterTripFolder(line);
     return true;
   } catch (const CommandLineError& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return false;
   }
 }
@@ -79,7 +82,7 @@ int RunScripted(CommandLine& line) {
   if (!line.keys_file.empty()) {
     FileStatus status = ReadWholeFile(line.keys_file, notation);
     if (!status.ok()) {
-      std::cerr << "tripex: cannot read " << line.keys_file << ": " << status.text << "\n";
+      Complain("cannot read " + line.keys_file + ": " + status.text);
       return kExitUsage;
     }
   }
@@ -87,7 +90,7 @@ int RunScripted(CommandLine& line) {
   try {
     steps = ParseKeyNotation(notation);
   } catch (const std::invalid_argument& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return kExitUsage;
   }
 
@@ -99,7 +102,7 @@ int RunScripted(CommandLine& line) {
   ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
                         NoColorRequested(environment));
   console.Env() = environment;
-  console.SetDumpStreams(screen.Stream(), attrs.Stream(), waits.Stream());
+  console.SetDumpStreams(screen.Output(), attrs.Output(), waits.Output());
   try {
     RunOn(console, line.command_tail);
   } catch (const ScriptEnded&) {
@@ -133,7 +136,7 @@ int RunOnTerminal(CommandLine& line) {
   // Ended by a hang-up or SIGTERM: end as the signal would have.
   if (hang_up != 0) EndWithSignal(hang_up);
   if (failure.empty()) return 0;
-  std::cerr << "tripex: " << failure << "\n";
+  Complain(failure);
   return kExitFailure;
 }
 
@@ -142,15 +145,15 @@ int Main(const std::vector<std::string>& args) {
   try {
     line = ParseCommandLine(args);
   } catch (const CommandLineError& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return kExitUsage;
   }
   if (line.help) {
-    std::cout << UsageText();
+    Say(stdout, UsageText());
     return 0;
   }
   if (line.version) {
-    std::cout << "tripex " << TRIPEX_VERSION << "\n";
+    Say(stdout, std::string("tripex ") + TRIPEX_VERSION + "\n");
     return 0;
   }
   if (line.print_mode != PrintMode::kNone) return RunPrintMode(line);
@@ -158,7 +161,7 @@ int Main(const std::vector<std::string>& args) {
     try {
       return RunScripted(line);
     } catch (const std::exception& error) {
-      std::cerr << "tripex: " << error.what() << "\n";
+      Complain(error.what());
       return kExitFailure;
     }
   }

@@ -79,7 +79,7 @@ TEST(ScriptConsole, ShouldTypeOneScriptKeyPerPollAfterPushedKeys) {
 }
 
 TEST(ScriptConsole, ShouldEndAfterATrailingSnap) {
-  std::ostringstream screen;
+  StringDump screen;
   ScriptConsole console(ParseKeyNotation("<snap>"));
   console.SetDumpStreams(&screen, nullptr, nullptr);
   EXPECT_THROW(console.PollKey(), ScriptEnded);
@@ -87,7 +87,7 @@ TEST(ScriptConsole, ShouldEndAfterATrailingSnap) {
 }
 
 TEST(ScriptConsole, ShouldDumpTheScreenAtTheStartOfEveryWait) {
-  std::ostringstream waits, screen;
+  StringDump waits, screen;
   ScriptConsole console({});
   console.SetDumpStreams(&screen, nullptr, &waits);
   console.Video().Char(1, 1) = 'S';

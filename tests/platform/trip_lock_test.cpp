@@ -3,12 +3,15 @@
 #include "platform/trip_lock.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,10 +63,10 @@ struct HeldCase {
 TEST_F(TripLockTest, LockFoundIsTakenOverOnlyWhenItsProcessIsGoneFromThisHost) {
   const std::string host = ThisTripLockHolder().host;
   const std::vector<HeldCase> cases = {
-      {"LiveProcessHere", TripLockText({host, static_cast<long>(getppid())}),
+      {"LiveProcessHere", TripLockText({host, static_cast<long>(getppid()), ""}),
        TripLockOutcome::HeldByOther, host},
-      {"GoneProcessHere", TripLockText({host, GonePid()}), TripLockOutcome::Taken, host},
-      {"OtherHost", TripLockText({"elsewhere", GonePid()}), TripLockOutcome::HeldByOther,
+      {"GoneProcessHere", TripLockText({host, GonePid(), ""}), TripLockOutcome::Taken, host},
+      {"OtherHost", TripLockText({"elsewhere", GonePid(), ""}), TripLockOutcome::HeldByOther,
        "elsewhere"},
       {"Empty", "", TripLockOutcome::HeldByOther, ""},
       {"Garbled", host + " 12ab\n", TripLockOutcome::HeldByOther, ""},
@@ -85,6 +88,70 @@ TEST_F(TripLockTest, LockFoundIsTakenOverOnlyWhenItsProcessIsGoneFromThisHost) {
     if (c.outcome != TripLockOutcome::Taken) {
       EXPECT_EQ(ReadBytes(kLock), c.text) << c.label;
     }
+  }
+}
+
+// Sets the lock file's time seconds_ago into the past.
+void AgeLock(int seconds_ago) {
+  const std::time_t then = std::time(nullptr) - seconds_ago;
+  const timespec times[2] = {{then, 0}, {then, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, kLock, times, 0), 0);
+}
+
+// A process id that came round again (after a crash, or a reboot) belongs to
+// another process than the one the lock names: the lock's own process is
+// gone. A lock that stayed empty for a minute was never finished (its run
+// crashed, or the power went before its text reached the disk).
+TEST_F(TripLockTest, LockOfAProcessIdThatCameRoundAgainOrLeftEmptyIsTakenOver) {
+  const std::string host = ThisTripLockHolder().host;
+  ASSERT_FALSE(ThisTripLockHolder().started.empty()) << "no /proc to tell processes apart";
+  const pid_t newcomer = fork();
+  if (newcomer == 0) {
+    pause();
+    _exit(0);
+  }
+  const long pid = static_cast<long>(newcomer);
+  struct Case {
+    const char* label;
+    std::string text;
+    int age;  // seconds since the lock was made
+    TripLockOutcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {"IdCameRound", TripLockText({host, pid, "an-earlier-boot:12345"}), 0,
+       TripLockOutcome::Taken},
+      {"IdOfItsOwnProcess", TripLockText({host, pid, ProcessStartStamp(pid)}), 0,
+       TripLockOutcome::HeldByOther},
+      {"OtherHostIdCameRound", TripLockText({"elsewhere", pid, "an-earlier-boot:12345"}), 0,
+       TripLockOutcome::HeldByOther},
+      {"EmptyForAnHour", "", 3600, TripLockOutcome::Taken},
+      {"EmptyJustMade", "", 0, TripLockOutcome::HeldByOther},
+      {"GarbledForAnHour", host + " 12ab\n", 3600, TripLockOutcome::HeldByOther},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(kLock, c.text);
+    AgeLock(c.age);
+    TripLock lock;
+    EXPECT_EQ(lock.Take(kTrip).outcome, c.outcome) << c.label;
+    if (c.outcome == TripLockOutcome::Taken) {
+      EXPECT_EQ(ReadBytes(kLock), TripLockText(ThisTripLockHolder())) << c.label;
+    } else {
+      EXPECT_EQ(ReadBytes(kLock), c.text) << c.label;
+    }
+  }
+  kill(newcomer, SIGKILL);
+  waitpid(newcomer, nullptr, 0);
+}
+
+TEST_F(TripLockTest, LockTextNamesHostProcessAndItsStart) {
+  const TripLockHolder self = ThisTripLockHolder();
+  EXPECT_EQ(ParseTripLockText(TripLockText(self)).started, self.started);
+  EXPECT_EQ(ParseTripLockText(TripLockText(self)).pid, self.pid);
+  // A lock without the start stamp still names its holder.
+  EXPECT_EQ(ParseTripLockText("vm 42\n").host, "vm");
+  EXPECT_EQ(ParseTripLockText("vm 42\n").started, "");
+  for (const char* garbled : {"vm 42 \n", "vm 42 a b\n", "vm x1 a\n"}) {
+    EXPECT_EQ(ParseTripLockText(garbled).host, "") << garbled;
   }
 }
 
@@ -126,8 +193,8 @@ TEST_F(TripLockTest, TheHeldLockIsHandedDownThroughTheEnvironment) {
   EXPECT_FALSE(TripLockPassedDown(holder));
   ASSERT_EQ(setenv(kTripLockVariable, value.c_str(), 1), 0);
   EXPECT_TRUE(TripLockPassedDown(holder));
-  EXPECT_FALSE(TripLockPassedDown({holder.host, holder.pid + 1}));
-  EXPECT_FALSE(TripLockPassedDown({"elsewhere", holder.pid}));
+  EXPECT_FALSE(TripLockPassedDown({holder.host, holder.pid + 1, holder.started}));
+  EXPECT_FALSE(TripLockPassedDown({"elsewhere", holder.pid, holder.started}));
   EXPECT_FALSE(TripLockPassedDown({}));
   ASSERT_EQ(setenv(kTripLockVariable, "", 1), 0);
   EXPECT_FALSE(TripLockPassedDown({}));

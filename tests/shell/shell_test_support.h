@@ -37,7 +37,7 @@ class ShellTest : public ScratchDirTest {
   TripState state;
   std::unique_ptr<ScriptConsole> console;
   std::unique_ptr<Toolkit> tk;
-  std::ostringstream waits;
+  StringDump waits;
 };
 
 }  // namespace tripex::shell_test

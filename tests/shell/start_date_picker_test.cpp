@@ -89,7 +89,7 @@ TEST_F(PickStartDateTest, RefusedYears) {
 
 TEST_F(PickStartDateTest, TheCaptionShowsTheYear) {
   Type("<Ins>2027<Enter><snap><Esc>");
-  std::ostringstream screens;
+  StringDump screens;
   console->SetDumpStreams(&screens, nullptr, nullptr);
   SetWorkingYear(state, 2026);
   PickStartDate(*tk, state);
@@ -99,7 +99,7 @@ TEST_F(PickStartDateTest, TheCaptionShowsTheYear) {
 // F1 offers the picker's own commands, and "Insert=Change Year" acts as Ins.
 TEST_F(PickStartDateTest, F1OffersThePickersCommands) {
   Type("<F1><snap>I1995<Enter><Enter>");
-  std::ostringstream screens;
+  StringDump screens;
   console->SetDumpStreams(&screens, nullptr, nullptr);
   SetWorkingYear(state, 2026);
   PickStartDate(*tk, state);

@@ -62,7 +62,7 @@ struct VoucherRun {
   ScriptConsole console;
   Toolkit tk;
   TripState state;
-  std::ostringstream waits;  // a dump at every timed wait: the message boxes
+  StringDump waits;  // a dump at every timed wait: the message boxes
 };
 
 }  // namespace tripex
