@@ -72,14 +72,9 @@ class PtyRun {
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("NO_COLOR");
-      // Under the sanitizers their own handlers would take the fatal signals
-      // that tripex gives the terminal back on; tripex is to have them.
-      for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        const char* before = getenv(name);
-        std::string options = before != nullptr ? std::string(before) + ":" : std::string();
-        options += "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
-        setenv(name, options.c_str(), 1);
-      }
+      // Under the sanitizers the fatal signals are tripex's own to handle,
+      // as in a plain build.
+      setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0", 1);
       execl(TRIPEX_BINARY, TRIPEX_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
