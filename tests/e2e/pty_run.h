@@ -72,6 +72,14 @@ class PtyRun {
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("NO_COLOR");
+      // In a sanitizer build the program's own handlers of the fatal
+      // signals are under test, not the sanitizer's reports.
+      const char* sanitizer = getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS",
+             (std::string(sanitizer ? sanitizer : "") +
+              ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0")
+                 .c_str(),
+             1);
       execl(TRIPEX_BINARY, TRIPEX_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -118,7 +126,8 @@ class PtyRun {
     for (;;) {
       if (waitpid(child_, &status, WNOHANG) == child_) break;
       if (std::chrono::steady_clock::now() >= until) return -1;
-      if (master_ < 0 || !ReadSome(std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) {
+      if (master_ < 0 ||
+          !ReadSome(std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) {
         usleep(10000);
       }
     }
@@ -136,6 +145,7 @@ class PtyRun {
     tcgetattr(slave_, &now);
     return now;
   }
+
  private:
   // Reads what is there by until; false when nothing came.
   bool ReadSome(std::chrono::steady_clock::time_point until) {

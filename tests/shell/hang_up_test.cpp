@@ -75,7 +75,8 @@ class HangUpTest : public ScratchDirTest {};
 TEST_F(HangUpTest, UnsavedChangesGoToTheSavAndTheLockIsReleased) {
   const std::string trip = Trip({Item("260308", 1200)});
   const std::string older_sav = Trip({Item("260308", 4400)});
-  const std::string live_lock = TripLockText({ThisTripLockHolder().host, getppid(), ProcessStartStamp(getppid())});
+  const std::string live_lock =
+      TripLockText({ThisTripLockHolder().host, getppid(), ProcessStartStamp(getppid())});
   // "+" on the amount column raises it by 1.00.
   const std::string edit = "<Tab><Tab><Tab>+";
   const std::vector<HangUpCase> cases = {
