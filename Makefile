@@ -2,12 +2,16 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test demo bench install sanitize fuzz fuzz-run clean
+.PHONY: all build test demo bench install sanitize fuzz fuzz-run soak clean
 
 all: build
 
+# The release build links tripex statically: it starts sooner and needs
+# about half the memory (TRIPEX_LINK=dynamic links the shared libraries).
+TRIPEX_LINK ?= static
+
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_LINK=$(TRIPEX_LINK) >/dev/null
 	cmake --build build -j $(JOBS)
 
 test:
@@ -31,17 +35,34 @@ fuzz:
 fuzz-run: fuzz
 	fuzz/run_fuzzers.sh build-fuzz $(SECONDS)
 
+# The random-key soak, under the sanitizers; not part of make test.
+KEYS ?= 1000000
+SEED ?= 1
+soak:
+	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIPEX_TESTS=OFF -DTRIPEX_SOAK=ON \
+	  -DTRIPEX_SANITIZE=address,undefined >/dev/null
+	cmake --build build-soak -j $(JOBS) --target key_soak
+	rm -rf build-soak/soak-folder
+	build-soak/key_soak $(KEYS) $(SEED) build-soak/soak-folder
+
 demo: build
 	@if [ ! -d demo ]; then cp -r examples demo; fi
 	cd demo && ../build/tripex
 
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_BENCH=ON >/dev/null
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_BENCH=ON \
+	  -DTRIPEX_LINK=$(TRIPEX_LINK) >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
 
+# make install PREFIX=/usr DESTDIR=/tmp/stage: the binaries, the man pages and
+# the examples under DESTDIR/PREFIX.
 install: build
-	cmake --install build --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# A Debian package of the same files under /usr, made by CPack in build/.
+package: build
+	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-asan build-bench build-fuzz
+	rm -rf build build-test build-asan build-bench build-fuzz build-soak

@@ -42,11 +42,11 @@ void FillTrip(TripState& state) {
     std::string line = ItemTemplate();
     const int day = (i - 1) / 4 % 28 + 1;
     const int month = (i - 1) / 112 % 12 + 1;
-    line.replace(0, 6, "26" + TwoDigits(month) + TwoDigits(day));
-    line[7] = i % 3 == 0 ? 'C' : 'P';
-    line[9] = types[i % types.size()];
-    line.replace(11, 7, FormatAmount7(i * 37 % 50000 + 100).substr(0, 7));
-    if (i % 2 == 0) line.replace(19, 12, "Bench item  ");
+    SetItemDate(line, "26" + TwoDigits(month) + TwoDigits(day));
+    SetItemAllocation(line, i % 3 == 0 ? 'C' : 'P');
+    SetItemType(line, types[i % types.size()]);
+    SetItemAmount(line, i * 37 % 50000 + 100);
+    if (i % 2 == 0) SetItemDescription(line, "Bench item");
     state.ItemList[i] = line;
   }
 }
@@ -67,7 +67,7 @@ void BM_GridSession(benchmark::State& bench) {
     int start = 0;
     bench.ResumeTiming();
     try {
-      ListBrowser(tk, state, state.ItemList, "", start);
+      ListBrowser(tk, state, state.ItemList, "", start, GridCommands());
     } catch (const ScriptEnded&) {
     }
     benchmark::DoNotOptimize(console.Video().Bytes());

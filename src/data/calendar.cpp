@@ -38,6 +38,27 @@ DateParts SplitDate(const std::string& date) {
   return {part(0), part(2), part(4)};
 }
 
+// True when line a's date sorts before line b's: by unsigned character, a
+// shorter date before a longer one that starts the same.
+bool DateBefore(std::string_view a, std::string_view b) {
+  const std::string_view x = ItemDate(a);
+  const std::string_view y = ItemDate(b);
+  if (x.size() == 6 && y.size() == 6) {
+    // Both whole: the six characters as one big-endian number.
+    std::uint64_t kx = 0;
+    std::uint64_t ky = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+      kx = (kx << 8) | static_cast<unsigned char>(x[k]);
+      ky = (ky << 8) | static_cast<unsigned char>(y[k]);
+    }
+    return kx < ky;
+  }
+  for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
+    if (x[k] != y[k]) return static_cast<unsigned char>(x[k]) < static_cast<unsigned char>(y[k]);
+  }
+  return x.size() < y.size();
+}
+
 }  // namespace
 
 int FullYear(int two_digit_year) {
@@ -117,6 +138,15 @@ std::string StepDate(const Calendar& calendar, const std::string& date, int step
 void SortItemsByDate(TextList& items, int n) {
   n = std::min(n, ListCapacity(items));
   if (n < 2) return;
+  // Items in date order already (as a trip file's usually are) would come
+  // through the passes without a single swap. Dates compare as the packed
+  // keys below do: by unsigned character, a shorter line first.
+  bool in_order = true;
+  for (int i = 1; i < n && in_order; ++i) {
+    in_order =
+        !DateBefore(items[static_cast<std::size_t>(i + 1)], items[static_cast<std::size_t>(i)]);
+  }
+  if (in_order) return;
   // The passes run on the dates packed into integers, with the same
   // comparisons and swaps as on the lines, so equal dates end up exactly where
   // the line-by-line sort leaves them; the lines move once at the end. Each

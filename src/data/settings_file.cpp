@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "data/text_helpers.h"
 
@@ -77,6 +78,38 @@ FileStatus WriteSettings(const Settings& settings) {
                      DecimalText(settings.CentsPerMile) + kLineEnd +
                      DecimalText(settings.CurrentYear) + kLineEnd;
   return WriteIfChanged(kSettingsFileName, text);
+}
+
+bool CurrencyListFull(const CurrencyList& list) {
+  return list.Count() >= list.Capacity;
+}
+
+int AddCurrency(CurrencyList& list, const std::string& entry) {
+  const std::string key = entry.substr(0, 4);
+  auto& entries = list.Entries;
+  auto place = std::find_if(entries.begin(), entries.end(),
+                            [&](const std::string& e) { return e.substr(0, 4) > key; });
+  place = entries.insert(place, entry);
+  return static_cast<int>(place - entries.begin()) + 1;
+}
+
+int ChangeCurrency(CurrencyList& list, int index, const std::string& entry) {
+  auto& entries = list.Entries;
+  int i = index;
+  entries[i - 1] = entry;
+  while (i < list.Count() && entries[i] < entries[i - 1]) {
+    std::swap(entries[i], entries[i - 1]);
+    ++i;
+  }
+  while (i > 1 && entries[i - 2] > entries[i - 1]) {
+    std::swap(entries[i - 2], entries[i - 1]);
+    --i;
+  }
+  return i;
+}
+
+void RemoveCurrency(CurrencyList& list, int index) {
+  list.Entries.erase(list.Entries.begin() + (index - 1));
 }
 
 CurrencyList ReadCurrencyList() {

@@ -35,6 +35,14 @@ struct CurrencyList {
   int Count() const { return static_cast<int>(Entries.size()); }
 };
 
+// Edits that keep the list in its order; index is 1-based, and each gives
+// the position the entry took. A new entry goes before the first whose first
+// four characters sort after its own; a changed one moves to its place.
+bool CurrencyListFull(const CurrencyList& list);
+int AddCurrency(CurrencyList& list, const std::string& entry);
+int ChangeCurrency(CurrencyList& list, int index, const std::string& entry);
+void RemoveCurrency(CurrencyList& list, int index);
+
 CurrencyList ReadCurrencyList();
 // Writes the list back only when the file existed at start and still does,
 // and only when its bytes would change.

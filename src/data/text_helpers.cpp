@@ -20,24 +20,47 @@ std::string LastChars(std::string_view text, std::size_t count) {
 }
 
 // Amount text with digits digit characters before the point is cut from:
-// the same steps for the 7- and the 8-character forms.
-std::string FormatAmount(std::int32_t cents, std::size_t digits) {
+// the same steps for the 7- and the 8-character forms, written into the
+// caller's buffer (digits + 2 characters) so that no string is built.
+std::string_view FormatAmountInto(char* buffer, std::int32_t cents, std::size_t digits) {
   // The last digits characters of blanks and the decimal text, with the point
-  // put in before the last two; built in place, since the grid and the
-  // trip file call this for every amount.
-  char decimal[16];
-  const auto [end, error] = std::to_chars(decimal, decimal + sizeof decimal, cents);
-  (void)error;
-  const auto length = static_cast<std::size_t>(end - decimal);
-  std::string s(digits + 1, ' ');
-  for (std::size_t k = 0; k < digits && k < length; ++k) {
+  // put in before the last two. buffer[0] is room for a sign in front. The
+  // decimal text is taken from its end, a digit at a time, and its "-" after
+  // the digits.
+  char* s = buffer + 1;
+  std::fill_n(s, digits + 1, ' ');
+  const bool negative = cents < 0;
+  std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(cents) : static_cast<std::uint32_t>(cents);
+  bool has_sign = false;
+  bool digits_done = false;
+  for (std::size_t k = 0; k < digits; ++k) {
+    char c;
+    if (!digits_done) {
+      c = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+      digits_done = magnitude == 0;
+    } else if (negative && !has_sign) {
+      c = '-';
+      has_sign = true;
+    } else {
+      break;
+    }
     const std::size_t position = digits - 1 - k;
-    s[position < digits - 2 ? position : position + 1] = decimal[length - 1 - k];
+    s[position < digits - 2 ? position : position + 1] = c;
   }
   s[digits - 2] = '.';
   if (s[digits - 1] == ' ') s[digits - 1] = '0';
-  if (cents < 0 && s.find('-') == std::string::npos) s.insert(0, 1, '-');
-  return s;
+  if (negative && !has_sign) {
+    buffer[0] = '-';
+    return std::string_view(buffer, digits + 2);
+  }
+  return std::string_view(s, digits + 1);
+}
+
+std::string FormatAmount(std::int32_t cents, std::size_t digits) {
+  char buffer[kAmount8Room];
+  return std::string(FormatAmountInto(buffer, cents, digits));
 }
 
 // A plain decimal text ("-0.500", "12.000") in its shortest form.
@@ -111,8 +134,8 @@ std::string DecimalText(long long value) {
 std::string DecimalText(long long units, int scale) {
   if (scale <= 0) return DecimalText(units);
   const auto places = static_cast<std::size_t>(scale);
-  const unsigned long long magnitude =
-      units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+  const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                                 : static_cast<unsigned long long>(units);
   std::string digits = std::to_string(magnitude);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   digits.insert(digits.size() - places, 1, '.');
@@ -123,14 +146,58 @@ std::string FormatAmount7(std::int32_t cents) {
   return FormatAmount(cents, 6);
 }
 
+std::string_view FormatAmount7(std::int32_t cents, char (&buffer)[kAmount7Room]) {
+  return FormatAmountInto(buffer, cents, 6);
+}
+
 std::string FormatAmount8(std::int32_t cents) {
   return FormatAmount(cents, 7);
 }
 
 std::int32_t ParseAmount(std::string_view amount7) {
-  std::string digits(amount7.substr(0, 4));
-  digits += LastChars(amount7.size() > 4 ? amount7.substr(4) : std::string_view(), 2);
-  return IntegerValue(digits);
+  // The first four characters and the last two of the rest, joined on the
+  // stack: the trip file reads every item's amount through here.
+  const std::string_view whole = amount7.substr(0, 4);
+  std::string_view rest = amount7.size() > 4 ? amount7.substr(4) : std::string_view();
+  if (rest.size() > 2) rest.remove_prefix(rest.size() - 2);
+  char digits[6];
+  std::copy(rest.begin(), rest.end(), std::copy(whole.begin(), whole.end(), digits));
+  return IntegerValue(std::string_view(digits, whole.size() + rest.size()));
+}
+
+namespace {
+
+// The cents of a text of blanks around an optional sign, digits and at most
+// two decimals; -1000000000 when it is no such text or out of the range.
+constexpr std::int64_t kNoAmount = -1000000000;
+std::int64_t ShownCents(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  const std::size_t end = text.find_last_not_of(' ') + 1;
+  if (i == std::string_view::npos) return kNoAmount;
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  auto digit = [&](std::size_t at) { return at < end && text[at] >= '0' && text[at] <= '9'; };
+  std::int64_t whole = 0;
+  int digits = 0;
+  for (; digit(i) && digits < 7; ++i, ++digits) whole = whole * 10 + (text[i] - '0');
+  std::int64_t cents = 0;
+  int decimals = 0;
+  if (i < end && text[i] == '.') {
+    for (++i; digit(i) && decimals < 2; ++i, ++decimals) cents = cents * 10 + (text[i] - '0');
+  }
+  if (i != end || digits + decimals == 0) return kNoAmount;
+  if (decimals == 1) cents *= 10;
+  const std::int64_t value = (negative ? -1 : 1) * (whole * 100 + cents);
+  return value < -99999 || value > 999999 ? kNoAmount : value;
+}
+
+}  // namespace
+
+std::string StoredAmountText(std::string_view edited) {
+  const std::int32_t read = ParseAmount(edited);
+  const std::int64_t shown = ShownCents(edited);
+  if (shown == read) return std::string(edited);
+  return FormatAmount7(shown == kNoAmount ? read : static_cast<std::int32_t>(shown)).substr(0, 7);
 }
 
 std::string PadDecimals(std::string_view number, int width) {

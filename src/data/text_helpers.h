@@ -21,8 +21,20 @@ std::string DecimalText(long long value);
 std::string DecimalText(long long units, int scale);
 
 std::string FormatAmount7(std::int32_t cents);
+// The same text in a buffer of the caller's, for loops over every item.
+constexpr std::size_t kAmount7Room = 8;
+constexpr std::size_t kAmount8Room = 9;
+std::string_view FormatAmount7(std::int32_t cents, char (&buffer)[kAmount7Room]);
 std::string FormatAmount8(std::int32_t cents);
 std::int32_t ParseAmount(std::string_view amount7);
+// An edited amount text made into the one the program stores. Editing can
+// leave a number out of its NNNN.NN places ("799.62 " once the first blank
+// was deleted), which ParseAmount would read as 7.99. A text that ParseAmount
+// reads as the number it shows stays as it is; one that shows another decimal
+// number of -999.99 .. 9999.99 becomes FormatAmount7 of that number; any other
+// FormatAmount7 of what ParseAmount reads. The grid, the totals and the file
+// then agree on the amount shown.
+std::string StoredAmountText(std::string_view edited);
 
 // The number text right-aligned in width characters with exactly two decimals.
 std::string PadDecimals(std::string_view number, int width);

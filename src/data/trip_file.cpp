@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "data/calendar.h"
@@ -16,17 +17,9 @@ namespace {
 
 constexpr std::size_t kRecordLength = 11;
 constexpr std::size_t kHeaderRecords = kTripHeaderLength / kRecordLength;
-constexpr std::size_t kDescriptionStart = 19;  // position 20
 // Date, allocation, type and amount: the bytes of a record that stand for
 // what the item line shows (the flag only says whether a description follows).
 constexpr std::size_t kRecordFields = 9;
-
-// The bytes at offset..offset+length; what lies past the end reads as blanks.
-std::string BytesOrBlanks(const std::string& bytes, std::size_t offset, std::size_t length) {
-  std::string result = offset < bytes.size() ? bytes.substr(offset, length) : std::string();
-  result.resize(length, ' ');
-  return result;
-}
 
 std::uint8_t Byte(const std::string& bytes, std::size_t offset) {
   return static_cast<std::uint8_t>(bytes[offset]);
@@ -44,41 +37,94 @@ std::int16_t ReadInt16(const std::string& bytes, std::size_t offset) {
   return static_cast<std::int16_t>(value);
 }
 
-void AppendInt(std::string& bytes, std::uint32_t value, int length) {
-  for (int i = 0; i < length; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+void PutInt(char* at, std::uint32_t value, int length) {
+  for (int i = 0; i < length; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// The byte stored for a two-digit field of the date: its integer value.
-char DateByte(const std::string& line, std::size_t at) {
-  return static_cast<char>(static_cast<std::uint32_t>(IntegerValue(line.substr(at, 2))) & 0xFF);
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// The 11-byte record of an item line, and its three description records
-// when the description holds anything but blanks.
-std::string EncodeRecord(const std::string& item_line) {
-  const std::string line = PadRight(item_line, kItemLineLength);
-  std::string bytes;
-  bytes += DateByte(line, 0);
-  bytes += DateByte(line, 2);
-  bytes += DateByte(line, 4);
-  bytes += line[7];
-  bytes += line[9];
-  AppendInt(bytes, static_cast<std::uint32_t>(ParseAmount(std::string_view(line).substr(11, 7))),
-            4);
-  const std::string description = line.substr(kDescriptionStart);
-  const bool has_description = description.find_first_not_of(' ') != std::string::npos;
-  AppendInt(bytes, has_description ? 0xFFFF : 0, 2);
-  if (has_description) bytes += description;
-  return bytes;
+// The byte stored for a two-digit part of the date: its integer value. Two
+// digits, as nearly every date has them, are read at once.
+inline char DateByte(std::string_view date, std::size_t at) {
+  if (at + 1 < date.size() && IsDigit(date[at]) && IsDigit(date[at + 1])) {
+    return static_cast<char>((date[at] - '0') * 10 + (date[at + 1] - '0'));
+  }
+  return static_cast<char>(static_cast<std::uint32_t>(IntegerValue(date.substr(at, 2))) & 0xFF);
 }
+
+// The amount of a full-length line, as ParseAmount reads it: the value of
+// the first four characters and the last two (the point skipped). Read here
+// without a call per character, since every item passes through.
+std::int32_t AmountOf(std::string_view line) {
+  const char* text = line.data() + FieldStart(kItemAmount);
+  const char digits[6] = {text[0], text[1], text[2], text[3], text[5], text[6]};
+  std::size_t i = 0;
+  while (i < 6 && digits[i] == ' ') ++i;
+  bool negative = false;
+  if (i < 6 && (digits[i] == '-' || digits[i] == '+')) negative = digits[i++] == '-';
+  std::int32_t value = 0;
+  for (; i < 6 && IsDigit(digits[i]); ++i) value = value * 10 + (digits[i] - '0');
+  return negative ? -value : value;
+}
+
+// An item line of its full length: the line itself, or a copy padded with
+// blanks in the caller's buffer when it is cut short (no heap either way).
+std::string_view FullLine(std::string_view line, char (&buffer)[kItemLineLength]) {
+  if (line.size() >= static_cast<std::size_t>(kItemLineLength)) {
+    return line.substr(0, kItemLineLength);
+  }
+  std::fill(std::copy(line.begin(), line.end(), buffer), buffer + kItemLineLength, ' ');
+  return std::string_view(buffer, kItemLineLength);
+}
+
+// The 11-byte record of a full-length item line; true when its description
+// holds anything but blanks, so its three description records follow.
+// Writes the records at out and gives their length: 11, or 44 with the
+// three description records.
+std::size_t WriteRecords(std::string_view item_line, char* out) {
+  char buffer[kItemLineLength];
+  const std::string_view line = FullLine(item_line, buffer);
+  const std::string_view date = ItemDate(line);
+  out[0] = DateByte(date, 0);
+  out[1] = DateByte(date, 2);
+  out[2] = DateByte(date, 4);
+  out[3] = ItemAllocation(line);
+  out[4] = ItemType(line);
+  PutInt(out + 5, static_cast<std::uint32_t>(AmountOf(line)), 4);
+  const bool has_description = HasDescription(line);
+  PutInt(out + 9, has_description ? 0xFFFF : 0, 2);
+  if (!has_description) return kRecordLength;
+  const std::string_view description = ItemDescription(line);
+  std::copy(description.begin(), description.end(), out + kRecordLength);
+  return 4 * kRecordLength;
+}
+
+// The field's width of characters from text into a full-length line: a copy
+// of a size known here, for the loop over every record.
+template <ItemField field>
+void PutField(char* line, const char* text) {
+  std::memcpy(line + FieldStart(field), text, FieldWidth(field));
+}
+
+// What an item line's amount text holds exactly, "-999.99" to "9999.99":
+// every other amount would be written back as something else.
+constexpr std::int32_t kLowestAmount7 = -99999;
+constexpr std::int32_t kHighestAmount7 = 999999;
 
 }  // namespace
 
 int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, TripFit* fit) {
-  header = BytesOrBlanks(bytes, 0, kTripHeaderLength);
-  items = MakeTextList(kItemCapacity);
+  header.assign(bytes, 0, kTripHeaderLength);
+  header.resize(kTripHeaderLength, ' ');
+  // The lines are written over where they stand, so a list that has held a
+  // trip before takes the next one without asking for memory.
+  items.resize(static_cast<std::size_t>(kItemCapacity) + 1);
+  items[0].clear();
   TripFit found;
 
+  const std::string_view item_template = ItemTemplate();
   const std::size_t records = bytes.size() / kRecordLength;
   int k = 1;
   for (std::size_t r = kHeaderRecords + 1; r <= records; ++r, ++k) {
@@ -90,47 +136,69 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
       if (has_description) r += 3;
       continue;
     }
-    std::string line = ItemTemplate();
-    // Each date byte as its last two decimal digits.
+    // The line is written over where it stands; a line that held a trip
+    // before has its room already.
+    std::string& target = items[static_cast<std::size_t>(k)];
+    target.resize(kItemLineLength);
+    char* line = target.data();
+    std::memcpy(line, item_template.data(), kItemLineLength);
+    // Each date byte as its last two decimal digits; a byte above 99 would
+    // be written back as something else, and so would an amount the text
+    // cannot hold.
+    char date[6];
+    bool changed = false;
     for (std::size_t field = 0; field < 3; ++field) {
       const std::uint8_t value = Byte(bytes, offset + field);
-      line[2 * field] = static_cast<char>('0' + value / 10 % 10);
-      line[2 * field + 1] = static_cast<char>('0' + value % 10);
+      date[2 * field] = static_cast<char>('0' + value / 10 % 10);
+      date[2 * field + 1] = static_cast<char>('0' + value % 10);
+      changed = changed || value > 99;
     }
-    line[7] = bytes[offset + 3];
-    line[9] = bytes[offset + 4];
-    // A zero amount keeps the template's "   0.00".
-    if (std::int32_t amount = ReadInt32(bytes, offset + 5); amount != 0) {
-      line.replace(11, 7, FormatAmount7(amount), 0, 7);
+    PutField<kItemDate>(line, date);
+    PutField<kItemAllocation>(line, bytes.data() + offset + 3);
+    PutField<kItemType>(line, bytes.data() + offset + 4);
+    // A zero amount keeps the template's "   0.00"; any other is the first
+    // seven characters of FormatAmount7.
+    const std::int32_t amount = ReadInt32(bytes, offset + 5);
+    if (amount != 0) {
+      char amount_text[kAmount7Room];
+      PutField<kItemAmount>(line, FormatAmount7(amount, amount_text).data());
     }
+    changed = changed || amount < kLowestAmount7 || amount > kHighestAmount7;
     if (has_description) {
       // A cut file gives blanks for the description it lost.
       const std::size_t start = offset + kRecordLength;
       const std::size_t available =
           start < bytes.size() ? std::min(3 * kRecordLength, bytes.size() - start) : 0;
-      line.replace(kDescriptionStart, available, bytes, start, available);
+      if (available == 3 * kRecordLength) {
+        PutField<kItemDescription>(line, bytes.data() + start);
+      } else {
+        SetItemField(line, kItemDescription, std::string_view(bytes).substr(start, available));
+      }
       r += 3;
     }
-    // Date bytes above 99 and amounts beyond the seven characters would be
-    // written back as something else.
-    if (EncodeRecord(line).compare(0, kRecordFields, bytes, offset, kRecordFields) != 0) {
-      ++found.items_changed;
-    }
-    items[static_cast<std::size_t>(k)] = std::move(line);
+    if (changed) ++found.items_changed;
   }
   int count = std::min(k - 1, kItemCapacity);
+  for (std::size_t i = static_cast<std::size_t>(count) + 1; i < items.size(); ++i) items[i].clear();
   SortItemsByDate(items, count);
   if (fit != nullptr) *fit = found;
   return count;
 }
 
 std::string EncodeTrip(std::string& header, const TextList& items) {
-  header = PadRight(header, kTripHeaderLength);
+  header.resize(kTripHeaderLength, ' ');
   const int count = std::min(ListCount(items), kItemCapacity);
-  if (count > 0) header.replace(4, 6, PadRight(items[1], 6));
+  if (count > 0) header.replace(4, 6, PadRight(ItemDate(items[1]), FieldWidth(kItemDate)));
 
-  std::string bytes = header;
-  for (int k = 1; k <= count; ++k) bytes += EncodeRecord(items[static_cast<std::size_t>(k)]);
+  // Every item takes 44 bytes at most: the buffer is made that large once,
+  // written from the front and cut to what was written.
+  std::string bytes(header.size() + static_cast<std::size_t>(count) * 4 * kRecordLength, '\0');
+  std::copy(header.begin(), header.end(), bytes.begin());
+  std::size_t end = header.size();
+  for (int k = 1; k <= count; ++k) {
+    end += WriteRecords(items[static_cast<std::size_t>(k)], bytes.data() + end);
+  }
+  bytes.resize(end);
   return bytes;
 }
 

@@ -28,7 +28,6 @@ struct TripState {
   int CentsPerMile = 0;
   int PickedSunday = 0;
 
-  std::string CommandList;
   bool TripChanged = false;
   // The open trip: its lock, or who else holds it when it was opened to look
   // only; what its file held that the grid cannot; whether its .SAV was taken.

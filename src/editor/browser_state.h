@@ -28,19 +28,31 @@ struct BrowserLayout {
 BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& caption,
                             const BrowserOptions& options);
 
-// The grid's columns 1-5: offset in the item line and width.
-constexpr int kGridColumns = 5;
-constexpr int ColumnStart[kGridColumns + 1] = {0, 0, 7, 9, 11, 19};
-constexpr int ColumnWidth[kGridColumns + 1] = {0, 6, 1, 1, 7, 33};
+// The grid's columns 1-5 are the item line's fields: offset in the line and
+// width.
+constexpr int kGridColumns = kItemFields;
+constexpr int ColumnStart[kGridColumns + 1] = {0,
+                                               FieldStart(kItemDate),
+                                               FieldStart(kItemAllocation),
+                                               FieldStart(kItemType),
+                                               FieldStart(kItemAmount),
+                                               FieldStart(kItemDescription)};
+constexpr int ColumnWidth[kGridColumns + 1] = {0,
+                                               FieldWidth(kItemDate),
+                                               FieldWidth(kItemAllocation),
+                                               FieldWidth(kItemType),
+                                               FieldWidth(kItemAmount),
+                                               FieldWidth(kItemDescription)};
 
 struct Browser {
   Browser(Toolkit& tk_in, TripState& state_in, TextList& list_in, const std::string& caption_in,
-          int& start_position_in, const BrowserOptions& options_in)
+          int& start_position_in, CommandTable commands_in, const BrowserOptions& options_in)
       : tk(tk_in),
         state(state_in),
         list(list_in),
         caption(caption_in),
         start_position(start_position_in),
+        commands(commands_in),
         options(options_in) {}
 
   Toolkit& tk;
@@ -48,6 +60,7 @@ struct Browser {
   TextList& list;
   const std::string& caption;
   int& start_position;
+  CommandTable commands;
   BrowserOptions options;
 
   bool grid = false;
@@ -92,13 +105,16 @@ void StepDown(Browser& b);
 void StepUp(Browser& b);
 void GoEnd(Browser& b);
 
-// --- Keys (list_keys.cpp, grid_keys.cpp, command_menu.cpp)
+// --- Keys (list_browser.cpp, list_keys.cpp, grid_keys.cpp, command_menu.cpp)
+// A key as typed: the screen's command for it, else what the mode does with
+// a key that is no command.
 void HandleKey(Browser& b, int key);
-void HandleListKey(Browser& b, int key);
-void HandleGridKey(Browser& b, int key);
-// F1: the command menu; gives the key its chosen entry stands for, or 0.
-int CommandMenuKey(Browser& b);
-int CommandTextKey(const std::string& text);
+void HandlePlainKey(Browser& b, int key);
+void HandleGridTyping(Browser& b, int key);
+// F1 (every screen): the screen's commands as a menu.
+void CommandMenu(Browser& b);
+// "Cursor Keys Navigate": Home, End, PgUp and PgDn as a menu.
+void NavigationMenu(Browser& b);
 // "To DOS": the user's shell, then back on the same item (both modes).
 void ShellOut(Browser& b);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/trip_state.h"
+#include "ui/form_dialog.h"
 #include "ui/screen.h"
 
 namespace tripex {
@@ -20,6 +21,15 @@ std::string CurrencyDialog(Toolkit& tk, TripState& state, const std::string& amo
 // form's rate whether it was saved or not.
 std::string MileageDialog(Toolkit& tk, TripState& state, const std::string& amount,
                           const std::string& miles);
+
+// The currency form's actions: field 2 is picked from the currencies (the
+// list and the index change in place), and the amounts are converted exactly
+// at the chosen rate after each field.
+FormActions CurrencyFormActions(Toolkit& tk, CurrencyList& currencies, int& currency_index);
+
+// The mileage form's: the miles from the odometer readings, the amount from
+// the miles and the rate.
+FormActions MileageFormActions(Toolkit& tk);
 
 // Prices every mileage item of the trip again at CentsPerMile; sets
 // TripChanged. The grid restarts on the current item afterwards.

@@ -19,24 +19,13 @@ constexpr char kTeeUp = '\xC1';    // ┴
 
 std::string DateOf(const TextList& list, int item) {
   if (item < 0 || item >= static_cast<int>(list.size())) return std::string();
-  return list[item].substr(0, std::min<std::size_t>(6, list[item].size()));
-}
-
-bool Blank(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
-
-char CharAt(const std::string& line, std::size_t index) {
-  return index < line.size() ? line[index] : ' ';
+  return std::string(ItemDate(list[item]));
 }
 
 }  // namespace
 
 std::string ColumnText(const std::string& line, int column) {
-  return PadRight(line.size() > static_cast<std::size_t>(ColumnStart[column])
-                      ? line.substr(ColumnStart[column], ColumnWidth[column])
-                      : std::string(),
-                  ColumnWidth[column]);
+  return PadRight(ItemFieldText(line, static_cast<ItemField>(column)), ColumnWidth[column]);
 }
 
 void DrawGridHeadings(Browser& b) {
@@ -70,8 +59,9 @@ void DrawGridItem(Browser& b, int item, int row, bool bar) {
     WriteText(tk, padded.substr(2, 2) + "/" + padded.substr(4, 2), row, column, attr);
   }
 
-  if (Blank(line.substr(19))) {
-    WriteText(tk, TypeName(line[9]), row, column + 19, tk.Colours.normal);
+  if (!HasDescription(line)) {
+    WriteText(tk, TypeName(ItemType(line)), row, column + ColumnStart[kItemDescription],
+              tk.Colours.normal);
   }
 
   if (bar) {
@@ -85,11 +75,14 @@ std::int32_t PersonalTotal(const TextList& list, int n) {
   std::int64_t total = 0;
   for (int i = 1; i <= n && i < static_cast<int>(list.size()); ++i) {
     const std::string& line = list[i];
-    if (line.size() < 18) continue;
-    const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7));
-    if (CharAt(line, 9) == 'A') {
+    // A line cut inside its amount adds nothing.
+    if (line.size() < static_cast<std::size_t>(FieldStart(kItemAmount) + FieldWidth(kItemAmount))) {
+      continue;
+    }
+    const std::int32_t amount = ItemAmount(line);
+    if (ItemType(line) == 'A') {
       total -= amount;
-    } else if (CharAt(line, 7) == 'P') {
+    } else if (ItemAllocation(line) == 'P') {
       total += amount;
     }
   }
@@ -107,8 +100,9 @@ void DrawPersonalTotal(Browser& b) {
   WriteText(tk, text, b.lay.bottom, b.lay.left + 11, tk.Colours.normal);
   if (b.c < 1 || b.c > b.lay.n || !ItemVisible(b, b.c)) return;
   const std::string line = PadRight(b.list[b.c], kItemLineLength);
-  if (Blank(line.substr(19))) {
-    WriteText(tk, TypeName(line[9]), ItemRow(b, b.c), b.lay.left + 20, tk.Colours.normal);
+  if (!HasDescription(line)) {
+    WriteText(tk, TypeName(ItemType(line)), ItemRow(b, b.c),
+              b.lay.left + 1 + ColumnStart[kItemDescription], tk.Colours.normal);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/calendar.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "editor/browser_state.h"
 #include "editor/expense_dialogs.h"
@@ -16,10 +17,6 @@
 namespace tripex {
 
 namespace {
-
-// What an item line's amount text can hold.
-constexpr std::int32_t kLowestAmount = -99999;
-constexpr std::int32_t kHighestAmount = 999999;
 
 int Column(const Browser& b) {
   return std::clamp(b.tk.CurrentColumn, 1, kGridColumns);
@@ -33,7 +30,7 @@ std::string& CurrentLine(Browser& b) {
 }
 
 void WriteColumn(std::string& line, int column, const std::string& text) {
-  line.replace(ColumnStart[column], ColumnWidth[column], PadRight(text, ColumnWidth[column]));
+  SetItemField(line, static_cast<ItemField>(column), text);
 }
 
 void PlaceCursorOnColumn(Browser& b) {
@@ -121,8 +118,8 @@ void RoomRateQuestion(Browser& b, const std::string& edited) {
       if (line.size() < static_cast<std::size_t>(kItemLineLength)) {
         line = PadRight(line, kItemLineLength);
       }
-      const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7));
-      const bool room = line[9] == 'R';
+      const std::int32_t amount = ItemAmount(line);
+      const bool room = ItemType(line) == 'R';
       if (i == b.c || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
         WriteColumn(line, 4, edited);
       }
@@ -145,9 +142,10 @@ void EditText(Browser& b, int typed) {
     cursor = 2;
     if (column == 4) b.state.AmountTouched = true;
   }
-  const std::string edited = LineEditor(b.tk, text, cursor);
+  std::string edited = LineEditor(b.tk, text, cursor);
+  if (column == 4 && b.tk.KeyCode != kKeyEsc) edited = StoredAmountText(edited);
   // Esc leaves the item as it was, so there is no rate to carry over.
-  if (typed != 0 && column == 4 && CurrentLine(b)[9] == 'R' && b.tk.KeyCode != kKeyEsc) {
+  if (typed != 0 && column == 4 && ItemType(CurrentLine(b)) == 'R' && b.tk.KeyCode != kKeyEsc) {
     RoomRateQuestion(b, edited);
     return;
   }
@@ -158,10 +156,10 @@ void ChooseAllocation(Browser& b, int typed) {
   std::string& line = CurrentLine(b);
   if (typed == 0) {
     OpenMenu(b, "Company,Personal", "Allocation");
-    if (b.tk.MenuChoice > 0) line[7] = b.tk.MenuChoiceText[0];
+    if (b.tk.MenuChoice > 0) SetItemAllocation(line, b.tk.MenuChoiceText[0]);
   } else {
     const char letter = static_cast<char>(std::toupper(typed));
-    if (letter == 'P' || letter == 'C') line[7] = letter;
+    if (letter == 'P' || letter == 'C') SetItemAllocation(line, letter);
   }
   b.tk.KeyCode = 0;
   StoreColumn(b, ColumnText(line, 2));
@@ -174,11 +172,12 @@ bool EnterMileage(Browser& b) {
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
   const std::string before = CurrentLine(b);
   const std::string result =
-      PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), before.substr(19, 4)), 11);
+      PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), std::string(ItemMiles(before))),
+               FieldWidth(kItemAmount) + kMilesWidth);
   std::string& line = CurrentLine(b);
-  line[9] = 'M';
-  line.replace(11, 7, result.substr(0, 7));
-  line.replace(19, 10, result.substr(7, 4) + " Miles");
+  SetItemType(line, 'M');
+  SetItemField(line, kItemAmount, std::string_view(result).substr(0, FieldWidth(kItemAmount)));
+  SetItemMiles(line, std::string_view(result).substr(FieldWidth(kItemAmount)));
   if (b.state.CentsPerMile != rate) {
     RecalcMileage(b.state);
     RestartOn(b, b.c);
@@ -193,7 +192,7 @@ void ChooseType(Browser& b, int typed) {
   OpenMenu(b, std::string(kExpenseTypes), "Expense Types");
   if (b.tk.MenuChoice > 0 && !b.tk.MenuChoiceText.empty()) {
     const char letter = b.tk.MenuChoiceText[0];
-    CurrentLine(b)[9] = letter;
+    SetItemType(CurrentLine(b), letter);
     if (letter == 'M' && EnterMileage(b)) return;
   }
   b.tk.KeyCode = 0;
@@ -231,15 +230,15 @@ bool StartsTyping(int column, int key) {
 void StepColumn(Browser& b, int step) {
   std::string& line = CurrentLine(b);
   if (Column(b) == 1) {
-    line.replace(0, 6, StepDate(b.state.Dates, line.substr(0, 6), step));
+    SetItemDate(line, StepDate(b.state.Dates, std::string(ItemDate(line)), step));
   } else if (Column(b) == 4) {
-    const std::int32_t amount = ParseAmount(std::string_view(line).substr(11, 7)) + 100 * step;
+    const std::int32_t amount = ItemAmount(line) + 100 * step;
     // Past the text's range the leading digits would be cut off.
-    if (amount < kLowestAmount || amount > kHighestAmount) {
+    if (!FitsAmount7(amount)) {
       b.tk.console.Beep();
       return;
     }
-    line.replace(11, 7, FormatAmount7(amount).substr(0, 7));
+    SetItemAmount(line, amount);
     b.state.AmountTouched = true;
   } else {
     return;
@@ -254,100 +253,74 @@ void ExchangeRate(Browser& b) {
   DrawBar(b);
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
   const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentLine(b), 4));
-  StoreColumn(b, amount);
+  StoreColumn(b, b.tk.KeyCode == kKeyEsc ? amount : StoredAmountText(amount));
 }
+
+void EditField(Browser& b) {
+  EditColumn(b, 0);
+}
+void StepColumnUp(Browser& b) {
+  StepColumn(b, 1);
+}
+void StepColumnDown(Browser& b) {
+  StepColumn(b, -1);
+}
+
+void LeftKey(Browser& b) {
+  if (Column(b) > 1) {
+    PreviousColumn(b);
+  } else {
+    StepUp(b);
+  }
+}
+
+void RightKey(Browser& b) {
+  if (Column(b) < kGridColumns) {
+    NextColumn(b);
+  } else {
+    StepDown(b);
+  }
+}
+
+// What F1 offers, in its order, then the keys it leaves out. Up, Space,
+// Home, End, PgUp and PgDn move the bar as in a plain list.
+constexpr Command kGridCommands[] = {
+    {kKeyF1, "Help (F1)", CommandMenu},
+    {kKeyF2, "View Voucher (F2)", ViewVoucher},
+    {kKeyF3, "edit desc/cPm (F3)", TripOptions},
+    {kKeyF4, "Day Add (F4)", DayAdd},
+    {kKeyF5, "Week Add (F5)", WeekAdd},
+    {kKeyF6, "Adjust Dates (F6)", AdjustDates},
+    {kKeyF7, "ReSort On Date (F7)", ReSortOnDate},
+    {kKeyF8, "Submit Report (F8)", SubmitReport},
+    {kKeyF9, "To DOS (F9)", ShellOut},
+    {kKeyF10, "Quit & Save (F10)", QuitAndSave},
+    {kKeyEnter, "Enter=Edit Field", EditField},
+    {kKeyIns, "Insert=Add Item", InsertItem},
+    {kKeyDel, "deLete=Delete Item", DeleteItem},
+    {kKeyEsc, "esc=qUit", LeaveGrid},
+    {'+', "+=Up Date/Amt", StepColumnUp},
+    {'-', "-=dOwn Date/Amt", StepColumnDown},
+    {kKeyAltX, "eXchange Rate (Alt-X)", ExchangeRate},
+    {0, "Cursor Keys Navigate", NavigationMenu},
+    {kKeyTab, "", NextColumn},
+    {kKeyShiftTab, "", PreviousColumn},
+    {kKeyLeft, "", LeftKey},
+    {kKeyRight, "", RightKey},
+    {kKeyDown, "", DownAction},
+};
 
 }  // namespace
 
-void HandleGridKey(Browser& b, int key) {
-  switch (key) {
-    case kKeyEnter:
-      EditColumn(b, 0);
-      break;
-    case '+':
-    case '-':
-      StepColumn(b, key == '+' ? 1 : -1);
-      break;
-    case kKeyTab:
-      NextColumn(b);
-      break;
-    case kKeyShiftTab:
-      PreviousColumn(b);
-      break;
-    case kKeyLeft:
-      if (Column(b) > 1) {
-        PreviousColumn(b);
-      } else {
-        StepUp(b);
-      }
-      break;
-    case kKeyRight:
-      if (Column(b) < kGridColumns) {
-        NextColumn(b);
-      } else {
-        StepDown(b);
-      }
-      break;
-    case kKeyDown:
-      DownAction(b);
-      break;
-    case kKeyUp:
-    case ' ':
-    case kKeyHome:
-    case kKeyEnd:
-    case kKeyPgUp:
-    case kKeyPgDn:
-      NavigateKey(b, key);
-      break;
-    case kKeyIns:
-      InsertItem(b);
-      break;
-    case kKeyDel:
-      DeleteItem(b);
-      break;
-    case kKeyAltX:
-      ExchangeRate(b);
-      break;
-    case kKeyF1:
-      if (const int chosen = CommandMenuKey(b); chosen != 0) {
-        WriteClock(b);
-        HandleKey(b, chosen);
-      }
-      break;
-    case kKeyF2:
-      ViewVoucher(b);
-      break;
-    case kKeyF3:
-      TripOptions(b);
-      break;
-    case kKeyF4:
-      DayAdd(b);
-      break;
-    case kKeyF5:
-      WeekAdd(b);
-      break;
-    case kKeyF6:
-      AdjustDates(b);
-      break;
-    case kKeyF7:
-      ReSortOnDate(b);
-      break;
-    case kKeyF8:
-      SubmitReport(b);
-      break;
-    case kKeyF9:
-      ShellOut(b);
-      break;
-    case kKeyF10:
-      QuitAndSave(b);
-      break;
-    case kKeyEsc:
-      LeaveGrid(b);
-      break;
-    default:
-      if (key > 0 && StartsTyping(Column(b), key)) EditColumn(b, key);
-      break;
-  }
+CommandTable GridCommands() {
+  return kGridCommands;
+}
+
+// A key that is no command: the bar moves, or a typed character starts an
+// edit of the current column.
+void HandleGridTyping(Browser& b, int key) {
+  if (NavigateKey(b, key)) return;
+  if (key > 0 && StartsTyping(Column(b), key)) EditColumn(b, key);
 }
 
 }  // namespace tripex

@@ -19,12 +19,12 @@ namespace {
 
 std::string NewItem(const std::string& date) {
   std::string item = ItemTemplate();
-  item.replace(0, 6, PadRight(date, 6));
+  SetItemDate(item, date);
   return item;
 }
 
 std::string DateOfLine(const std::string& line) {
-  return PadRight(line.substr(0, 6), 6);
+  return PadRight(ItemDate(line), FieldWidth(kItemDate));
 }
 
 // The new item's type menu opens at once: the grid reads the Enter pushed
@@ -57,7 +57,7 @@ void AddDay(TripState& state, int first, const std::string& date) {
   const int capacity = ListCapacity(state.ItemList);
   for (int k = 0; k < 4 && first + k <= capacity; ++k) {
     std::string item = NewItem(date);
-    item[9] = types[k];
+    SetItemType(item, types[k]);
     state.ItemList[first + k] = item;
   }
 }
@@ -88,28 +88,25 @@ void AddWeek(TripState& state, int first, const std::string& date) {
     std::string& item = state.ItemList[first + k - 1];
     switch (k) {
       case 1:
-        item.replace(7, 3,
-                     "C\xB3"
-                     "A");
+        SetItemAllocation(item, 'C');
+        SetItemType(item, 'A');
         break;
       case 2:
-        item.replace(7, 3,
-                     "C\xB3"
-                     "F");
+        SetItemAllocation(item, 'C');
+        SetItemType(item, 'F');
         break;
       case 3:
-        item[9] = 'R';
+        SetItemType(item, 'R');
         break;
       case 4:
-        item[9] = 'D';
+        SetItemType(item, 'D');
         break;
       case kEntries:
-        item.replace(7, 3,
-                     "C\xB3"
-                     "K");
+        SetItemAllocation(item, 'C');
+        SetItemType(item, 'K');
         break;
       default:
-        item[9] = daily[(k - 5) % 4];
+        SetItemType(item, daily[(k - 5) % 4]);
         break;
     }
   }
@@ -171,7 +168,7 @@ void AdjustDates(Browser& b) {
   const int step = b.tk.MenuChoice == 1 ? 1 : -1;
   for (int i = b.c; i <= b.lay.n; ++i) {
     std::string& line = b.list[i];
-    line.replace(0, 6, StepDate(b.state.Dates, DateOfLine(line), step));
+    SetItemDate(line, StepDate(b.state.Dates, DateOfLine(line), step));
   }
   b.state.TripChanged = true;
   RestartOn(b, b.c);

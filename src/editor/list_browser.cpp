@@ -89,21 +89,22 @@ void Reopen(Browser& b, int item) {
 
 void HandleKey(Browser& b, int key) {
   b.tk.KeyCode = KeyCodeOf(key);
+  for (const Command& command : b.commands) {
+    if (key != 0 && command.key == key && command.action != nullptr) {
+      command.action(b);
+      return;
+    }
+  }
   if (b.grid) {
-    HandleGridKey(b, key);
+    HandleGridTyping(b, key);
   } else {
-    HandleListKey(b, key);
+    HandlePlainKey(b, key);
   }
 }
 
 int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
-                int& start_position) {
-  return ListBrowser(tk, state, list, caption, start_position, BrowserOptions{});
-}
-
-int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
-                int& start_position, const BrowserOptions& options) {
-  Browser b(tk, state, list, caption, start_position, options);
+                int& start_position, CommandTable commands, const BrowserOptions& options) {
+  Browser b(tk, state, list, caption, start_position, commands, options);
   b.grid = IsItemList(list);
   // A trip taken from its .SAV starts changed: its file does not hold it.
   state.TripChanged = b.grid && state.SavedWorkTaken;

@@ -2,7 +2,9 @@
 // item lines, the expense grid with all its commands.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "data/trip_state.h"
 #include "ui/screen.h"
@@ -17,14 +19,31 @@ struct BrowserOptions {
   bool keep_off_edge = true;  // the left border never left of column 3
 };
 
-// Browses list (entries 1..n). Returns c >= 1 for Enter on item c of a plain
-// list, -1 for Esc or an empty list, -2 - c for a command key on item c with
-// the key left in KeyCode. start_position: the item the bar starts on when in
-// 1..n; set back to 0 once used. A list of item lines is the expense grid and
-// must be state.ItemList: the grid saves it and hands it to the voucher.
+struct Browser;
+
+// One command of a screen: the key that runs it, the entry F1 offers for it
+// and what it does. The F1 menu and the key dispatch both read the screen's
+// table, so what the menu offers is always what the key does.
+struct Command {
+  int key = 0;             // 0: only the F1 menu runs it
+  std::string_view label;  // empty: the F1 menu does not offer it
+  void (*action)(Browser&) = nullptr;
+};
+using CommandTable = std::span<const Command>;
+
+// The browser's screens, each with its table.
+CommandTable GridCommands();
+CommandTable TripListCommands();
+CommandTable StartDatePickerCommands();
+
+// Browses list (entries 1..n) with the screen's commands. Returns c >= 1 for
+// Enter on item c of a plain list, -1 for Esc or an empty list, -2 - c for a
+// command key on item c with the key left in KeyCode. start_position: the
+// item the bar starts on when in 1..n; set back to 0 once used. A list of
+// item lines is the expense grid and must be state.ItemList: the grid saves
+// it and hands it to the voucher, and it runs GridCommands().
 int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
-                int& start_position);
-int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
-                int& start_position, const BrowserOptions& options);
+                int& start_position, CommandTable commands,
+                const BrowserOptions& options = BrowserOptions{});
 
 }  // namespace tripex

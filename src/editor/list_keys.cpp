@@ -1,6 +1,6 @@
-// The keys of a plain list (the trip list, the start-date picker): choose,
+// The commands of a plain list (the trip list, the start-date picker): choose,
 // leave, command keys for the caller, deleting a trip file, sorting, and the
-// user's shell.
+// user's shell; one table for each of the two screens.
 #include <algorithm>
 #include <string>
 
@@ -42,7 +42,51 @@ void SortList(Browser& b) {
   RestartOn(b, 1);
 }
 
+void ChooseItem(Browser& b) {
+  b.result = b.c;
+}
+void LeaveList(Browser& b) {
+  b.result = -1;
+}
+// The caller runs the command: the key stays in KeyCode.
+void EndWithCommandKey(Browser& b) {
+  b.result = -2 - b.c;
+}
+
+// What F1 offers, in its order, then the keys it leaves out.
+constexpr Command kTripListCommands[] = {
+    {kKeyEnter, "Enter=Select", ChooseItem},
+    {kKeyIns, "Insert=Make New Expense", EndWithCommandKey},
+    {kKeyEsc, "eScape=Exit", LeaveList},
+    {kKeyDel, "Delete=Delete Expense", DeleteTripFile},
+    {0, "Cursor Keys Navigate", NavigationMenu},
+    {kKeyF1, "", CommandMenu},
+    {kKeyF7, "", SortList},
+    {kKeyF9, "", ShellOut},
+    {kKeyF10, "", EndWithCommandKey},
+};
+
+// Its dates name no trip file, so Del has nothing to delete.
+constexpr Command kStartDatePickerCommands[] = {
+    {kKeyEnter, "Enter=Select Starting Sunday Date", ChooseItem},
+    {kKeyIns, "Insert=Change Year", EndWithCommandKey},
+    {kKeyEsc, "Escape=Exit", LeaveList},
+    {0, "Cursor Keys Navigate", NavigationMenu},
+    {kKeyF1, "", CommandMenu},
+    {kKeyF7, "", SortList},
+    {kKeyF9, "", ShellOut},
+    {kKeyF10, "", EndWithCommandKey},
+};
+
 }  // namespace
+
+CommandTable TripListCommands() {
+  return kTripListCommands;
+}
+
+CommandTable StartDatePickerCommands() {
+  return kStartDatePickerCommands;
+}
 
 void ShellOut(Browser& b) {
   b.tk.console.SetCursor(25, 1);
@@ -55,45 +99,14 @@ void ShellOut(Browser& b) {
   Reopen(b, b.c);
 }
 
-void HandleListKey(Browser& b, int key) {
-  switch (key) {
-    case kKeyEnter:
-      b.result = b.c;
-      break;
-    case kKeyEsc:
-      b.result = -1;
-      break;
-    case kKeyIns:
-    case kKeyF10:
-      b.result = -2 - b.c;
-      break;
-    case kKeyLeft:
-    case kKeyRight:
-      if (b.options.top_row == 2) {
-        b.result = -2;
-      } else {
-        NavigateKey(b, key);
-      }
-      break;
-    case kKeyF1:
-      if (const int chosen = CommandMenuKey(b); chosen != 0) {
-        WriteClock(b);
-        HandleKey(b, chosen);
-      }
-      break;
-    case kKeyDel:
-      DeleteTripFile(b);
-      break;
-    case kKeyF7:
-      SortList(b);
-      break;
-    case kKeyF9:
-      ShellOut(b);
-      break;
-    default:
-      NavigateKey(b, key);
-      break;
+// A key that is no command moves the bar. A browser at row 2 sits beside
+// another screen: Left and Right hand control back to it.
+void HandlePlainKey(Browser& b, int key) {
+  if (b.options.top_row == 2 && (key == kKeyLeft || key == kKeyRight)) {
+    b.result = -2;
+    return;
   }
+  NavigateKey(b, key);
 }
 
 }  // namespace tripex

@@ -2,6 +2,7 @@
 // the grid, handing the trip to the submit command, the voucher, and the
 // trip description and mileage rate options.
 #include <string>
+#include <vector>
 
 #include "data/calendar.h"
 #include "data/text_helpers.h"
@@ -10,7 +11,7 @@
 #include "editor/expense_dialogs.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "platform/system.h"
+#include "platform/utf8_text.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
 #include "ui/text_box_editor.h"
@@ -32,16 +33,30 @@ void OpenMenuAt(Browser& b, int row, int column, const std::string& items,
   PopupMenu(b.tk);
 }
 
+// What the command did is shown before the grid closes: its last line of
+// errors when it failed, its last line of output when it did its work. The
+// command is handed this run's lock, so that it may write the trip the grid
+// still holds; nothing else this run starts gets it.
 void RunSubmit(Browser& b) {
-  const std::string command = FindSubmitCommand();
+  const std::string command = b.tk.console.SubmitCommand();
+  std::vector<std::string> environment;
+  if (b.state.Lock.Held()) environment.push_back(b.state.Lock.PassDownEntry());
   b.tk.console.ShowCursor(true);
   CommandResult run;
-  if (!command.empty()) run = b.tk.console.RunCommand({command, b.state.CurrentTripFile});
+  if (!command.empty()) {
+    run = b.tk.console.RunCommand({command, b.state.CurrentTripFile}, environment);
+  }
   b.tk.console.ShowCursor(false);
   if (command.empty()) {
     ShowTimedMessage(b.tk, "Cannot Run SUBMIT: no SUBMIT or tripex-submit found", 2);
   } else if (!run.started) {
     ShowTimedMessage(b.tk, "Cannot Run SUBMIT: " + run.error_text, 2);
+  } else if (run.exit_status != 0) {
+    const std::string said = LastLineOf(run.error_output);
+    ShowTimedMessage(
+        b.tk, said.empty() ? "SUBMIT Failed: status " + DecimalText(run.exit_status) : said, 2);
+  } else if (const std::string said = LastLineOf(run.output); !said.empty()) {
+    ShowTimedMessage(b.tk, said, 1);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
 #include "platform/video_memory.h"
 
 namespace tripex {
@@ -28,6 +29,15 @@ struct CommandResult {
   int exit_status = 0;     // its exit status once it ran
   int error_code = 0;      // errno when it could not be started
   std::string error_text;  // the system's text for error_code
+  std::string output;        // what it wrote on standard output, when that was kept
+  std::string error_output;  // what it wrote on standard error, when that was kept
+};
+
+// Whether the print service can take a report now; reason says why not,
+// in words that follow "Printer Not Ready".
+struct PrinterCheck {
+  bool ready = false;
+  std::string reason;
 };
 
 // Thrown out of PollKey or WaitTicks when the run must end now: a hang-up,
@@ -86,7 +96,6 @@ class Console {
     type_ahead_.clear();
     DiscardInput();
   }
-  bool KeyWaiting() const { return !type_ahead_.empty(); }
 
   // --- Clock (18 ticks to the second)
   virtual DateTime Now() = 0;
@@ -95,12 +104,29 @@ class Console {
   virtual void Beep() = 0;
 
   // --- Processes, with the terminal handed over and taken back.
-  // argv[0] is looked up on PATH; never run through a shell.
-  virtual CommandResult RunCommand(const std::vector<std::string>& argv) = 0;
+  // argv[0] is looked up on the environment's PATH; never run through a
+  // shell. environment holds NAME=VALUE entries the command gets over the
+  // console's own. What the command writes is kept in the result's output
+  // and error_output, and still shown as it comes.
+  virtual CommandResult RunCommand(const std::vector<std::string>& argv,
+                                   const std::vector<std::string>& environment) = 0;
+  CommandResult RunCommand(const std::vector<std::string>& argv) { return RunCommand(argv, {}); }
   // The user's interactive shell ($SHELL, else /bin/sh).
   virtual CommandResult RunShell() = 0;
-  // Hands a report to the print service without touching the screen.
+  // Hands a report to the print service without touching the screen; what
+  // the service says is kept in the result.
   virtual CommandResult Print(const std::string& report) = 0;
+
+  // --- What the system answers, all from the console's environment.
+  Environment& Env() { return environment_; }
+  const Environment& Env() const { return environment_; }
+  // The submit command: SUBMIT on PATH, else tripex-submit beside the
+  // program; empty when neither exists.
+  std::string SubmitCommand() const;
+  // Whether the print service can take a report, and why not.
+  PrinterCheck PrinterReadiness() const;
+  // The console's environment with NAME=VALUE entries put in, for a child.
+  Environment EnvironmentWith(const std::vector<std::string>& entries) const;
 
  protected:
   // The next key from the input source, or 0 (see PollKey).
@@ -111,6 +137,10 @@ class Console {
 
  private:
   VideoMemory video_;
+  // A terminal console starts with this process's; a script console with
+  // none until its maker hands one in, so that a test never depends on the
+  // machine it runs on.
+  Environment environment_;
   std::deque<int> type_ahead_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;

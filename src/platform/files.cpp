@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -140,6 +141,13 @@ FileStatus MakeFolder(const std::string& name) {
 FileStatus EnterFolder(const std::string& name) {
   if (chdir(name.c_str()) != 0) return FileStatus::FromErrno(errno);
   return {};
+}
+
+std::string FullPath(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) == nullptr) return name;
+  return std::string(folder) + "/" + name;
 }
 
 FileStatus DeleteFile(const std::string& name) {

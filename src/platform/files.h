@@ -41,6 +41,9 @@ FileStatus ReadWholeFile(const std::string& name, std::string& contents);
 
 // Makes name the working folder.
 FileStatus EnterFolder(const std::string& name);
+// name from the working folder: itself when it starts with "/", so that it
+// still names the same file after EnterFolder.
+std::string FullPath(const std::string& name);
 
 // Writes contents to a temp file in the same folder, flushes and fsyncs it,
 // renames it over name and fsyncs the folder. On any failure the old file is

@@ -1,20 +1,24 @@
-// Runs a program with fork and execvp. A close-on-exec pipe tells the parent
-// whether the exec itself failed, so "could not be started" is never mixed up
-// with a program that ran and failed.
+// Runs a program with posix_spawnp: file actions put its standard streams in
+// place, and one poll loop feeds its input while it collects its output and
+// errors, so a child that writes much before it has read all its input
+// cannot leave both sides waiting on each other.
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace tripex {
 namespace {
+
+constexpr const char* kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
 CommandResult NotStarted(int error_number) {
   CommandResult result;
@@ -29,164 +33,206 @@ void CloseIfOpen(int& fd) {
   fd = -1;
 }
 
-// Writes all of text to fd, stopping quietly when the reader has gone.
-void FeedText(int fd, const std::string& text) {
-  struct sigaction ignore_pipe = {};
-  struct sigaction old_pipe = {};
-  ignore_pipe.sa_handler = SIG_IGN;
-  sigemptyset(&ignore_pipe.sa_mask);
-  sigaction(SIGPIPE, &ignore_pipe, &old_pipe);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
+// Writes all of text to fd; a failure to pass output on is not the child's.
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// The descriptors of one run: what the child gets as 0, 1 and 2 (-1: its
+// own) and the parent's ends of the pipes. Everything is closed on the way out.
+struct Pipes {
+  int child_in = -1, child_out = -1, child_err = -1;
+  int feed = -1, out = -1, err = -1;
+  int null_fd = -1;
+
+  ~Pipes() { CloseAll(); }
+  void CloseChildEnds() {
+    for (int* fd : {&child_in, &child_out, &child_err}) {
+      if (*fd != null_fd) CloseIfOpen(*fd);
+      *fd = -1;
+    }
+    CloseIfOpen(null_fd);
+  }
+  void CloseAll() {
+    CloseChildEnds();
+    CloseIfOpen(feed);
+    CloseIfOpen(out);
+    CloseIfOpen(err);
+  }
+};
+
+// A pipe whose ends do not leak into any child but through the file actions.
+int OpenPipe(int& read_end, int& write_end) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return errno;
+  read_end = fds[0];
+  write_end = fds[1];
+  return 0;
+}
+
+int SetUpPipes(const ProcessOptions& options, Pipes& p) {
+  using Output = ProcessOptions::Output;
+  const bool wants_null = options.input == ProcessOptions::Input::kNull ||
+                          options.output == Output::kNull || options.error == Output::kNull;
+  if (wants_null) {
+    p.null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (p.null_fd < 0) return errno;
+  }
+  if (options.input == ProcessOptions::Input::kNull) {
+    p.child_in = p.null_fd;
+  } else if (options.input == ProcessOptions::Input::kText) {
+    if (int error = OpenPipe(p.child_in, p.feed); error != 0) return error;
+  }
+  if (options.output == Output::kNull) {
+    p.child_out = p.null_fd;
+  } else if (options.output == Output::kCapture) {
+    if (int error = OpenPipe(p.out, p.child_out); error != 0) return error;
+  }
+  if (options.error == Output::kNull) {
+    p.child_err = p.null_fd;
+  } else if (options.error == Output::kCapture) {
+    if (int error = OpenPipe(p.err, p.child_err); error != 0) return error;
+  }
+  return 0;
+}
+
+// Feeds input_text and collects the kept streams until every pipe is done.
+void Exchange(Pipes& p, const ProcessOptions& options, CommandResult& result) {
+  if (p.feed >= 0) fcntl(p.feed, F_SETFL, fcntl(p.feed, F_GETFL) | O_NONBLOCK);
+  const std::string& text = options.input_text;
+  std::size_t fed = 0;
+  if (p.feed >= 0 && text.empty()) CloseIfOpen(p.feed);
+  char buffer[4096];
+  while (p.feed >= 0 || p.out >= 0 || p.err >= 0) {
+    pollfd fds[3];
+    nfds_t count = 0;
+    if (p.feed >= 0) fds[count++] = {p.feed, POLLOUT, 0};
+    if (p.out >= 0) fds[count++] = {p.out, POLLIN, 0};
+    if (p.err >= 0) fds[count++] = {p.err, POLLIN, 0};
+    if (poll(fds, count, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    done += static_cast<std::size_t>(n);
+    for (nfds_t i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == p.feed) {
+        const ssize_t n = write(p.feed, text.data() + fed, text.size() - fed);
+        if (n > 0) fed += static_cast<std::size_t>(n);
+        // A reader that has gone (EPIPE) takes no more: not an error of ours.
+        if (fed == text.size() || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+          CloseIfOpen(p.feed);
+        }
+        continue;
+      }
+      const bool is_out = fds[i].fd == p.out;
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) {
+        CloseIfOpen(is_out ? p.out : p.err);
+        continue;
+      }
+      (is_out ? result.output : result.error_output).append(buffer, static_cast<std::size_t>(n));
+      const int copy = is_out ? options.output_copy_fd : options.error_copy_fd;
+      if (copy >= 0) WriteAll(copy, buffer, static_cast<std::size_t>(n));
+    }
   }
-  sigaction(SIGPIPE, &old_pipe, nullptr);
-}
-
-void ReadAll(int fd, std::string& out) {
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(char* const* argv, int input_fd, int output_fd, int error_fd,
-                            int report_fd) {
-  signal(SIGINT, SIG_DFL);
-  signal(SIGQUIT, SIG_DFL);
-  signal(SIGPIPE, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Take care of the error stream first: output may be sent to it.
-  if (error_fd >= 0 && error_fd != 2) dup2(error_fd, 2);
-  if (input_fd >= 0 && input_fd != 0) dup2(input_fd, 0);
-  if (output_fd >= 0 && output_fd != 1) dup2(output_fd, 1);
-  execvp(argv[0], argv);
-  int error_number = errno;
-  ssize_t ignored = write(report_fd, &error_number, sizeof error_number);
-  (void)ignored;
-  _exit(127);
+  p.CloseAll();
 }
 
 }  // namespace
 
-CommandResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options,
-                         std::string* captured_output) {
+std::string SearchPath(const Environment& environment) {
+  const std::string path = environment.Get("PATH");
+  return path.empty() ? kDefaultPath : path;
+}
+
+CommandResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   if (argv.empty() || argv[0].empty()) return NotStarted(ENOENT);
+  const Environment own = options.environment == nullptr ? Environment::OfThisProcess()
+                                                         : Environment();
+  const Environment& environment = options.environment != nullptr ? *options.environment : own;
+
+  // The command is found on the given environment's PATH, not on the one
+  // this process happens to have; posix_spawnp still runs a script without
+  // "#!" through the shell, as execvp does.
+  std::string program = argv[0];
+  if (program.find('/') == std::string::npos) {
+    program = FindOnPath(program, SearchPath(environment));
+    if (program.empty()) return NotStarted(ENOENT);
+  }
 
   std::vector<std::string> args = argv;
   std::vector<char*> c_argv;
   for (std::string& arg : args) c_argv.push_back(arg.data());
   c_argv.push_back(nullptr);
+  std::vector<std::string> entries = environment.Entries();
+  std::vector<char*> c_envp;
+  for (std::string& entry : entries) c_envp.push_back(entry.data());
+  c_envp.push_back(nullptr);
 
-  int report[2] = {-1, -1};
-  if (pipe2(report, O_CLOEXEC) != 0) return NotStarted(errno);
+  Pipes p;
+  if (int error = SetUpPipes(options, p); error != 0) return NotStarted(error);
 
-  // Descriptors the child takes as 0, 1 and 2 (-1: keep its own), and the
-  // parent's ends of any pipes.
-  int child_in = -1, child_out = -1, child_err = -1;
-  int feed_fd = -1, capture_fd = -1, null_fd = -1;
-  auto close_all = [&] {
-    CloseIfOpen(report[0]);
-    CloseIfOpen(report[1]);
-    if (child_in != null_fd) CloseIfOpen(child_in);
-    if (child_out != null_fd && child_out != 2) CloseIfOpen(child_out);
-    CloseIfOpen(null_fd);
-    CloseIfOpen(feed_fd);
-    CloseIfOpen(capture_fd);
-  };
-  auto fail = [&](int error_number) {
-    close_all();
-    return NotStarted(error_number);
-  };
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The error stream first: output may be sent to it.
+  if (p.child_err >= 0) posix_spawn_file_actions_adddup2(&actions, p.child_err, 2);
+  if (p.child_in >= 0) posix_spawn_file_actions_adddup2(&actions, p.child_in, 0);
+  if (options.output == ProcessOptions::Output::kToStderr) {
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
+  } else if (p.child_out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, p.child_out, 1);
+  }
 
-  bool wants_null = options.input == ProcessOptions::Input::kNull ||
-                    options.output == ProcessOptions::Output::kNull ||
-                    options.error == ProcessOptions::Output::kNull;
-  if (wants_null) {
-    null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null_fd < 0) return fail(errno);
-  }
-  if (options.input == ProcessOptions::Input::kNull) {
-    child_in = null_fd;
-  } else if (options.input == ProcessOptions::Input::kText) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return fail(errno);
-    child_in = fds[0];
-    feed_fd = fds[1];
-  }
-  if (options.output == ProcessOptions::Output::kNull) {
-    child_out = null_fd;
-  } else if (options.output == ProcessOptions::Output::kToStderr) {
-    child_out = 2;
-  } else if (options.output == ProcessOptions::Output::kCapture) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return fail(errno);
-    capture_fd = fds[0];
-    child_out = fds[1];
-  }
-  if (options.error == ProcessOptions::Output::kNull) child_err = null_fd;
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal_number : {SIGINT, SIGQUIT, SIGPIPE}) sigaddset(&defaults, signal_number);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   struct sigaction ignore = {};
-  struct sigaction old_int = {};
-  struct sigaction old_quit = {};
+  struct sigaction old_int = {}, old_quit = {}, old_pipe = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   if (options.ignore_interrupts) {
     sigaction(SIGINT, &ignore, &old_int);
     sigaction(SIGQUIT, &ignore, &old_quit);
   }
-  auto restore_signals = [&] {
-    if (options.ignore_interrupts) {
-      sigaction(SIGINT, &old_int, nullptr);
-      sigaction(SIGQUIT, &old_quit, nullptr);
-    }
-  };
+  // A child that stops reading its input must not end tripex.
+  sigaction(SIGPIPE, &ignore, &old_pipe);
 
-  pid_t pid = fork();
-  if (pid < 0) {
-    int error_number = errno;
-    restore_signals();
-    return fail(error_number);
-  }
-  if (pid == 0) ExecChild(c_argv.data(), child_in, child_out, child_err, report[1]);
+  pid_t pid = -1;
+  const int spawn_error =
+      posix_spawnp(&pid, program.c_str(), &actions, &attributes, c_argv.data(), c_envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  p.CloseChildEnds();
 
-  CloseIfOpen(report[1]);
-  if (child_in != null_fd) CloseIfOpen(child_in);
-  if (child_out != null_fd && child_out != 2) CloseIfOpen(child_out);
-  child_out = -1;
-  child_in = -1;
-
-  int exec_error = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &exec_error, sizeof exec_error);
-  } while (got < 0 && errno == EINTR);
-  bool exec_failed = got == static_cast<ssize_t>(sizeof exec_error);
-
-  if (!exec_failed && feed_fd >= 0) FeedText(feed_fd, options.input_text);
-  CloseIfOpen(feed_fd);
-  if (capture_fd >= 0 && captured_output != nullptr) ReadAll(capture_fd, *captured_output);
-  CloseIfOpen(capture_fd);
-
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  restore_signals();
-  close_all();
-
-  if (exec_failed) return NotStarted(exec_error);
   CommandResult result;
+  int status = 0;
+  if (spawn_error == 0) {
+    Exchange(p, options, result);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  if (options.ignore_interrupts) {
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+  }
+  if (spawn_error != 0) return NotStarted(spawn_error);
+
   result.started = true;
   if (WIFEXITED(status)) {
     result.exit_status = WEXITSTATUS(status);
@@ -196,7 +242,7 @@ CommandResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   return result;
 }
 
-std::string FindOnPath(const std::string& name) {
+std::string FindOnPath(const std::string& name, const std::string& path_list) {
   auto runnable = [](const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -204,13 +250,12 @@ std::string FindOnPath(const std::string& name) {
   };
   if (name.empty()) return "";
   if (name.find('/') != std::string::npos) return runnable(name) ? name : "";
-  const char* path_env = std::getenv("PATH");
-  std::string path = path_env != nullptr ? path_env : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
   for (;;) {
-    std::size_t end = path.find(':', start);
-    std::string folder = path.substr(start, end == std::string::npos ? end : end - start);
-    std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    const std::size_t end = path_list.find(':', start);
+    const std::string folder =
+        path_list.substr(start, end == std::string::npos ? end : end - start);
+    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
     if (runnable(candidate)) return candidate;
     if (end == std::string::npos) break;
     start = end + 1;

@@ -3,6 +3,8 @@
 // no terminal: their input is empty and their output goes to standard error.
 #include "platform/script_console.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/process.h"
@@ -34,15 +36,6 @@ void CivilFromDays(long long days, DateTime& out) {
   out.year = static_cast<int>(year_of_era + era * 400 + (out.month <= 2 ? 1 : 0));
 }
 
-std::string JoinArgs(const std::vector<std::string>& argv) {
-  std::string joined;
-  for (const std::string& arg : argv) {
-    if (!joined.empty()) joined += ' ';
-    joined += arg;
-  }
-  return joined;
-}
-
 }  // namespace
 
 ScriptConsole::ScriptConsole(std::vector<ScriptStep> steps, DateTime start, bool monochrome)
@@ -64,25 +57,30 @@ void ScriptConsole::WaitTicks(int ticks) {
   if (ticks > 0) ticks_ += static_cast<std::uint32_t>(ticks);
 }
 
-CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv) {
-  commands_run_.push_back(JoinArgs(argv));
+CommandResult ScriptConsole::RunCommand(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& environment) {
   if (runner_) return runner_(argv);
   ProcessOptions options;
   options.input = ProcessOptions::Input::kNull;
-  options.output = ProcessOptions::Output::kToStderr;
+  options.output = ProcessOptions::Output::kCapture;
+  options.error = ProcessOptions::Output::kCapture;
+  options.output_copy_fd = STDERR_FILENO;
+  options.error_copy_fd = STDERR_FILENO;
+  const Environment child_environment = EnvironmentWith(environment);
+  options.environment = &child_environment;
   return RunProcess(argv, options);
 }
 
 CommandResult ScriptConsole::RunShell() {
-  const char* shell = std::getenv("SHELL");
-  return RunCommand({shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh"});
+  const std::string shell = Env().Get("SHELL");
+  return RunCommand({shell.empty() ? "/bin/sh" : shell});
 }
 
 CommandResult ScriptConsole::Print(const std::string& report) {
-  return PrintReport(report, true);
+  return PrintReport(report, Env(), STDERR_FILENO);
 }
 
-void ScriptConsole::SetDumpStreams(std::ostream* screen, std::ostream* attrs, std::ostream* waits) {
+void ScriptConsole::SetDumpStreams(DumpOutput* screen, DumpOutput* attrs, DumpOutput* waits) {
   screen_out_ = screen;
   attrs_out_ = attrs;
   waits_out_ = waits;
@@ -103,12 +101,11 @@ int ScriptConsole::ReadInputKey() {
   }
 }
 
-void ScriptConsole::WriteDump(std::ostream* out, bool attrs, bool& first) {
+void ScriptConsole::WriteDump(DumpOutput* out, bool attrs, bool& first) {
   if (out == nullptr) return;
-  if (!first) *out << '\n';
+  if (!first) out->Write("\n");
   first = false;
-  *out << (attrs ? DumpAttributes(Video()) : DumpScreen(Video()));
-  out->flush();
+  out->Write(attrs ? DumpAttributes(Video()) : DumpScreen(Video()));
 }
 
 }  // namespace tripex

@@ -4,16 +4,39 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
 
 namespace tripex {
+
+// Where the screen dumps go.
+class DumpOutput {
+ public:
+  virtual ~DumpOutput() = default;
+  // Appends text; false when it could not be written.
+  virtual bool Write(std::string_view text) = 0;
+};
+
+// Dumps kept in memory, written out by the caller when the run ends.
+class StringDump : public DumpOutput {
+ public:
+  bool Write(std::string_view text) override {
+    text_ += text;
+    return true;
+  }
+  const std::string& str() const { return text_; }
+  void str(std::string text) { text_ = std::move(text); }
+
+ private:
+  std::string text_;
+};
 
 // One step of a key script: a key (PC key code) or a request for a dump.
 struct ScriptStep {
@@ -51,20 +74,21 @@ class ScriptConsole : public Console {
   std::uint32_t Ticks() override { return ticks_; }
   void WaitTicks(int ticks) override;
   void Beep() override { ++beeps_; }
-  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  using Console::RunCommand;
+  CommandResult RunCommand(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
   CommandResult Print(const std::string& report) override;
 
   // Where dumps go: <snap> and the final dump to screen/attrs, one dump at the
   // start of every WaitTicks to waits. Null streams are skipped.
-  void SetDumpStreams(std::ostream* screen, std::ostream* attrs, std::ostream* waits);
+  void SetDumpStreams(DumpOutput* screen, DumpOutput* attrs, DumpOutput* waits);
   // Appends a dump of the screen to the screen and attrs streams.
   void Snap();
 
   // --- For tests
   int Beeps() const { return beeps_; }
   bool ScriptDone() const { return steps_.empty(); }
-  std::vector<std::string>& CommandsRun() { return commands_run_; }
   // Replaces running real processes (a test's stand-in for the shell).
   void SetCommandRunner(std::function<CommandResult(const std::vector<std::string>&)> runner) {
     runner_ = std::move(runner);
@@ -74,20 +98,19 @@ class ScriptConsole : public Console {
   int ReadInputKey() override;
 
  private:
-  void WriteDump(std::ostream* out, bool attrs, bool& first);
+  void WriteDump(DumpOutput* out, bool attrs, bool& first);
 
   std::deque<ScriptStep> steps_;
   bool monochrome_;
   DateTime start_;
   std::uint32_t ticks_ = 0;
   int beeps_ = 0;
-  std::ostream* screen_out_ = nullptr;
-  std::ostream* attrs_out_ = nullptr;
-  std::ostream* waits_out_ = nullptr;
+  DumpOutput* screen_out_ = nullptr;
+  DumpOutput* attrs_out_ = nullptr;
+  DumpOutput* waits_out_ = nullptr;
   bool screen_first_ = true;
   bool attrs_first_ = true;
   bool waits_first_ = true;
-  std::vector<std::string> commands_run_;
   std::function<CommandResult(const std::vector<std::string>&)> runner_;
 };
 

@@ -31,6 +31,10 @@ bool hang_up_installed = false;
 
 volatile sig_atomic_t pending_hang_up = 0;
 int wake_pipe[2] = {-1, -1};
+volatile sig_atomic_t pending_resize = 0;
+bool resize_installed = false;
+
+void OnResizeSignal(int) { pending_resize = 1; }
 
 void OnFatalSignal(int signal_number) {
   // A second fatal signal while cleaning up goes straight to the default.
@@ -123,6 +127,20 @@ int PendingHangUp() {
 
 int HangUpWakeDescriptor() {
   return wake_pipe[0];
+}
+
+void InstallResizeHandler() {
+  if (resize_installed) return;
+  resize_installed = true;
+  // SA_RESTART: a resize must not make a file write in progress fail; the
+  // console's waits (ppoll) end on it all the same.
+  Install(SIGWINCH, OnResizeSignal, SA_RESTART);
+}
+
+bool TakeResize() {
+  if (pending_resize == 0) return false;
+  pending_resize = 0;
+  return true;
 }
 
 }  // namespace tripex

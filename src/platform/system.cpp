@@ -2,12 +2,8 @@
 // command lives, the print service, the NO_COLOR convention and the clock.
 #include "platform/system.h"
 
-#include <limits.h>
-#include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/process.h"
@@ -15,58 +11,66 @@
 namespace tripex {
 namespace {
 
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
-}
-
-std::string ExecutableFolder() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "";
-  std::string path(buffer, static_cast<std::size_t>(n));
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
+// What lpstat prints for args, in the C locale, so its words can be read.
+bool AskLpstat(const Environment& environment, const std::string& lpstat,
+               const std::string& option, std::string& output) {
+  Environment plain = environment;
+  plain.Set("LC_ALL", "C");
+  ProcessOptions options;
+  options.input = ProcessOptions::Input::kNull;
+  options.output = ProcessOptions::Output::kCapture;
+  options.error = ProcessOptions::Output::kCapture;
+  options.environment = &plain;
+  const CommandResult result = RunProcess({lpstat, option}, options);
+  output = result.output + result.error_output;
+  return result.started;
 }
 
 }  // namespace
 
-std::string FindSubmitCommand() {
-  std::string on_path = FindOnPath("SUBMIT");
+std::string FindSubmitCommand(const Environment& environment) {
+  std::string on_path = FindOnPath("SUBMIT", SearchPath(environment));
   if (!on_path.empty()) return on_path;
-  std::string folder = ExecutableFolder();
+  const std::string& folder = environment.ProgramFolder();
   if (folder.empty()) return "";
-  return FindOnPath(folder + "/tripex-submit");
+  return FindOnPath(folder + "/tripex-submit", "");
 }
 
-bool PrinterReady() {
-  if (FindOnPath("lp").empty() || FindOnPath("lpstat").empty()) return false;
-  if (EnvironmentSet("PRINTER") || EnvironmentSet("LPDEST")) return true;
-  ProcessOptions options;
-  options.input = ProcessOptions::Input::kNull;
-  options.output = ProcessOptions::Output::kCapture;
-  options.error = ProcessOptions::Output::kNull;
+PrinterCheck CheckPrinter(const Environment& environment) {
+  const std::string path = SearchPath(environment);
+  const std::string lpstat = FindOnPath("lpstat", path);
+  if (FindOnPath("lp", path).empty() || lpstat.empty()) return {false, "lp is not installed"};
   std::string output;
-  CommandResult result = RunProcess({"env", "LC_ALL=C", "lpstat", "-d"}, options, &output);
+  // "scheduler is running", or "scheduler is not running".
+  if (!AskLpstat(environment, lpstat, "-r", output) ||
+      output.find("scheduler is running") == std::string::npos) {
+    return {false, "the print service is not running"};
+  }
+  if (environment.Has("PRINTER") || environment.Has("LPDEST")) return {true, ""};
   // "system default destination: NAME", or "no system default destination".
-  return result.started && result.exit_status == 0 &&
-         output.find("system default destination:") != std::string::npos &&
-         output.rfind("no system default destination", 0) == std::string::npos;
+  if (!AskLpstat(environment, lpstat, "-d", output) ||
+      output.find("system default destination:") == std::string::npos ||
+      output.find("no system default destination") != std::string::npos) {
+    return {false, "no default printer (set one: lpoptions -d NAME)"};
+  }
+  return {true, ""};
 }
 
-CommandResult PrintReport(const std::string& report, bool messages_to_stderr) {
+CommandResult PrintReport(const std::string& report, const Environment& environment,
+                          int copy_fd) {
   ProcessOptions options;
   options.input = ProcessOptions::Input::kText;
   options.input_text = report;
-  const auto messages =
-      messages_to_stderr ? ProcessOptions::Output::kToStderr : ProcessOptions::Output::kNull;
-  options.output = messages;
-  options.error = messages;
+  options.output = ProcessOptions::Output::kCapture;
+  options.error = ProcessOptions::Output::kCapture;
+  options.output_copy_fd = copy_fd;
+  options.error_copy_fd = copy_fd;
+  options.environment = &environment;
   return RunProcess({"lp"}, options);
 }
 
-bool NoColorRequested() {
-  return EnvironmentSet("NO_COLOR");
+bool NoColorRequested(const Environment& environment) {
+  return environment.Has("NO_COLOR");
 }
 
 DateTime LocalNow() {

@@ -1,32 +1,38 @@
 // The few things tripex asks of the operating system outside the console:
-// the commands it hands work to, and the print service.
+// the commands it hands work to, and the print service. Each answer comes
+// from the Environment it is given, never from the process's own.
 #pragma once
 
 #include <string>
 
 #include "platform/console.h"
+#include "platform/environment.h"
 
 namespace tripex {
 
 // The submit command: SUBMIT found on PATH, else tripex-submit beside the
 // tripex executable; empty when neither exists.
-std::string FindSubmitCommand();
+std::string FindSubmitCommand(const Environment& environment);
 
-// The print service counts as ready when lp and lpstat can be run and a
-// destination is known (lpstat -d names a default, or PRINTER or LPDEST is set).
-bool PrinterReady();
+// The print service is ready when lp and lpstat can be run, the scheduler
+// runs (lpstat -r) and a destination is known (PRINTER or LPDEST is set, or
+// lpstat -d names a default).
+PrinterCheck CheckPrinter(const Environment& environment);
 
 // Hands the report to lp on its standard input, without touching the
-// terminal; what lp says goes to standard error, or nowhere. started is false
-// when lp could not be run. The consoles call this (Console::Print).
-CommandResult PrintReport(const std::string& report, bool messages_to_stderr = false);
+// terminal. What lp says is kept in the result (and copied to copy_fd as it
+// comes, when that is not -1); started is false when lp could not be run.
+// The consoles call this (Console::Print).
+CommandResult PrintReport(const std::string& report, const Environment& environment,
+                          int copy_fd = -1);
 
 }  // namespace tripex
 
 namespace tripex {
 
-// True when NO_COLOR is set: the program then uses its monochrome colours.
-bool NoColorRequested();
+// True when NO_COLOR is set to something: the program then uses its
+// monochrome colours.
+bool NoColorRequested(const Environment& environment);
 
 // The real local date and time.
 DateTime LocalNow();

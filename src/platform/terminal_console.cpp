@@ -1,13 +1,17 @@
-// The console on a real terminal through ncursesw. Video memory is presented
-// only when the program is about to wait, and only the cells that changed
-// since the last time go to curses. The terminal is given back on every way
-// out: the destructor, exit(), and the signals that end a program.
+// The console on a real terminal through ncursesw. Curses reads the keys and
+// sets the terminal's modes; the screen goes out through our own writer,
+// which knows what the terminal shows. Video memory is presented only when
+// the program is about to wait, in one write of what changed. The terminal
+// is given back on every way out: the destructor, exit(), and the signals
+// that end a program.
 #include "platform/terminal_console.h"
 
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,6 +27,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/screen_writer.h"
 #include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/terminal_colours.h"
@@ -103,8 +108,7 @@ const char* StringCapability(const char* name) {
 
 // Straight to the terminal: curses keeps no count of these, and a signal
 // handler may send one.
-void SendToTerminal(const char* text) {
-  std::size_t length = std::strlen(text);
+void SendToTerminal(const char* text, std::size_t length) {
   while (length > 0) {
     ssize_t written = write(STDOUT_FILENO, text, length);
     if (written < 0 && errno == EINTR) continue;
@@ -114,7 +118,18 @@ void SendToTerminal(const char* text) {
   }
 }
 
+void SendToTerminal(const char* text) { SendToTerminal(text, std::strlen(text)); }
+
 volatile sig_atomic_t cursor_shape_set = 0;
+// What a normal way out sends before curses leaves: attributes off and the
+// cursor shown, which curses does not know were changed.
+const char* attributes_off = nullptr;
+const char* cursor_shown = nullptr;
+
+void SendLeavingAttributes() {
+  if (attributes_off != nullptr) SendToTerminal(attributes_off);
+  if (cursor_shown != nullptr) SendToTerminal(cursor_shown);
+}
 
 void ResetCursorShape() {
   if (cursor_shape_set && cursor_shape_reset != nullptr) {
@@ -126,6 +141,7 @@ void ResetCursorShape() {
 void GiveTerminalBack() {
   if (terminal_taken) {
     terminal_taken = 0;
+    SendLeavingAttributes();
     ResetCursorShape();
     LeaveExtraModes();
     endwin();
@@ -150,10 +166,11 @@ void InstallHandlers() {
   InstallSignalHandlers(GiveTerminalBackFromSignal);
 }
 
-// Curses can only draw wide characters in a UTF-8 locale; take the user's,
-// else any UTF-8 one the system has.
+// Keys beyond ASCII arrive in UTF-8 and the screen goes out in it; take the
+// user's character set when it is UTF-8, else any UTF-8 one the system has.
+// Only the character set: numbers and dates keep the program's own forms.
 void ChooseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
   for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
     if (std::setlocale(LC_CTYPE, name) != nullptr) return;
@@ -166,21 +183,88 @@ constexpr int kAltFollowMs = 15;
 // Input that reads as ready but gives nothing this many times in a row has
 // ended (a closed terminal, or /dev/null).
 constexpr int kEmptyReadsOfLostInput = 3;
-constexpr char kEnlargeText[] = "Please enlarge the window to 80 x 25";
+std::string CapabilityText(const char* name) {
+  const char* text = StringCapability(name);
+  return text != nullptr ? text : "";
+}
+
+bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+
+// The screen's colours: none where NO_COLOR asks for none or the terminal
+// has no way to set them.
+ColourDepth DepthOfTerminal(const Environment& environment) {
+  if (NoColorRequested(environment)) return ColourDepth::kNone;
+  const bool settable = (StringCapability("setaf") != nullptr && StringCapability("setab") != nullptr) ||
+                        (StringCapability("setf") != nullptr && StringCapability("setb") != nullptr);
+  const int colours = tigetnum("colors");
+  if (!settable || colours < 8) return ColourDepth::kNone;
+  return colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
+}
+
+TerminalCapabilities CapabilitiesOfTerminal(const Environment& environment) {
+  TerminalCapabilities caps;
+  caps.cursor_address = CapabilityText("cup");
+  caps.column_address = CapabilityText("hpa");
+  caps.row_address = CapabilityText("vpa");
+  caps.carriage_return = CapabilityText("cr");
+  caps.cursor_right = CapabilityText("cuf1");
+  caps.cursor_left = CapabilityText("cub1");
+  caps.cursor_up = CapabilityText("cuu1");
+  caps.cursor_down = CapabilityText("cud1");
+  caps.parm_right = CapabilityText("cuf");
+  caps.parm_left = CapabilityText("cub");
+  caps.parm_up = CapabilityText("cuu");
+  caps.parm_down = CapabilityText("cud");
+  caps.clear_screen = CapabilityText("clear");
+  caps.clr_eol = CapabilityText("el");
+  caps.erase_chars = CapabilityText("ech");
+  caps.exit_attributes = CapabilityText("sgr0");
+  caps.enter_bold = CapabilityText("bold");
+  caps.enter_reverse = CapabilityText("rev");
+  caps.enter_underline = CapabilityText("smul");
+  caps.depth = DepthOfTerminal(environment);
+  if (StringCapability("setaf") != nullptr && StringCapability("setab") != nullptr) {
+    caps.set_foreground = CapabilityText("setaf");
+    caps.set_background = CapabilityText("setab");
+  } else {
+    caps.set_foreground = CapabilityText("setf");
+    caps.set_background = CapabilityText("setb");
+    caps.blue_first_colours = true;
+  }
+  caps.cursor_invisible = CapabilityText("civis");
+  caps.cursor_normal = CapabilityText("cnorm");
+  caps.cursor_very_visible = CapabilityText("cvvis");
+  // Curses can only show or hide the cursor; the underline and the block of
+  // the insert mode need the terminal's cursor style, and its reset.
+  if (StringCapability("Se") != nullptr) caps.cursor_style = CapabilityText("Ss");
+  caps.auto_margins_off = CapabilityText("rmam");
+  caps.auto_margins_on = CapabilityText("smam");
+  caps.back_colour_erase = FlagCapability("bce");
+  caps.auto_right_margin = FlagCapability("am");
+  caps.eat_newline_glitch = FlagCapability("xenl");
+  termios settings = {};
+  caps.newline_returns = tcgetattr(STDOUT_FILENO, &settings) == 0 && (settings.c_oflag & OPOST) != 0 &&
+                         (settings.c_oflag & ONLCR) != 0;
+  return caps;
+}
 
 class TerminalConsole : public Console {
  public:
   TerminalConsole();
   ~TerminalConsole() override;
 
-  bool Monochrome() const override { return depth_ == ColourDepth::kNone; }
+  bool Monochrome() const override { return monochrome_; }
   DateTime Now() override { return LocalNow(); }
   std::uint32_t Ticks() override;
   void WaitTicks(int ticks) override;
   void Beep() override { beep(); }
-  CommandResult RunCommand(const std::vector<std::string>& argv) override;
+  using Console::RunCommand;
+  CommandResult RunCommand(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
-  CommandResult Print(const std::string& report) override { return PrintReport(report); }
+  CommandResult Print(const std::string& report) override {
+    return PrintReport(report, Env());
+  }
   void Present() override;
 
  protected:
@@ -188,10 +272,13 @@ class TerminalConsole : public Console {
   void DiscardInput() override;
 
  private:
-  void SetUpColours();
-  short PairOf(int foreground, int background) const;
-  void DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr);
-  void PlaceCursor();
+  CursorWanted CursorAsWanted() const;
+  // Runs argv with the terminal handed over; keep_output keeps what it
+  // writes as well as showing it.
+  CommandResult RunHandedOver(const std::vector<std::string>& argv,
+                              const std::vector<std::string>& environment, bool keep_output);
+  // After a resize: the terminal's new size, to curses and to the writer.
+  void TakeTerminalSize();
   // Feeds one curses input to the decoder; false when there was none in time.
   bool ReadInput(int timeout_ms);
   // Feeds the decoder what curses has at once; false when it has nothing.
@@ -202,16 +289,8 @@ class TerminalConsole : public Console {
   void ThrowIfHungUp() const;
 
   SCREEN* screen_ = nullptr;
-  ColourDepth depth_ = ColourDepth::kNone;
-  bool skip_pair_zero_ = false;
-  VideoMemory shown_;
-  bool shown_valid_ = false;
-  int top_ = 0;
-  int left_ = 0;
-  bool too_small_ = false;
-  int cursor_mode_ = -1;
-  // Sets the cursor style (DECSCUSR); null when the terminal cannot.
-  const char* cursor_style_ = nullptr;
+  bool monochrome_ = true;
+  std::unique_ptr<ScreenWriter> writer_;
   KeyDecoder decoder_;
   int empty_reads_ = 0;
   // The terminal is an xterm, whose Alt key tripex sets to send Esc x.
@@ -220,14 +299,14 @@ class TerminalConsole : public Console {
 };
 
 TerminalConsole::TerminalConsole() {
+  Env() = Environment::OfThisProcess();
   ChooseUtf8Locale();
   InstallHandlers();
+  InstallResizeHandler();
   SaveTerminalAsFound(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                             (term != nullptr ? term : "") + ")");
+    throw std::runtime_error("cannot use the terminal (TERM=" + Env().Get("TERM") + ")");
   }
   terminal_taken = 1;
   // Raw: Ctrl-C, Ctrl-S and Ctrl-Z reach the program as keys, as on the PC,
@@ -240,14 +319,13 @@ TerminalConsole::TerminalConsole() {
   LearnCommonKeySequences();
   // The curses default of a second makes Esc feel broken.
   set_escdelay(kEscapeDelayMs);
-  SetUpColours();
-  // Curses can only show or hide the cursor; the underline and the block of
-  // the insert mode need the terminal's cursor style.
-  cursor_style_ = StringCapability("Ss");
-  cursor_shape_reset = cursor_style_ != nullptr ? StringCapability("Se") : nullptr;
-  if (cursor_shape_reset == nullptr) cursor_style_ = nullptr;
-  curs_set(0);
-  cursor_mode_ = 0;
+  TerminalCapabilities capabilities = CapabilitiesOfTerminal(Env());
+  monochrome_ = capabilities.depth == ColourDepth::kNone;
+  cursor_shape_reset = capabilities.cursor_style.empty() ? nullptr : StringCapability("Se");
+  attributes_off = StringCapability("sgr0");
+  cursor_shown = StringCapability("cnorm");
+  writer_ = std::make_unique<ScreenWriter>(std::move(capabilities));
+  writer_->Resize(LINES, COLS);
   SetLeavingSequence(StringCapability("sgr0"), StringCapability("cnorm"), StringCapability("rmkx"),
                      StringCapability("rmcup"));
   // A default xterm sends Alt-x as an 8-bit character, which Alt-X and the
@@ -259,34 +337,6 @@ TerminalConsole::TerminalConsole() {
 TerminalConsole::~TerminalConsole() {
   GiveTerminalBack();
   if (screen_ != nullptr) delscreen(screen_);
-}
-
-void TerminalConsole::SetUpColours() {
-  depth_ = ColourDepth::kNone;
-  if (NoColorRequested() || !has_colors() || start_color() == ERR) return;
-  // A pair for every foreground and background; pair 0 is white on black and
-  // cannot be changed, so attribute 7 uses it when pairs are short.
-  if (COLORS >= 16 && COLOR_PAIRS >= 256) {
-    depth_ = ColourDepth::kSixteen;
-    skip_pair_zero_ = COLOR_PAIRS > 256;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    depth_ = ColourDepth::kEight;
-    skip_pair_zero_ = COLOR_PAIRS > 64;
-  } else {
-    return;
-  }
-  int colours = depth_ == ColourDepth::kSixteen ? 16 : 8;
-  for (int background = 0; background < colours; ++background) {
-    for (int foreground = 0; foreground < colours; ++foreground) {
-      short pair = PairOf(foreground, background);
-      if (pair != 0)
-        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-    }
-  }
-}
-
-short TerminalConsole::PairOf(int foreground, int background) const {
-  return ColourPairOf(foreground, background, depth_, skip_pair_zero_);
 }
 
 std::uint32_t TerminalConsole::Ticks() {
@@ -308,7 +358,7 @@ void TerminalConsole::WaitTicks(int ticks) {
     if (left <= std::chrono::nanoseconds::zero()) break;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     const timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
-    ppoll(&wake, wake.fd >= 0 ? 1 : 0, &wait, nullptr);
+    if (ppoll(&wake, wake.fd >= 0 ? 1 : 0, &wait, nullptr) < 0) Present();
     ThrowIfHungUp();
   }
 }
@@ -317,75 +367,32 @@ void TerminalConsole::ThrowIfHungUp() const {
   if (int signal_number = PendingHangUp(); signal_number != 0) throw HangUp{signal_number};
 }
 
-void TerminalConsole::DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr) {
-  TerminalColours colours = TerminalColoursOf(attr, depth_);
-  attr_t attrs = A_NORMAL;
-  if (colours.bold) attrs |= A_BOLD;
-  if (colours.reverse) attrs |= A_REVERSE;
-  if (colours.underline) attrs |= A_UNDERLINE;
-  short pair = depth_ == ColourDepth::kNone ? 0 : PairOf(colours.foreground, colours.background);
-  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, attrs, pair, nullptr);
-  mvadd_wch(top_ + row - 1, left_ + column - 1, &cell);
-}
-
-void TerminalConsole::PlaceCursor() {
-  int mode = 0;
-  if (!too_small_ && CursorVisible() && VideoMemory::Contains(CursorRow(), CursorColumn()) &&
+CursorWanted TerminalConsole::CursorAsWanted() const {
+  CursorWanted wanted;
+  if (CursorVisible() && VideoMemory::Contains(CursorRow(), CursorColumn()) &&
       CursorFirstLine() <= CursorLastLine() && CursorFirstLine() <= 7) {
     // An underline is a line or two at the bottom of the cell; more is a block.
-    mode = CursorLastLine() - CursorFirstLine() >= 3 ? 2 : 1;
-    move(top_ + CursorRow() - 1, left_ + CursorColumn() - 1);
+    wanted.look = CursorLastLine() - CursorFirstLine() >= 3 ? CursorLook::kBlock : CursorLook::kUnderline;
+    wanted.row = CursorRow();
+    wanted.column = CursorColumn();
   }
-  if (mode != cursor_mode_) {
-    // Some terminals' "very visible" sequence does not show a hidden cursor,
-    // so show it normally first.
-    if (mode == 2) curs_set(1);
-    curs_set(mode);
-    // Blinking, as the PC's cursor does.
-    constexpr int kBlinkingBlock = 1;
-    constexpr int kBlinkingUnderline = 3;
-    if (mode != 0 && cursor_style_ != nullptr) {
-      SendToTerminal(tiparm(cursor_style_, mode == 2 ? kBlinkingBlock : kBlinkingUnderline));
-      cursor_shape_set = 1;
-    }
-  }
-  cursor_mode_ = mode;
+  return wanted;
+}
+
+void TerminalConsole::TakeTerminalSize() {
+  winsize size = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  // Whatever the new size, even the one it had, the terminal may have lost or
+  // moved what it showed: the screen is painted anew.
+  writer_->Resize(LINES, COLS);
 }
 
 void TerminalConsole::Present() {
-  bool too_small = LINES < VideoMemory::kRows || COLS < VideoMemory::kColumns;
-  int top = too_small ? 0 : (LINES - VideoMemory::kRows) / 2;
-  int left = too_small ? 0 : (COLS - VideoMemory::kColumns) / 2;
-  if (too_small != too_small_ || top != top_ || left != left_) shown_valid_ = false;
-  too_small_ = too_small;
-  top_ = top;
-  left_ = left;
-  if (!shown_valid_) {
-    attrset(A_NORMAL);
-    erase();
-  }
-  if (too_small_) {
-    if (!shown_valid_) mvaddnstr(0, 0, kEnlargeText, COLS);
-  } else {
-    const VideoMemory& video = Video();
-    for (int row = 1; row <= VideoMemory::kRows; ++row) {
-      for (int column = 1; column <= VideoMemory::kColumns; ++column) {
-        std::uint8_t ch = video.Char(row, column);
-        std::uint8_t attr = video.Attr(row, column);
-        if (shown_valid_ && shown_.Char(row, column) == ch && shown_.Attr(row, column) == attr) {
-          continue;
-        }
-        DrawCell(row, column, ch, attr);
-        shown_.Char(row, column) = ch;
-        shown_.Attr(row, column) = attr;
-      }
-    }
-  }
-  shown_valid_ = true;
-  PlaceCursor();
-  refresh();
+  if (TakeResize()) TakeTerminalSize();
+  const std::string frame = writer_->Frame(Video(), CursorAsWanted());
+  if (writer_->CursorStyleSent()) cursor_shape_set = 1;
+  SendToTerminal(frame.data(), frame.size());
 }
 
 bool TerminalConsole::ReadInput(int timeout_ms) {
@@ -408,8 +415,8 @@ bool TerminalConsole::WaitForInput(std::chrono::nanoseconds timeout) {
     if (ready == 0) return false;
     if (ready < 0) {
       if (errno != EINTR) throw HangUp{SIGHUP};
-      // A resize interrupts the wait; curses has the KEY_RESIZE for it.
-      if (TakeCursesInput()) return true;
+      // A resize interrupts the wait: the screen is shown anew at once.
+      Present();
       continue;
     }
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw HangUp{SIGHUP};
@@ -422,13 +429,16 @@ bool TerminalConsole::WaitForInput(std::chrono::nanoseconds timeout) {
 
 bool TerminalConsole::TakeCursesInput() {
   timeout(0);
+  // Curses draws nothing: its window is kept untouched, or reading a key
+  // would refresh it over the writer's screen.
+  untouchwin(stdscr);
   wint_t ch = 0;
   int got = get_wch(&ch);
   if (got == ERR) return false;
   empty_reads_ = 0;
   if (got == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
-      shown_valid_ = false;
+      writer_->Resize(LINES, COLS);
       Present();
     } else {
       decoder_.AddKey(PcKeyOfCursesKey(static_cast<int>(ch)));
@@ -464,27 +474,47 @@ void TerminalConsole::DiscardInput() {
   decoder_ = KeyDecoder();
 }
 
-CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv) {
+CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv,
+                                          const std::vector<std::string>& environment) {
+  return RunHandedOver(argv, environment, true);
+}
+
+CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& argv,
+                                             const std::vector<std::string>& environment,
+                                             bool keep_output) {
   def_prog_mode();
+  SendLeavingAttributes();
   ResetCursorShape();
   LeaveExtraModes();
   endwin();
   ProcessOptions options;
   options.ignore_interrupts = true;
+  const Environment child_environment = EnvironmentWith(environment);
+  options.environment = &child_environment;
+  if (keep_output) {
+    // Passed on to the terminal as it comes, so prompts still show.
+    options.output = ProcessOptions::Output::kCapture;
+    options.error = ProcessOptions::Output::kCapture;
+    options.output_copy_fd = STDOUT_FILENO;
+    options.error_copy_fd = STDERR_FILENO;
+  }
   CommandResult result = RunProcess(argv, options);
   reset_prog_mode();
+  // Curses takes the full screen back; the keypad mode is ours to restore.
+  clearok(curscr, TRUE);
+  refresh();
+  if (const char* keypad_on = StringCapability("smkx"); keypad_on != nullptr) SendToTerminal(keypad_on);
   if (xterm_meta_) EnterMetaSendsEscape();
   // What the command left on the terminal is not in the shadow copy.
-  shown_valid_ = false;
-  cursor_mode_ = -1;
-  clearok(curscr, TRUE);
+  writer_->Forget();
   Present();
   return result;
 }
 
+// The shell gets the terminal itself: through a pipe it would not be interactive.
 CommandResult TerminalConsole::RunShell() {
-  const char* shell = std::getenv("SHELL");
-  return RunCommand({shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh"});
+  const std::string shell = Env().Get("SHELL");
+  return RunHandedOver({shell.empty() ? "/bin/sh" : shell}, {}, false);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // cannot be seen from here.
 #include "platform/trip_lock.h"
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -36,13 +38,6 @@ void SetSignalCopy(const std::string& path) {
 
 void ClearSignalCopy(const std::string& path) {
   if (signal_lock_set && path == signal_lock_path) signal_lock_set = 0;
-}
-
-std::string FullPath(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  char folder[PATH_MAX];
-  if (getcwd(folder, sizeof folder) == nullptr) return name;
-  return std::string(folder) + "/" + name;
 }
 
 std::string HostName() {
@@ -214,6 +209,19 @@ void TripLock::Release() {
   ClearSignalCopy(path_);
   unlink(path_.c_str());
   path_.clear();
+}
+
+std::string TripLock::PassDownEntry() const {
+  if (!Held()) return "";
+  const TripLockHolder self = ThisTripLockHolder();
+  return std::string(kTripLockVariable) + "=" + self.host + " " + std::to_string(self.pid);
+}
+
+bool TripLockPassedDown(const TripLockHolder& holder) {
+  const char* value = std::getenv(kTripLockVariable);
+  if (value == nullptr || holder.host.empty()) return false;
+  const TripLockHolder passed = ParseTripLockText(value);
+  return passed.host == holder.host && passed.pid == holder.pid;
 }
 
 void RemoveTripLockFromSignalHandler() noexcept {

@@ -63,9 +63,23 @@ class TripLock {
   void Release();
   bool Held() const { return !path_.empty(); }
 
+  // What the held lock hands down to a command this run starts on the trip:
+  // "TRIPEX_TRIP_LOCK=host pid", for the command's environment. Empty when no
+  // lock is held.
+  std::string PassDownEntry() const;
+
  private:
   std::string path_;  // the lock file made, as a full path
 };
+
+// The environment variable through which a run that holds a trip's lock lets
+// the submit command it starts write that trip: a lock found held by the
+// holder it names is the starting run's own (see TripLock::PassDownEntry).
+constexpr const char* kTripLockVariable = "TRIPEX_TRIP_LOCK";
+
+// True when this process was handed the lock of holder by the run that
+// started it.
+bool TripLockPassedDown(const TripLockHolder& holder);
 
 // Removes the lock the run holds, if any. Async-signal-safe: only unlink on a
 // path copied aside when the lock was taken, for a fatal-signal handler.

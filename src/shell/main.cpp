@@ -2,15 +2,13 @@
 // terminal, or a key script for --keys) and runs the program on it.
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/trip_state.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/script_console.h"
 #include "platform/signals.h"
 #include "platform/system.h"
@@ -27,31 +25,54 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// The program's messages on the standard streams; iostreams are left out of
+// the program, which saves their start-up and memory.
+void Say(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+void Complain(const std::string& text) { Say(stderr, "tripex: " + text + "\n"); }
+
 void RunOn(Console& console, const std::string& command_tail) {
   Toolkit tk(console);
   TripState state;
   RunTripex(tk, state, command_tail);
 }
 
-// Opens a dump file, or leaves it closed when none was asked for.
-bool OpenDump(const std::string& name, std::optional<std::ofstream>& stream) {
-  if (name.empty()) return true;
-  stream.emplace(name, std::ios::binary | std::ios::trunc);
-  if (stream->is_open()) return true;
-  std::cerr << "tripex: cannot write " << name << "\n";
-  return false;
-}
+// A dump file asked for with --screen, --attrs or --waits. The dumps are
+// gathered while the run goes and written whole when it ends, through the
+// platform's writer; a regular file is emptied before the run, so that a
+// name that cannot be written stops tripex before anything else happens.
+class DumpFile {
+ public:
+  explicit DumpFile(const std::string& name) : name_(name), path_(FullPath(name)) {}
 
-std::ostream* StreamOf(std::optional<std::ofstream>& stream) {
-  return stream ? &*stream : nullptr;
-}
+  // A link is followed here, once: emptying the file it names replaces that
+  // file, and a link through /proc would name the one replaced afterwards.
+  bool Prepare() {
+    if (name_.empty()) return true;
+    FileStatus status;
+    if (OutputKindOf(path_, status) == OutputKind::kStream) return true;
+    path_ = OutputTarget(path_);
+    return Report(WriteOutputFile(path_, ""));
+  }
+  DumpOutput* Output() { return name_.empty() ? nullptr : &text_; }
+  bool Write() const { return name_.empty() || Report(WriteOutputFile(path_, text_.str())); }
+
+ private:
+  bool Report(const FileStatus& status) const {
+    if (!status.ok()) Complain("cannot write " + name_ + ": " + status.text);
+    return status.ok();
+  }
+
+  std::string name_;
+  std::string path_;  // from where tripex was started, the links followed
+  StringDump text_;
+};
 
 bool EnterFolderOf(CommandLine& line) {
   try {
     EnterTripFolder(line);
     return true;
   } catch (const CommandLineError& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return false;
   }
 }
@@ -61,7 +82,7 @@ int RunScripted(CommandLine& line) {
   if (!line.keys_file.empty()) {
     FileStatus status = ReadWholeFile(line.keys_file, notation);
     if (!status.ok()) {
-      std::cerr << "tripex: cannot read " << line.keys_file << ": " << status.text << "\n";
+      Complain("cannot read " + line.keys_file + ": " + status.text);
       return kExitUsage;
     }
   }
@@ -69,20 +90,19 @@ int RunScripted(CommandLine& line) {
   try {
     steps = ParseKeyNotation(notation);
   } catch (const std::invalid_argument& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return kExitUsage;
   }
 
-  std::optional<std::ofstream> screen, attrs, waits;
-  if (!OpenDump(line.screen_file, screen) || !OpenDump(line.attrs_file, attrs) ||
-      !OpenDump(line.waits_file, waits)) {
-    return kExitFailure;
-  }
+  DumpFile screen(line.screen_file), attrs(line.attrs_file), waits(line.waits_file);
+  if (!screen.Prepare() || !attrs.Prepare() || !waits.Prepare()) return kExitFailure;
   // Only now: the key and dump files are named from where tripex was started.
   if (!EnterFolderOf(line)) return kExitUsage;
+  const Environment environment = Environment::OfThisProcess();
   ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
-                        NoColorRequested());
-  console.SetDumpStreams(StreamOf(screen), StreamOf(attrs), StreamOf(waits));
+                        NoColorRequested(environment));
+  console.Env() = environment;
+  console.SetDumpStreams(screen.Output(), attrs.Output(), waits.Output());
   try {
     RunOn(console, line.command_tail);
   } catch (const ScriptEnded&) {
@@ -90,13 +110,9 @@ int RunScripted(CommandLine& line) {
   }
   console.Snap();
 
-  for (auto* stream : {&screen, &attrs, &waits}) {
-    if (*stream && !(*stream)->flush()) {
-      std::cerr << "tripex: writing a screen dump failed\n";
-      return kExitFailure;
-    }
-  }
-  return 0;
+  bool written = true;
+  for (const DumpFile* dump : {&screen, &attrs, &waits}) written = dump->Write() && written;
+  return written ? 0 : kExitFailure;
 }
 
 int RunOnTerminal(CommandLine& line) {
@@ -120,7 +136,7 @@ int RunOnTerminal(CommandLine& line) {
   // Ended by a hang-up or SIGTERM: end as the signal would have.
   if (hang_up != 0) EndWithSignal(hang_up);
   if (failure.empty()) return 0;
-  std::cerr << "tripex: " << failure << "\n";
+  Complain(failure);
   return kExitFailure;
 }
 
@@ -129,15 +145,15 @@ int Main(const std::vector<std::string>& args) {
   try {
     line = ParseCommandLine(args);
   } catch (const CommandLineError& error) {
-    std::cerr << "tripex: " << error.what() << "\n";
+    Complain(error.what());
     return kExitUsage;
   }
   if (line.help) {
-    std::cout << UsageText();
+    Say(stdout, UsageText());
     return 0;
   }
   if (line.version) {
-    std::cout << "tripex " << TRIPEX_VERSION << "\n";
+    Say(stdout, std::string("tripex ") + TRIPEX_VERSION + "\n");
     return 0;
   }
   if (line.print_mode != PrintMode::kNone) return RunPrintMode(line);
@@ -145,7 +161,7 @@ int Main(const std::vector<std::string>& args) {
     try {
       return RunScripted(line);
     } catch (const std::exception& error) {
-      std::cerr << "tripex: " << error.what() << "\n";
+      Complain(error.what());
       return kExitFailure;
     }
   }

@@ -37,15 +37,15 @@ std::string NewTripHeader(const TripState& state) {
 void RedateTemplateItems(const Calendar& dates, TextList& items, int count,
                          const std::string& start_date) {
   if (count < 1) return;
-  std::string remembered = items[1].substr(0, 6);
+  std::string remembered(ItemDate(items[1]));
   std::string date = start_date;
   for (int i = 1; i <= count; ++i) {
-    const std::string old_date = items[i].substr(0, 6);
+    const std::string old_date(ItemDate(items[i]));
     if (old_date != remembered) {
       remembered = old_date;
       date = StepDate(dates, date, 1);
     }
-    items[i].replace(0, 6, date);
+    SetItemDate(items[i], date);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "data/trip_file.h"
 #include "data/trip_state.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/script_console.h"
 #include "platform/system.h"
 #include "shell/start_date_picker.h"
@@ -53,9 +54,22 @@ bool ReadTrip(const std::string& name, std::string& header, TextList& items, int
   return true;
 }
 
+// The files tripex keeps, which no report or export may take the place of:
+// an --output slip of "12340001.EXP" for "12340001.csv" would lose the trip.
+bool IsTripexFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return name == kSettingsFileName || name == kCurrencyFileName ||
+         name.ends_with(kTripFileSuffix) || name.ends_with(".RPH") || name.ends_with(".SAV") ||
+         name.ends_with(".LCK");
+}
+
 int WriteOutput(const CommandLine& line, const std::string& text) {
   if (!line.output_file.empty()) {
-    if (FileStatus status = WriteFileAtomically(line.output_file, text); !status.ok()) {
+    if (IsTripexFile(OutputTarget(line.output_file))) {
+      Complain("will not write over " + line.output_file + ": it is a file tripex keeps");
+      return kExitFailure;
+    }
+    if (FileStatus status = WriteOutputFile(line.output_file, text); !status.ok()) {
       Complain("cannot write " + line.output_file + ": " + status.text);
       return kExitFailure;
     }

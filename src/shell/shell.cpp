@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/trip_lock.h"
-#include "shell/command_lists.h"
 #include "shell/leaving.h"
 #include "shell/new_trip.h"
 #include "shell/saved_work.h"
@@ -146,10 +145,8 @@ Step OpenTrip(Toolkit& tk, TripState& state) {
 void EditTrip(Toolkit& tk, TripState& state) {
   tk.console.ShowCursor(false);
   PaintBackdrop(tk, state.CurrentTripFile + "  F1(Help)  ");
-  const std::string kept = state.CommandList;
-  state.CommandList = kGridCommandList;
-  const int result = ListBrowser(tk, state, state.ItemList, "", state.GridStartLine);
-  state.CommandList = kept;
+  const int result =
+      ListBrowser(tk, state, state.ItemList, "", state.GridStartLine, GridCommands());
   state.GridStartLine = result;
   state.TripChanged = false;
   EmptyList(state.ItemList);

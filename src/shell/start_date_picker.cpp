@@ -5,7 +5,6 @@
 #include "data/text_helpers.h"
 #include "editor/list_browser.h"
 #include "platform/keys.h"
-#include "shell/command_lists.h"
 #include "ui/message_box.h"
 
 namespace tripex {
@@ -30,14 +29,12 @@ void SetWorkingYear(TripState& state, int year) {
 
 void PickStartDate(Toolkit& tk, TripState& state) {
   while (true) {
-    const std::string kept = state.CommandList;
-    state.CommandList = kPickerCommandList;
     const int previous_pick = state.PickedSunday;
     int start_position = state.PickedSunday;
     const std::string caption = "Ins=New Year(" + state.YearText + ")          ";
-    const int result = ListBrowser(tk, state, state.Dates.SundayList, caption, start_position);
+    const int result = ListBrowser(tk, state, state.Dates.SundayList, caption, start_position,
+                                   StartDatePickerCommands());
     state.PickedSunday = result;
-    state.CommandList = kept;
     if (result >= -2) return;
 
     state.PickedSunday = previous_pick;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/calendar.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
 #include "voucher/voucher_screen.h"
@@ -13,7 +14,6 @@
 namespace tripex {
 namespace {
 
-constexpr std::size_t kDescriptionStart = 19;
 constexpr int kAccountWidth = 30;
 
 struct ItemFields {
@@ -27,11 +27,11 @@ struct ItemFields {
 ItemFields FieldsOf(const std::string& line) {
   const std::string item = PadRight(line, kItemLineLength);
   ItemFields fields;
-  fields.date = item.substr(0, 6);
-  fields.allocation = item[7];
-  fields.letter = item[9];
-  fields.cents = ParseAmount(item.substr(11, 7));
-  fields.description = Cp437ToUtf8(TrimLeft(TrimRight(item.substr(kDescriptionStart))));
+  fields.date = ItemDate(item);
+  fields.allocation = ItemAllocation(item);
+  fields.letter = ItemType(item);
+  fields.cents = ItemAmount(item);
+  fields.description = Cp437ToUtf8(TrimLeft(TrimRight(ItemDescription(item))));
   return fields;
 }
 
@@ -65,13 +65,6 @@ std::string IsoDate(std::string_view yymmdd) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return "";
   return DecimalText(FullYear(IntegerValue(yymmdd.substr(0, 2)))) + "-" +
          std::string(yymmdd.substr(2, 2)) + "-" + std::string(yymmdd.substr(4, 2));
-}
-
-std::string DecimalAmount(long long cents) {
-  const long long whole = cents < 0 ? -cents : cents;
-  const std::string text =
-      DecimalText(whole / 100) + "." + TwoDigits(static_cast<int>(whole % 100));
-  return cents < 0 ? "-" + text : text;
 }
 
 std::string CsvField(std::string_view text) {
@@ -115,7 +108,8 @@ std::string ExportJournal(const TextList& items, int n, const std::string& trip_
     if (date.empty() || !booked) {
       left_out.push_back("item " + DecimalText(k) + " has no " +
                          (date.empty() ? "date" : "allocation") + ": " +
-                         Cp437ToUtf8(PadRight(items[static_cast<std::size_t>(k)], 18)));
+                         Cp437ToUtf8(PadRight(items[static_cast<std::size_t>(k)],
+                                              FieldStart(kItemAmount) + FieldWidth(kItemAmount))));
       continue;
     }
     // An item without a description is named by its type.

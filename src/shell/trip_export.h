@@ -12,8 +12,6 @@ namespace tripex {
 
 // YYMMDD as YYYY-MM-DD (00-68 are 2000-2068); empty when it is no date.
 std::string IsoDate(std::string_view yymmdd);
-// Cents as a plain decimal number: "-12.50", "1234.00".
-std::string DecimalAmount(long long cents);
 // One CSV field, in quotes when it holds a comma, a quote or a line end.
 std::string CsvField(std::string_view text);
 

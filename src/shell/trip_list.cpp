@@ -9,7 +9,6 @@
 #include "data/trip_list_name.h"
 #include "editor/list_browser.h"
 #include "platform/files.h"
-#include "shell/command_lists.h"
 #include "ui/message_box.h"
 
 namespace tripex {
@@ -147,12 +146,8 @@ std::optional<int> ShowTripList(Toolkit& tk, TripState& state) {
   AddExitEntryAndSort(state.ItemList, n);
   MarkTripWeeks(state.Dates, state.YearText, state.ItemList);
   PaintBackdrop(tk, " Insert=New Expense, Delete=Delete Expense  ");
-  const std::string kept = state.CommandList;
-  state.CommandList = kTripListCommandList;
   int start_position = 0;
-  const int result = ListBrowser(tk, state, state.ItemList, "F1=Help", start_position);
-  state.CommandList = kept;
-  return result;
+  return ListBrowser(tk, state, state.ItemList, "F1=Help", start_position, TripListCommands());
 }
 
 }  // namespace tripex

@@ -2,6 +2,7 @@
 // description comes last, so a script can split a line on white space.
 #include "shell/trip_summary.h"
 
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
 #include "shell/trip_export.h"
@@ -38,10 +39,10 @@ TripSummary SummarizeTrip(const std::string& name, const std::string& header,
   trip.items = n;
   for (int k = 1; k <= n; ++k) {
     const std::string item = PadRight(items[static_cast<std::size_t>(k)], kItemLineLength);
-    if (item[9] == 'A') continue;
-    const std::int32_t cents = ParseAmount(item.substr(11, 7));
-    if (item[7] == 'P') trip.personal += cents;
-    if (item[7] == 'C') trip.company += cents;
+    if (ItemType(item) == 'A') continue;
+    const std::int32_t cents = ItemAmount(item);
+    if (ItemAllocation(item) == 'P') trip.personal += cents;
+    if (ItemAllocation(item) == 'C') trip.company += cents;
   }
   for (int slot = 0; slot < kSlots; ++slot) {
     const std::size_t at = kSlotsStart + 2 * static_cast<std::size_t>(slot);

@@ -3,17 +3,20 @@
 // empty submission slot of the trip's header, writes the trip back and files
 // a copy of it in the outbox, SUBMITTED beside the trip unless --outbox says
 // otherwise. Whatever fails, the trip and the outbox are left as they were.
+// A trip open in tripex is left alone, unless that tripex started this run.
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/item_line.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "platform/files.h"
 #include "platform/new_file.h"
 #include "platform/system.h"
+#include "platform/trip_lock.h"
 #include "tools/submission.h"
 
 namespace tripex {
@@ -28,13 +31,6 @@ constexpr int kMaxCopiesPerSecond = 99;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tripex-submit: %s\n", message.c_str());
   return kExitFailure;
-}
-
-// Dollars and cents of a total that may run past what an item shows.
-std::string DollarText(long long cents) {
-  const long long whole = cents < 0 ? -cents : cents;
-  std::string text = DecimalText(whole / 100) + "." + TwoDigits(static_cast<int>(whole % 100));
-  return cents < 0 ? "-" + text : text;
 }
 
 std::string FolderOf(const std::string& name) {
@@ -58,7 +54,24 @@ FileStatus FileCopy(const std::string& outbox, const std::string& copy_name,
   return status;
 }
 
+std::string HolderText(const TripLockHolder& holder) {
+  if (holder.host.empty()) return "by another run";
+  return "on " + holder.host + " by process " + std::to_string(holder.pid);
+}
+
 int Submit(const std::string& name, std::string outbox) {
+  // Held while the trip is read and written back, so an editor's later save
+  // cannot undo the stamp. The editor whose F8 started this run holds the
+  // lock itself and hands it down. A lock that cannot be made at all (the
+  // folder cannot be written) stops nothing here: the writes below fail and
+  // say why.
+  TripLock lock;
+  if (const TripLockResult locked = lock.Take(name);
+      locked.outcome == TripLockOutcome::HeldByOther && !TripLockPassedDown(locked.holder)) {
+    return Fail(name + " is in use " + HolderText(locked.holder) + " (lock file " +
+                TripLockName(name) + "); nothing was changed");
+  }
+
   std::string bytes;
   if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
     return Fail("cannot read " + name + ": " + status.text);
@@ -100,12 +113,12 @@ int Submit(const std::string& name, std::string outbox) {
   const int count = DecodeTrip(bytes, header, items);
   long long total = 0;
   for (int k = 1; k <= count; ++k) {
-    total += ParseAmount(items[static_cast<std::size_t>(k)].substr(11, 7));
+    total += ItemAmount(items[static_cast<std::size_t>(k)]);
   }
   std::printf("Submitted %s on %s (submission %d of %d): %d item%s, amounts total %s, copy filed "
               "as %s\n",
               name.c_str(), DateText(now).c_str(), slot, kSubmissionSlots, count,
-              count == 1 ? "" : "s", DollarText(total).c_str(), filed_as.c_str());
+              count == 1 ? "" : "s", DecimalAmount(total).c_str(), filed_as.c_str());
   return 0;
 }
 
@@ -118,7 +131,8 @@ std::string UsageText() {
                      "NAME.YYYYMMDD-HHMMSS in the folder ") +
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
-         "Nothing is changed when the file is no trip file or all five slots are filled.\n";
+         "Nothing is changed when the file is no trip file, all five slots are filled,\n"
+         "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
 }
 
 int Main(const std::vector<std::string>& args) {

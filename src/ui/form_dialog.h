@@ -1,22 +1,30 @@
 // The form dialog: a boxed column of labelled fields filled one after the
-// other, with the currency or mileage recalculation after every field.
+// other, with the caller's recalculation after every field.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "data/settings_file.h"
 #include "ui/screen.h"
 
 namespace tripex {
 
-// Opens below (or above) the hardware cursor's row. CurrentColumn 4 makes it
-// the currency form, whose field 2 is picked from currencies. True after F5.
-bool FormDialog(Toolkit& tk, const std::vector<std::string>& labels,
-                std::vector<std::string>& values, CurrencyList& currencies, int& currency_index);
+// What a form does besides editing its fields; each part may be left empty.
+struct FormActions {
+  // Runs after each field with the field just left (1-based): may change the
+  // values and move to another field. FieldChanged and KeyCode are the
+  // field's.
+  std::function<void(std::vector<std::string>& values, int& field)> recalc;
+  // The field (1-based, 0 for none) whose value is picked instead of typed,
+  // and the picker: gives the field's new value (of the same width) for the
+  // field at row and column, and sets KeyCode.
+  int picked_field = 0;
+  std::function<std::string(const std::string& value, int row, int column)> pick;
+};
 
-// The rate of a currency entry: the number from its first digit or "."; 0
-// when it has none.
-double CurrencyRate(const std::string& entry);
+// Opens below (or above) the hardware cursor's row. True after F5.
+bool FormDialog(Toolkit& tk, const std::vector<std::string>& labels,
+                std::vector<std::string>& values, const FormActions& actions = {});
 
 }  // namespace tripex

@@ -59,17 +59,18 @@ class CursorKeeper {
 
 class Picker {
  public:
-  Picker(Toolkit& tk, CurrencyList& list, int row, int column, int width)
-      : tk_(tk), list_(list), row_(row), column_(column), width_(width) {}
+  Picker(Toolkit& tk, const std::vector<std::string>& entries, const PickListActions& actions,
+         int row, int column, int width)
+      : tk_(tk), entries_(entries), actions_(actions), row_(row), column_(column), width_(width) {}
 
-  int Count() const { return list_.Count(); }
+  int Count() const { return static_cast<int>(entries_.size()); }
   int Current() const { return current_; }
   void SetCurrent(int index) { current_ = index; }
   bool HasCurrent() const { return current_ >= 1 && current_ <= Count(); }
 
   // The current entry as the field shows it: padded or cut to the width.
   std::string Shown() const {
-    return PadRight(HasCurrent() ? list_.Entries[current_ - 1] : std::string(), width_);
+    return PadRight(HasCurrent() ? entries_[current_ - 1] : std::string(), width_);
   }
 
   // The first entry equal to text (trailing blanks aside), else the last.
@@ -77,7 +78,7 @@ class Picker {
     const std::string wanted = TrimRight(text);
     current_ = Count();
     for (int i = 1; i <= Count(); ++i) {
-      if (TrimRight(list_.Entries[i - 1]) == wanted) {
+      if (TrimRight(entries_[i - 1]) == wanted) {
         current_ = i;
         return;
       }
@@ -138,50 +139,34 @@ class Picker {
 
   // True when an entry was added (it is then current and to be accepted).
   bool Add() {
-    if (Count() >= list_.Capacity) {
+    if (!actions_.add || (actions_.can_add && !actions_.can_add())) {
       tk_.console.Beep();
       return false;
     }
     const std::string typed = EditInColour(std::string(width_, ' '), kAddAttr);
     if (typed.empty()) return false;
-    const std::string key = typed.substr(0, 4);
-    auto& entries = list_.Entries;
-    auto place = std::find_if(entries.begin(), entries.end(),
-                              [&](const std::string& e) { return e.substr(0, 4) > key; });
-    place = entries.insert(place, typed);
-    current_ = static_cast<int>(place - entries.begin()) + 1;
+    current_ = actions_.add(typed);
     search_.clear();
     return true;
   }
 
   void Delete() {
-    if (Count() == 0 || !HasCurrent()) return;
+    if (Count() == 0 || !HasCurrent() || !actions_.remove) return;
     const int removed = current_;
-    list_.Entries.erase(list_.Entries.begin() + (removed - 1));
+    actions_.remove(removed);
     // The position after the removed one's, as the list has always done.
     current_ = removed < Count() ? removed + 1 : 1;
     search_.clear();
   }
 
   void Change() {
-    if (!HasCurrent()) return;
-    auto& entries = list_.Entries;
+    if (!HasCurrent() || !actions_.change) return;
     const std::string typed = EditInColour(Shown(), kChangeAttr);
     if (typed.empty()) return;
     // Left untouched, a line longer than the field keeps its tail.
-    const bool cut = entries[current_ - 1].size() > static_cast<std::size_t>(width_);
+    const bool cut = entries_[current_ - 1].size() > static_cast<std::size_t>(width_);
     if (cut && !tk_.FieldChanged) return;
-    int i = current_;
-    entries[i - 1] = PadRight(typed, width_);
-    while (i < Count() && entries[i] < entries[i - 1]) {
-      std::swap(entries[i], entries[i - 1]);
-      ++i;
-    }
-    while (i > 1 && entries[i - 2] > entries[i - 1]) {
-      std::swap(entries[i - 2], entries[i - 1]);
-      --i;
-    }
-    current_ = i;
+    current_ = actions_.change(current_, PadRight(typed, width_));
     search_.clear();
   }
 
@@ -214,7 +199,7 @@ class Picker {
 
  private:
   bool BeginsWithSearch(int index) const {
-    const std::string& entry = list_.Entries[index - 1];
+    const std::string& entry = entries_[index - 1];
     return entry.size() >= search_.size() && ToUpper(entry.substr(0, search_.size())) == search_;
   }
 
@@ -233,7 +218,8 @@ class Picker {
   }
 
   Toolkit& tk_;
-  CurrencyList& list_;
+  const std::vector<std::string>& entries_;
+  const PickListActions& actions_;
   int row_, column_, width_;
   int current_ = 0;
   std::string search_;
@@ -241,10 +227,10 @@ class Picker {
 
 }  // namespace
 
-std::string PickList(Toolkit& tk, const std::string& value, CurrencyList& list, int row, int column,
-                     int& start_index) {
+std::string PickList(Toolkit& tk, const std::string& value, const std::vector<std::string>& entries,
+                     const PickListActions& actions, int row, int column, int& start_index) {
   const int width = static_cast<int>(value.size());
-  Picker picker(tk, list, row, column, width);
+  Picker picker(tk, entries, actions, row, column, width);
 
   // Opened by a typed character without a remembered place: search for it,
   // starting from the entry the field holds.

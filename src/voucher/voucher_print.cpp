@@ -10,9 +10,10 @@
 #include "data/calendar.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
-#include "platform/system.h"
+#include "platform/utf8_text.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
+#include "voucher/print_to_file.h"
 
 namespace tripex {
 
@@ -21,9 +22,11 @@ namespace {
 constexpr int kFileNameWidth = 12;
 constexpr int kMessageWidth = 76;
 constexpr int kTypeNameWidth = 20;  // columns 18-37, up to the description
-constexpr int kDescriptionStart = 19;
-constexpr int kDescriptionWidth = 33;
 const char* const kPrinterDestination = "LPT1";
+constexpr char kEndOfText = '\x1A';
+// The report's last line: a printer control for a page printer. A print
+// service pages the report itself and would turn it into blank sheets.
+constexpr std::string_view kFormFeedLine = "\f\r\n";
 
 // Appends one line of the program's own text (code page 437) as UTF-8.
 void AddLine(std::string& report, std::string_view text) {
@@ -43,19 +46,28 @@ std::string HeaderFileName(const TripState& state) {
   return state.EmployeeId + ".RPH";
 }
 
-// The header file's lines, copied as they are; CR LF and LF ends both work.
+// The header file's lines. A line that is valid UTF-8 was written on a
+// modern editor and is taken as it is; any other is code page 437, like the
+// program's own texts. A code 26 ends the text, as old editors wrote it.
 FileStatus AddHeaderFile(std::string& report, const std::string& name) {
   if (!FileExists(name)) return {};
   std::string contents;
   FileStatus status = ReadWholeFile(name, contents);
   if (!status.ok()) return status;
+  if (const std::size_t end = contents.find(kEndOfText); end != std::string::npos) {
+    contents.resize(end);
+  }
   std::size_t start = 0;
   while (start < contents.size()) {
     std::size_t end = contents.find('\n', start);
     if (end == std::string::npos) end = contents.size();
     std::string_view line(contents.data() + start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    report.append(line);
+    if (IsValidUtf8(line)) {
+      report.append(line);
+    } else {
+      report += Cp437ToUtf8(line);
+    }
     report += "\r\n";
     start = end + 1;
   }
@@ -87,17 +99,17 @@ void AddDetail(std::string& report, const TextList& items, const VoucherWeek& we
   std::string previous_date;
   for (int index : week.items) {
     const std::string item = PadRight(items[index], kItemLineLength);
-    const std::string date = item.substr(0, 6);
+    const std::string date(ItemDate(item));
     if (date != previous_date) {
       AddLine(report, std::string(32, ' ') + WeekdayName(date) + " " + date.substr(2, 2) + "/" +
                           date.substr(4, 2));
       previous_date = date;
     }
-    const char letter = item[9];
-    const std::string amount_field = item.substr(11, 7);
+    const char letter = ItemType(item);
+    const std::string_view amount_field = ItemAmountText(item);
     const std::int32_t amount = ParseAmount(amount_field);
     std::string line(kReportWidth, ' ');
-    if (item[7] == 'C') {
+    if (ItemAllocation(item) == 'C') {
       Place(line, 2, amount_field);
       totals.company += amount;
     } else {
@@ -105,7 +117,7 @@ void AddDetail(std::string& report, const TextList& items, const VoucherWeek& we
       totals.employee += letter == 'A' ? -amount : amount;
     }
     Place(line, 18, TypeName(letter).substr(0, kTypeNameWidth));
-    Place(line, 38, item.substr(kDescriptionStart, kDescriptionWidth));
+    Place(line, 38, ItemDescription(item));
     if (letter != '\0' && kMealLetters.find(letter) != std::string_view::npos) {
       totals.meals += amount;
     } else {
@@ -128,20 +140,15 @@ void ShowError(Toolkit& tk, const std::string& message) {
   MessageBox(tk, message.substr(0, kMessageWidth), 2);
 }
 
-// Failures while the report's bytes go out; any other failure means the file
-// could not be opened at all (no such folder, no permission, a bad name).
-bool IsWriteError(int code) {
-  return code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO;
-}
-
-// A file that could not be opened is reported by its error number and the
-// name as typed; a failed write by the system's text.
-void ShowFileError(Toolkit& tk, const FileStatus& status, const std::string& destination) {
-  if (IsWriteError(status.code)) {
-    ShowError(tk, "Error " + status.text + " Printing " + destination);
-  } else {
-    ShowError(tk, "Error " + DecimalText(status.code) + " Opening " + destination);
+// What the print service said when it failed, or its error number.
+std::string PrintServiceError(const CommandResult& result) {
+  if (!result.started) {
+    return OpeningErrorText(result.error_code, result.error_text, kPrinterDestination);
   }
+  std::string said = LastLineOf(result.error_output);
+  if (said.empty()) said = LastLineOf(result.output);
+  if (!said.empty()) return said;
+  return "Error " + DecimalText(result.exit_status) + " Opening " + kPrinterDestination;
 }
 
 }  // namespace
@@ -168,7 +175,7 @@ FileStatus BuildReport(Toolkit& tk, const TripState& state, const VoucherWeek& w
   AddLine(report, "");
   AddDetail(report, state.ItemList, week);
   // The form feed is a printer control, not a character to translate.
-  report += "\f\r\n";
+  report += kFormFeedLine;
   return {};
 }
 
@@ -182,18 +189,14 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
   const bool to_printer = tk.MenuChoice == 1;
   std::string destination;
   if (to_printer) {
-    if (!PrinterReady()) {
-      MessageBox(tk, "Printer Not Ready", 2);
+    if (const PrinterCheck check = tk.console.PrinterReadiness(); !check.ready) {
+      ShowError(tk, "Printer Not Ready: " + check.reason);
       return;
     }
     destination = kPrinterDestination;
   } else if (tk.MenuChoice == 2) {
     // Esc leaves the blanks, so it fails to open like any empty name.
     destination = InputBox(tk, std::string(kFileNameWidth, ' '), "Print To File:", 12, 35);
-    if (TrimRight(destination).empty()) {
-      ShowFileError(tk, FileStatus::FromErrno(ENOENT), destination);
-      return;
-    }
   } else {
     return;
   }
@@ -204,15 +207,13 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
     return;
   }
   if (to_printer) {
+    report.resize(report.size() - kFormFeedLine.size());
     const CommandResult result = tk.console.Print(report);
     if (!result.started || result.exit_status != 0) {
-      const int code = result.started ? result.exit_status : result.error_code;
-      ShowError(tk, "Error " + DecimalText(code) + " Opening " + destination);
+      ShowError(tk, PrintServiceError(result));
       return;
     }
-  } else if (FileStatus status = WriteFileAtomically(TrimRight(destination), report);
-             !status.ok()) {
-    ShowFileError(tk, status, destination);
+  } else if (!PrintToFile(tk, destination, report)) {
     return;
   }
   MessageBox(tk, "Printed", 1);

@@ -6,8 +6,8 @@
 #include "voucher/voucher_weeks.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "ui/popup_menu.h"
 
@@ -15,11 +15,11 @@ namespace tripex {
 
 namespace {
 
-constexpr int kDateLength = 6;
+constexpr int kDateLength = FieldWidth(kItemDate);
 
-// Characters 1..6 of an item line, blank-padded when the line is cut short.
+// The date of an item line, blank-padded when the line is cut short.
 std::string DateField(const std::string& line) {
-  return PadRight(line, kDateLength);
+  return PadRight(ItemDate(line), kDateLength);
 }
 
 }  // namespace
@@ -123,10 +123,10 @@ WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
     const std::string line = PadRight(items[index], kItemLineLength);
     const int day = DayColumn(line, week);
     if (day == 0) continue;
-    const char flag = line[7];
-    const char letter = line[9];
+    const char flag = ItemAllocation(line);
+    const char letter = ItemType(line);
     const int row = TypeRow(names, letter);
-    const std::int32_t amount = ParseAmount(line.substr(11, 7));
+    const std::int32_t amount = ItemAmount(line);
     // Advances are money the company handed out, whatever their flag.
     if (letter == 'A') {
       cells[row][day] -= amount;
@@ -171,10 +171,8 @@ WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
 }
 
 std::string AmountText(std::int32_t cents) {
-  if (cents >= -99999 && cents <= 999999) return FormatAmount7(cents);
-  const long long magnitude = std::llabs(static_cast<long long>(cents));
-  return (cents < 0 ? "-" : "") + DecimalText(magnitude / 100) + "." +
-         TwoDigits(static_cast<int>(magnitude % 100));
+  if (FitsAmount7(cents)) return FormatAmount7(cents);
+  return DecimalAmount(cents);
 }
 
 }  // namespace tripex

@@ -244,6 +244,30 @@ TEST(SortItemsByDateTest, EqualDatesEndWhereTheLineByLineSortPutsThem) {
   }
 }
 
+// Lists that are in order, or one step from it, take the path that finds
+// them in order first: it must judge order exactly as the passes do.
+TEST(SortItemsByDateTest, NearlySortedListsEndAsTheLineByLineSortLeavesThem) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"260301", "\xB3\xB3\xB3\xB3\xB3\xB3"},
+      {"\xB3\xB3\xB3\xB3\xB3\xB3", "260301"},
+      {"2603", "260301"},
+      {"260301", "2603"},
+      {"", "260301"},
+      {"260308 second", "260308 first", "260309"},
+      {"260301", "260302", "260303", "260304", "260306", "260305"},
+      {"260302", "260301", "260303", "260304", "260305", "260306"},
+  };
+  for (const std::vector<std::string>& lines : cases) {
+    const int n = static_cast<int>(lines.size());
+    TextList items = MakeTextList(8);
+    for (int i = 1; i <= n; ++i) items[static_cast<std::size_t>(i)] = lines[i - 1];
+    TextList expected = items;
+    ClassicSortByDate(expected, n);
+    SortItemsByDate(items, n);
+    EXPECT_EQ(items, expected) << lines[0] << " / " << lines[1];
+  }
+}
+
 TEST(SortItemsByDateTest, CountBeyondTheListIsCut) {
   TextList items = MakeTextList(3);
   items[1] = "260309";

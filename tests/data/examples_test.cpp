@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/calendar.h"
-#include "data/scratch_dir.h"
+#include "scratch_dir.h"
 #include "data/settings_file.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"

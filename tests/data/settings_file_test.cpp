@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {

@@ -112,6 +112,31 @@ TEST(ParseAmountTest, ReadsBackEveryAmountTheSevenCharactersShow) {
   }
 }
 
+// An edited amount is stored as the number it shows, whatever places the
+// editing left it in; a text that already reads as it shows stays as it is.
+TEST(StoredAmountTextTest, ReadsAsTheAmountItShows) {
+  struct Case {
+    const char* edited;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"  12.50", "  12.50"},  // in its places
+      {"   0.00", "   0.00"},  // the template's zero stays as it is
+      {"799.62 ", " 799.62"},  // the first blank deleted: not 7.99
+      {"-99.62 ", " -99.62"},  // a minus sign carried along
+      {"  12.5 ", "  12.50"},  // one decimal
+      {"12     ", "  12.00"},  // a whole number
+      {" 12    ", "  12.00"},
+      {"9999.99", "9999.99"},  // the largest
+      {"99999  ", "  99.99"},  // too large to show: as ParseAmount reads it
+      {"1 2.00 ", "    .01"},  // no number: as ParseAmount reads it
+      {"       ", "    .00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StoredAmountText(c.edited), c.stored) << '"' << c.edited << '"';
+  }
+}
+
 TEST(PadDecimalsTest, TwoDecimalsRightAligned) {
   struct Case {
     std::string number;

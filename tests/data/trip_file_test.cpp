@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/scratch_dir.h"
 #include "data/text_helpers.h"
+#include "item_builder.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
@@ -31,12 +32,6 @@ std::string Record(int year, int month, int day, char allocation, char type, std
   bytes += static_cast<char>(flag_bits & 0xFF);
   bytes += static_cast<char>(flag_bits >> 8);
   return bytes;
-}
-
-std::string Line(const std::string& date, char allocation, char type, const std::string& amount7,
-                 const std::string& description = "") {
-  return date + kSeparator + allocation + kSeparator + type + kSeparator + amount7 + kSeparator +
-         PadRight(description, 33);
 }
 
 TEST(DecodeTripTest, HeaderOnlyGivesAnEmptyTrip) {
@@ -66,14 +61,14 @@ TEST(DecodeTripTest, RecordBecomesAnItemLine) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {Record(26, 3, 8, 'C', 'F', 41280, 0), Line("260308", 'C', 'F', " 412.80")},
-      {Record(26, 3, 8, 'P', 'L', 0, 0), Line("260308", 'P', 'L', "   0.00")},
-      {Record(99, 12, 31, 'P', 'A', -5, 0), Line("991231", 'P', 'A', "    .-5")},
-      {Record(0, 1, 1, 'P', 'R', 999999, 0), Line("000101", 'P', 'R', "9999.99")},
+      {Record(26, 3, 8, 'C', 'F', 41280, 0), Item("260308", 'C', 'F', " 412.80")},
+      {Record(26, 3, 8, 'P', 'L', 0, 0), Item("260308", 'P', 'L', "   0.00")},
+      {Record(99, 12, 31, 'P', 'A', -5, 0), Item("991231", 'P', 'A', "    .-5")},
+      {Record(0, 1, 1, 'P', 'R', 999999, 0), Item("000101", 'P', 'R', "9999.99")},
       // Too long for seven characters: the first seven are kept.
-      {Record(26, 3, 8, 'P', 'R', -100000, 0), Line("260308", 'P', 'R', "-1000.0")},
+      {Record(26, 3, 8, 'P', 'R', -100000, 0), Item("260308", 'P', 'R', "-1000.0")},
       // Bytes are carried as they are.
-      {Record(255, 0, 7, 'x', '\x01', 5, 0), Line("550007", 'x', '\x01', "    .05")},
+      {Record(255, 0, 7, 'x', '\x01', 5, 0), Item("550007", 'x', '\x01', "    .05")},
   };
   for (const Case& c : cases) {
     std::string header;
@@ -92,8 +87,8 @@ TEST(DecodeTripTest, AnyNonZeroFlagReadsThreeDescriptionRecords) {
     const std::string bytes = Header("") + Record(26, 3, 8, 'C', 'F', 100, flag) + description +
                               Record(26, 3, 9, 'P', 'B', 200, 0);
     ASSERT_EQ(DecodeTrip(bytes, header, items), 2) << flag;
-    EXPECT_EQ(items[1], Line("260308", 'C', 'F', "   1.00", description));
-    EXPECT_EQ(items[2], Line("260309", 'P', 'B', "   2.00"));
+    EXPECT_EQ(items[1], Item("260308", 'C', 'F', "   1.00", description));
+    EXPECT_EQ(items[2], Item("260309", 'P', 'B', "   2.00"));
   }
 }
 
@@ -122,8 +117,8 @@ TEST(DecodeTripTest, CutFileKeepsWhatItHolds) {
     const std::string bytes = Header("") + Record(26, 3, 9, 'P', 'D', 1, 0) +
                               Record(26, 3, 8, 'P', 'R', 14900, -1) + c.tail;
     ASSERT_EQ(DecodeTrip(bytes, header, items), 2) << c.tail;
-    EXPECT_EQ(items[1], Line("260308", 'P', 'R', " 149.00", c.description));
-    EXPECT_EQ(items[2], Line("260309", 'P', 'D', "    .01"));
+    EXPECT_EQ(items[1], Item("260308", 'P', 'R', " 149.00", c.description));
+    EXPECT_EQ(items[2], Item("260309", 'P', 'D', "    .01"));
   }
 }
 
@@ -136,6 +131,28 @@ TEST(DecodeTripTest, ItemsComeInDateOrder) {
   EXPECT_EQ(items[1].substr(0, 6), "260308");
   EXPECT_EQ(items[2].substr(0, 6), "260309");
   EXPECT_EQ(items[3].substr(0, 6), "260310");
+}
+
+// The lines are decoded where they stand: nothing of a longer trip that the
+// list held before may survive the next one.
+TEST(DecodeTripTest, AListThatHeldATripKeepsNothingOfIt) {
+  std::string header = Header("old header");
+  TextList items = MakeTextList(kItemCapacity);
+  items[0] = "entry zero";
+  for (int i = 1; i <= 5; ++i)
+    items[static_cast<std::size_t>(i)] = Item("260301", 'C', 'R', "  99.99", "old");
+  items[700] = "stray";
+  const std::string bytes = Header("new") + Record(26, 3, 9, 'P', 'L', 250, 0) +
+                            Record(26, 3, 8, 'C', 'B', 1250, -1) + PadRight("breakfast", 33);
+  ASSERT_EQ(DecodeTrip(bytes, header, items), 2);
+  EXPECT_EQ(header, Header("new"));
+  EXPECT_EQ(items[1], Item("260308", 'C', 'B', "  12.50", "breakfast"));
+  EXPECT_EQ(items[2], Item("260309", 'P', 'L', "   2.50"));
+  ASSERT_EQ(ListCapacity(items), kItemCapacity);
+  for (int i = 0; i <= kItemCapacity; ++i) {
+    if (i == 1 || i == 2) continue;
+    EXPECT_TRUE(items[static_cast<std::size_t>(i)].empty()) << i;
+  }
 }
 
 TEST(DecodeTripTest, RecordsBeyondTheCapacityAreIgnored) {
@@ -171,7 +188,9 @@ TEST(DecodeTripTest, CountsWhatTheItemsCannotHold) {
        Record(26, 3, 8, 'P', 'L', 1000000, 0) + Record(26, 3, 8, 'P', 'L', -100000, 0) +
            Record(26, 3, 8, 'P', 'L', 2147483647, 0),
        {0, 3}},
+      {"DateBytesUpTo99", Record(99, 99, 99, 'P', 'L', 100, 0), {}},
       {"DateByteAbove99", Record(150, 3, 8, 'P', 'L', 100, 0), {0, 1}},
+      {"DayByte100", Record(26, 3, 100, 'P', 'L', 100, 0), {0, 1}},
       {"PastTheCapacity", past_capacity, {200, 0}},
   };
   for (const FitCase& c : cases) {
@@ -187,8 +206,8 @@ TEST(DecodeTripTest, CountsWhatTheItemsCannotHold) {
 TEST(EncodeTripTest, ExactBytesOfAnItem) {
   std::string header = Header("1234260315Chicago");
   TextList items = MakeTextList(kItemCapacity);
-  items[1] = Line("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
-  items[2] = Line("260309", 'P', 'B', "  12.40");
+  items[1] = Item("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
+  items[2] = Item("260309", 'P', 'B', "  12.40");
   const std::string expected = Header("1234260308Chicago") +
                                "\x1A\x03\x08"
                                "CF" +
@@ -216,7 +235,7 @@ TEST(EncodeTripTest, DescriptionTakes44BytesOnlyWhenNotBlank) {
   for (const Case& c : cases) {
     std::string header = Header("");
     TextList items = MakeTextList(kItemCapacity);
-    items[1] = Line("260308", 'P', 'L', "   1.00", c.description);
+    items[1] = Item("260308", 'P', 'L', "   1.00", c.description);
     const std::string bytes = EncodeTrip(header, items);
     ASSERT_EQ(bytes.size(), kTripHeaderLength + c.size) << '"' << c.description << '"';
     const std::string flag = bytes.substr(kTripHeaderLength + 9, 2);
@@ -245,6 +264,18 @@ TEST(EncodeTripTest, BlankDateGivesZeroBytes) {
   EXPECT_EQ(read[1], "000000" + ItemTemplate().substr(6));
 }
 
+// A line cut short is written as if padded with blanks; a longer one only
+// for its 52 characters.
+TEST(EncodeTripTest, LinesOfAnyLengthGiveTheRecordsOfTheirFields) {
+  std::string header = Header("");
+  TextList items = MakeTextList(kItemCapacity);
+  items[1] = "2603";
+  items[2] = Item("260309", 'P', 'L', "   2.50", "lunch") + "past the end";
+  const std::string bytes = EncodeTrip(header, items);
+  EXPECT_EQ(bytes, Header("    2603") + Record(26, 3, 0, ' ', ' ', 0, 0) +
+                       Record(26, 3, 9, 'P', 'L', 250, -1) + PadRight("lunch", 33));
+}
+
 TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {
   const std::vector<std::int32_t> amounts = {-99999, -10000, -9999, -1000, -101,   -100,   -99,
                                              -10,    -9,     -5,    -1,    1,      5,      10,
@@ -252,7 +283,7 @@ TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {
   std::string header = Header("");
   TextList items = MakeTextList(kItemCapacity);
   for (std::size_t i = 0; i < amounts.size(); ++i) {
-    items[i + 1] = Line("260308", 'P', 'O', FormatAmount7(amounts[i]), "n" + std::to_string(i));
+    items[i + 1] = Item("260308", 'P', 'O', FormatAmount7(amounts[i]), "n" + std::to_string(i));
   }
   const std::string bytes = EncodeTrip(header, items);
   for (std::size_t i = 0; i < amounts.size(); ++i) {
@@ -272,10 +303,10 @@ TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {
 TEST(EncodeTripTest, ZeroAmountReadsBackAsTheTemplateText) {
   std::string header = Header("");
   TextList items = MakeTextList(kItemCapacity);
-  items[1] = Line("260308", 'P', 'L', FormatAmount7(0));
+  items[1] = Item("260308", 'P', 'L', FormatAmount7(0));
   TextList read;
   ASSERT_EQ(DecodeTrip(EncodeTrip(header, items), header, read), 1);
-  EXPECT_EQ(read[1], Line("260308", 'P', 'L', "   0.00"));
+  EXPECT_EQ(read[1], Item("260308", 'P', 'L', "   0.00"));
 }
 
 using TripFileTest = ScratchDirTest;
@@ -284,9 +315,9 @@ TEST_F(TripFileTest, SaveThenLoadGivesTheSameTrip) {
   std::string header = Header("1234260315A week in Chicago");
   header.replace(320, 2, "\x03\x0F");
   TextList items = MakeTextList(kItemCapacity);
-  items[1] = Line("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
-  items[2] = Line("260308", 'P', 'R', " 149.00");
-  items[3] = Line("260309", 'P', 'M', "  11.00", "  40 Miles");
+  items[1] = Item("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
+  items[2] = Item("260308", 'P', 'R', " 149.00");
+  items[3] = Item("260309", 'P', 'M', "  11.00", "  40 Miles");
   const TextList saved = items;
 
   ASSERT_TRUE(SaveTrip("12340001.EXP", header, items).ok());
@@ -309,20 +340,16 @@ TEST_F(TripFileTest, SaveReplacesTheOldFileAndLeavesNothingElse) {
   WriteBytes("12340001.EXP", std::string(2000, 'o'));
   std::string header = Header("1234260308");
   TextList items = MakeTextList(kItemCapacity);
-  items[1] = Line("260308", 'P', 'L', "   9.99");
+  items[1] = Item("260308", 'P', 'L', "   9.99");
   ASSERT_TRUE(SaveTrip("12340001.EXP", header, items).ok());
   EXPECT_EQ(ReadBytes("12340001.EXP").size(), static_cast<std::size_t>(kTripHeaderLength + 11));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"12340001.EXP"});
+  EXPECT_EQ(scratch_->Names(), std::vector<std::string>{"12340001.EXP"});
 }
 
 TEST_F(TripFileTest, FailedSaveKeepsTheTripInMemory) {
   std::string header = Header("1234260315Chicago");
   TextList items = MakeTextList(kItemCapacity);
-  items[1] = Line("260308", 'P', 'L', "   9.99", "lunch");
+  items[1] = Item("260308", 'P', 'L', "   9.99", "lunch");
   const TextList before = items;
   const FileStatus status = SaveTrip("nodir/12340001.EXP", header, items);
   EXPECT_FALSE(status.ok());

@@ -25,6 +25,7 @@ struct CommandRun {
 struct CommandOptions {
   std::string input;          // standard input
   bool unprivileged = false;  // drop root's rights, so permissions hold
+  std::vector<std::string> environment = {};  // NAME=VALUE entries set for the command
 };
 
 // True when a program of that name is on PATH.
@@ -46,10 +47,9 @@ inline bool OnPath(const std::string& program) {
 // current directory.
 inline CommandRun RunIn(const Scratch& scratch, std::vector<std::string> argv,
                         const CommandOptions& options = {}) {
-  const std::filesystem::path io = std::filesystem::temp_directory_path() /
-                                   ("tripex-run-" + std::to_string(getpid()) + "-" +
-                                    scratch.Dir().filename().string());
-  std::filesystem::create_directories(io);
+  // The streams stay out of the scratch folder, which the test reads back.
+  const ScratchDir streams(ScratchDir::Enter::kNo);
+  const std::filesystem::path& io = streams.Dir();
   const std::string in_file = (io / "in").string();
   const std::string out_file = (io / "out").string();
   const std::string err_file = (io / "err").string();
@@ -73,6 +73,10 @@ inline CommandRun RunIn(const Scratch& scratch, std::vector<std::string> argv,
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    for (const std::string& entry : options.environment) {
+      const std::size_t equals = entry.find('=');
+      setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
     if (drop_rights && (setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0)) _exit(126);
     execvp(args[0], args.data());
     _exit(127);
@@ -85,8 +89,6 @@ inline CommandRun RunIn(const Scratch& scratch, std::vector<std::string> argv,
   }
   run.output = ReadBytes(out_file);
   run.errors = ReadBytes(err_file);
-  std::error_code ignored;
-  std::filesystem::remove_all(io, ignored);
   return run;
 }
 

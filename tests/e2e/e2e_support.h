@@ -22,6 +22,8 @@
 #include "data/item_line.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
+#include "item_builder.h"
+#include "scratch_dir.h"
 
 namespace tripex::e2e {
 
@@ -84,47 +86,10 @@ struct RunResult {
   }
 };
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A fresh folder, removed afterwards, in which tripex runs.
-class Scratch {
+class Scratch : public ScratchDir {
  public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tripex-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder";
-    dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  const std::filesystem::path& Dir() const { return dir_; }
-  std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out << bytes;
-  }
-  std::string Read(const std::string& name) const { return ReadBytes(Path(name)); }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
-  // Names of the files in the folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::filesystem::path dir_;
+  Scratch() : ScratchDir(Enter::kNo) {}
 };
 
 struct RunOptions {
@@ -142,10 +107,8 @@ struct RunOptions {
 inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
                            const RunOptions& options = {}) {
   // A folder of its own for each run: two runs may share one scratch folder.
-  std::string out_pattern =
-      (std::filesystem::temp_directory_path() / "tripex-e2e-out-XXXXXX").string();
-  if (mkdtemp(out_pattern.data()) == nullptr) ADD_FAILURE() << "no output folder";
-  const std::filesystem::path out_dir = out_pattern;
+  const ScratchDir out(ScratchDir::Enter::kNo);
+  const std::filesystem::path& out_dir = out.Dir();
   const std::string screen_file = (out_dir / "screen.txt").string();
   const std::string waits_file = (out_dir / "waits.txt").string();
   const std::string error_file = (out_dir / "stderr.txt").string();
@@ -198,8 +161,6 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
   result.waits = ParseDumps(ReadBytes(waits_file));
   result.error_output = ReadBytes(error_file);
   result.attrs = ParseDumps(ReadBytes(attrs_file));
-  std::error_code ignored;
-  std::filesystem::remove_all(out_dir, ignored);
   if (result.screens.empty()) {
     ADD_FAILURE() << "no screen dump; exit " << result.exit_status << ": " << result.error_output;
     result.screens.push_back(Screen{std::vector<std::string>(25, std::string(80, ' '))});
@@ -208,14 +169,6 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
 }
 
 // --- Files the tests write and read back, through tripex's own data layer.
-
-// An item line: date YYMMDD, allocation, type letter, cents, description.
-inline std::string Item(const std::string& date, char allocation, char type, std::int32_t cents,
-                        const std::string& description = "") {
-  std::string line = date + kSeparator + allocation + kSeparator + type + kSeparator +
-                     FormatAmount7(cents).substr(0, 7) + kSeparator + description;
-  return PadRight(line, kItemLineLength);
-}
 
 // A header: id, start date, description.
 inline std::string Header(const std::string& id, const std::string& start_date,

@@ -68,9 +68,7 @@ TEST(GridTest, F2ShowsTheVoucherAndEscComesBack) {
 
 // A new item as a loaded trip gives it back: the template's "   0.00".
 std::string NewItem(const std::string& date, char allocation, char type) {
-  std::string line = Item(date, allocation, type, 0);
-  line.replace(11, 7, "   0.00");
-  return line;
+  return Item(date, allocation, type, 0);
 }
 
 // Items with equal dates may come out of the save's sort in any order, so

@@ -2,11 +2,13 @@
 // the voucher's P writes to a file, and the exports read back by the tools
 // they are made for (Python's csv module, hledger).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/command_run.h"
@@ -106,6 +108,52 @@ TEST(ReportModeTest, SaysWhatIsWrongAndWritesNothing) {
   const CommandRun run = Tripex(scratch, {"--summary", "--output", "OUT.TXT"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.errors.find("tripex: cannot write OUT.TXT: "), std::string::npos) << run.errors;
+}
+
+// --output goes where a shell's ">" would send it, and never over a file
+// tripex keeps.
+TEST(ReportModeTest, OutputFollowsLinksWritesPipesAndSparesTheFilesTripexKeeps) {
+  namespace fs = std::filesystem;
+  Scratch scratch;
+  WriteTrip(scratch);
+  scratch.Write("4711.RPH", "Acme\r\n");
+  const std::string summary = Tripex(scratch, {"--summary"}).output;
+  ASSERT_NE(summary, "");
+
+  scratch.Write("REAL.TXT", "old");
+  fs::create_symlink("REAL.TXT", scratch.Path("LINK.TXT"));
+  fs::create_symlink("made.txt", scratch.Path("NEW.LNK"));
+  for (const std::string name : {"LINK.TXT", "NEW.LNK"}) {
+    const CommandRun run = Tripex(scratch, {"--summary", "--output", name});
+    EXPECT_EQ(run.exit_status, 0) << name << ": " << run.errors;
+    EXPECT_TRUE(fs::is_symlink(scratch.Path(name))) << name;
+  }
+  EXPECT_EQ(scratch.Read("REAL.TXT"), summary);
+  EXPECT_EQ(scratch.Read("made.txt"), summary);
+
+  // A FIFO (or a terminal, or /dev/stdout) is written as it stands.
+  ASSERT_EQ(mkfifo(scratch.Path("PIPE").c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] { piped = ReadBytes(scratch.Path("PIPE")); });
+  const CommandRun to_pipe = Tripex(scratch, {"--summary", "--output", "PIPE"});
+  reader.join();
+  EXPECT_EQ(to_pipe.exit_status, 0) << to_pipe.errors;
+  EXPECT_EQ(piped, summary);
+  EXPECT_EQ(fs::status(scratch.Path("PIPE")).type(), fs::file_type::fifo);
+
+  fs::create_symlink(kTrip, scratch.Path("TRIP.LNK"));
+  const std::vector<std::string> kept = {kTrip, "EXP.SET", "4711.RPH", "TRIP.LNK",
+                                         "../" + scratch.Dir().filename().string() + "/EXP.SET"};
+  const std::string trip = scratch.Read(kTrip);
+  const std::string settings = scratch.Read("EXP.SET");
+  for (const std::string& name : kept) {
+    const CommandRun run = Tripex(scratch, {"--export", "csv", kTrip, "--output", name});
+    EXPECT_EQ(run.exit_status, 1) << name;
+    EXPECT_EQ(run.errors, "tripex: will not write over " + name + ": it is a file tripex keeps\n");
+  }
+  EXPECT_EQ(scratch.Read(kTrip), trip);
+  EXPECT_EQ(scratch.Read("EXP.SET"), settings);
+  EXPECT_EQ(scratch.Read("4711.RPH"), "Acme\r\n");
 }
 
 TEST(ExportModeTest, CsvReadsBackInPythonsCsvModule) {

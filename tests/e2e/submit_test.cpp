@@ -2,6 +2,8 @@
 // the date stamped into the trip, the copy in the outbox, and every refusal
 // leaving the folder as it was.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 #include "e2e/command_run.h"
 #include "e2e/e2e_support.h"
 #include "platform/system.h"
+#include "platform/trip_lock.h"
 
 namespace tripex::e2e {
 namespace {
@@ -165,12 +168,75 @@ TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
   }
 }
 
-TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
-  Scratch scratch;
+// A trip open in tripex is left alone, unless the tripex that holds it
+// started the command and handed it the lock.
+TEST(SubmitTest, RespectsTheTripsLockUnlessItsHolderHandsItDown) {
+  const std::string host = ThisTripLockHolder().host;
+  const std::string held = host + " " + std::to_string(getpid());  // alive: this test
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  struct Case {
+    const char* what;
+    std::string lock;                      // the lock file found; empty: none
+    std::vector<std::string> environment;  // what the command is started with
+    bool submitted;
+    bool lock_stays = true;
+  };
+  const Case cases[] = {
+      {"no lock", "", {}, true, false},
+      {"left by a run that is gone", host + " " + std::to_string(gone) + "\n", {}, true, false},
+      {"held by a live run", held + "\n", {}, false},
+      {"held by another host", "elsewhere 1\n", {}, false},
+      {"held by a run that handed down another lock", held + "\n",
+       {std::string(kTripLockVariable) + "=" + host + " 1"}, false},
+      {"held by the run that started it", held + "\n",
+       {std::string(kTripLockVariable) + "=" + held}, true},
+  };
+  for (const Case& c : cases) {
+    Scratch scratch;
+    scratch.Write(kTrip, TripWithSlots(""));
+    if (!c.lock.empty()) scratch.Write("47110001.LCK", c.lock);
+    const std::vector<std::string> before = Everything(scratch);
+    CommandOptions options;
+    options.environment = c.environment;
+    const CommandRun run = RunSubmit(scratch, {kTrip}, options);
+    if (c.submitted) {
+      EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.errors;
+      EXPECT_NE(scratch.Read(kTrip), TripWithSlots("")) << c.what;
+      EXPECT_EQ(NamesIn(scratch.Path("SUBMITTED")).size(), 1u) << c.what;
+    } else {
+      EXPECT_EQ(run.exit_status, 1) << c.what;
+      const std::string holder = c.lock.substr(0, c.lock.find(' '));
+      EXPECT_NE(run.errors.find("tripex-submit: 47110001.EXP is in use on " + holder +
+                                " by process "),
+                std::string::npos)
+          << c.what << ": " << run.errors;
+      EXPECT_NE(run.errors.find("(lock file 47110001.LCK); nothing was changed"),
+                std::string::npos)
+          << c.what << ": " << run.errors;
+      EXPECT_EQ(Everything(scratch), before) << c.what;
+    }
+    // The holder's lock stays as it was; a lock of its own is let go.
+    if (!c.lock_stays) {
+      EXPECT_FALSE(std::filesystem::exists(scratch.Path("47110001.LCK"))) << c.what;
+    } else {
+      EXPECT_EQ(scratch.Read("47110001.LCK"), c.lock) << c.what;
+    }
+  }
+}
+
+// The example folder, whose settings open 12340001.EXP at once.
+void CopyExamples(const Scratch& scratch) {
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(TRIPEX_SOURCE_DIR) / "examples")) {
     std::filesystem::copy(entry.path(), scratch.Path(entry.path().filename().string()));
   }
+}
+
+TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
+  Scratch scratch;
+  CopyExamples(scratch);
   RunOptions options;
   options.environment = {"PATH=/usr/bin:/bin"};  // no SUBMIT of a site's own
   const DateTime before = LocalNow();
@@ -189,6 +255,44 @@ TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(scratch.Read("SUBMITTED/" + copies[0]), scratch.Read("12340001.EXP"));
   EXPECT_NE(run.error_output.find("Submitted 12340001.EXP on "), std::string::npos);
+  // What tripex-submit did shows before the grid closes.
+  EXPECT_TRUE(run.WaitShowed("Submitted 12340001.EXP on "));
+}
+
+// F8 shows what the command did: its last line of errors, or its status,
+// when it failed; its last line of output when it worked.
+TEST(SubmitTest, F8ShowsWhatTheSubmitCommandSaid) {
+  const struct {
+    const char* script;
+    const char* shown;
+  } cases[] = {
+      {"echo checking; echo 'SUBMIT: the outbox is full' >&2; exit 1",
+       "SUBMIT: the outbox is full"},
+      {"echo 'sent, but'; exit 3", "SUBMIT Failed: status 3"},
+      {"echo 'queued 12340001.EXP as job 7'", "queued 12340001.EXP as job 7"},
+  };
+  for (const auto& c : cases) {
+    Scratch scratch, bin;
+    CopyExamples(scratch);
+    bin.Write("SUBMIT", std::string("#!/bin/sh\n") + c.script + "\n");
+    std::filesystem::permissions(bin.Path("SUBMIT"), std::filesystem::perms::owner_all);
+    RunOptions options;
+    options.environment = {"PATH=" + bin.Dir().string() + ":/usr/bin:/bin"};
+    const RunResult run = RunTripex(scratch, "<F8>", options);
+    EXPECT_TRUE(run.WaitShowed(c.shown)) << c.script << "\n" << run.error_output;
+    // Then the grid has closed: the trip list shows.
+    EXPECT_TRUE(run.Final().Contains("12340001.EXP")) << c.script;
+    EXPECT_FALSE(run.Final().Contains("Submissions(1-5)")) << c.script;
+  }
+
+  // tripex-submit's own refusal: a file stands where its folder would go.
+  Scratch scratch;
+  CopyExamples(scratch);
+  scratch.Write("SUBMITTED", "in the way");
+  RunOptions options;
+  options.environment = {"PATH=/usr/bin:/bin"};
+  const RunResult run = RunTripex(scratch, "<F8>", options);
+  EXPECT_TRUE(run.WaitShowed("tripex-submit: cannot make the folder SUBMITTED")) << run.error_output;
 }
 
 TEST(SubmitTest, AnswersHelpVersionAndWrongArguments) {

@@ -42,6 +42,9 @@ void ExpectTerminalAsFound(const PtyRun& run) {
       << "the termios settings were not put back";
 }
 
+constexpr const char* kTrip = "12340001.EXP";
+constexpr const char* kSavedWork = "12340001.SAV";
+
 // Makes a change (the first item's date one day on), so there is work to keep.
 void ChangeTheTrip(PtyRun& run) {
   ASSERT_TRUE(run.WaitFor("Description")) << "no grid drawn";
@@ -50,16 +53,18 @@ void ChangeTheTrip(PtyRun& run) {
   ASSERT_TRUE(run.WaitFor("of 31", 5000, from)) << "the change was not shown";
 }
 
-// What a run that ended leaves beside its changed trip: the .SAV after a
-// hang-up or SIGTERM only, whole, holding the change; never the lock.
-void ExpectFilesLeft(const Scratch& scratch, bool work_kept) {
+// What a run that ended leaves beside its changed trip: the trip as it was
+// found, never the lock, and the .SAV after a hang-up or SIGTERM only, whole,
+// holding the change.
+void ExpectFilesLeft(const Scratch& scratch, const std::string& trip_as_found, bool work_kept) {
   EXPECT_FALSE(scratch.Exists("12340001.LCK")) << "the trip's lock was left behind";
-  ASSERT_EQ(scratch.Exists("12340001.SAV"), work_kept);
+  EXPECT_EQ(scratch.Read(kTrip), trip_as_found) << "the trip itself was written";
+  ASSERT_EQ(scratch.Exists(kSavedWork), work_kept);
   if (!work_kept) return;
-  const DecodedTrip trip = DecodeTripBytes(scratch.Read("12340001.EXP"));
-  const DecodedTrip kept = DecodeTripBytes(scratch.Read("12340001.SAV"));
-  EXPECT_EQ(kept.items.size(), trip.items.size());
-  EXPECT_NE(kept.items, trip.items) << "the .SAV does not hold the change";
+  const DecodedTrip found = DecodeTripBytes(trip_as_found);
+  const DecodedTrip kept = DecodeTripBytes(scratch.Read(kSavedWork));
+  ASSERT_EQ(kept.items.size(), found.items.size());
+  EXPECT_NE(kept.items, found.items) << "the .SAV does not hold the change";
 }
 
 TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
@@ -68,6 +73,7 @@ TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
     SCOPED_TRACE(strsignal(signal_number));
     Scratch scratch;
     PtyRun run(scratch);
+    const std::string trip_as_found = scratch.Read(kTrip);
     ChangeTheTrip(run);
     run.Signal(signal_number);
     const int status = run.WaitForEnd();
@@ -75,7 +81,7 @@ TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
         << "wait status " << status;
     ExpectTerminalAsFound(run);
-    ExpectFilesLeft(scratch, signal_number == SIGTERM || signal_number == SIGHUP);
+    ExpectFilesLeft(scratch, trip_as_found, signal_number == SIGTERM || signal_number == SIGHUP);
   }
 }
 
@@ -84,12 +90,13 @@ TEST(TerminalRestore, ATerminalClosedUnderANohupRunEndsIt) {
   PtyOptions options;
   options.ignore_hang_up = true;
   PtyRun run(scratch, options);
+  const std::string trip_as_found = scratch.Read(kTrip);
   ChangeTheTrip(run);
   run.CloseTerminal();
   const int status = run.WaitForEnd();
   ASSERT_NE(status, -1) << "still running with its terminal gone";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
-  ExpectFilesLeft(scratch, true);
+  ExpectFilesLeft(scratch, trip_as_found, true);
 }
 
 TEST(TerminalRestore, InputFromDevNullEndsTheRunAsAHangUp) {

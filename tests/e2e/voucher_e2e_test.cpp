@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "platform/utf8_text.h"
 
 namespace tripex::e2e {
 namespace {
@@ -396,12 +397,16 @@ TEST(VoucherPrintE2eTest, ThePrintedRowsCarryTheResidualShownWhenPIsPressed) {
 class FakePrinter {
  public:
   // default_line: what lpstat -d prints; empty for no lpstat at all.
-  explicit FakePrinter(const std::string& default_line) {
+  // lp_ends: what lp does after it has kept its arguments and input.
+  explicit FakePrinter(const std::string& default_line, bool running = true,
+                       const std::string& lp_ends = "") {
     if (!default_line.empty()) {
-      Script("lpstat", "#!/bin/sh\necho '" + default_line + "'\n");
+      Script("lpstat", std::string("#!/bin/sh\ncase \"$1\" in\n-r) echo 'scheduler is ") +
+                           (running ? "" : "not ") + "running';;\n*) echo '" + default_line +
+                           "';;\nesac\n");
     }
     Script("lp", "#!/bin/sh\necho \"$#\" \"$@\" > '" + bin_.Path("lp-args").string() +
-                     "'\ncat > '" + bin_.Path("lp-input").string() + "'\n");
+                     "'\ncat > '" + bin_.Path("lp-input").string() + "'\n" + lp_ends + "\n");
   }
 
   RunOptions Options() const {
@@ -434,10 +439,12 @@ class FakePrinter {
   bool has_lpstat_ = false;
 };
 
+constexpr const char* kDefaultLine = "system default destination: fake";
+
 TEST(VoucherPrintE2eTest, PrinterHandsTheReportToLp) {
   Scratch scratch;
   WriteTrip(scratch, "260308", PrintItems(), "Customer visit");
-  const FakePrinter printer("system default destination: fake");
+  const FakePrinter printer(kDefaultLine);
   // Enter takes the first entry, Printer.
   const RunResult run = RunTripex(scratch, "<F2><snap>P<Enter><snap>", printer.Options());
   ASSERT_TRUE(printer.Ran()) << run.error_output;
@@ -447,30 +454,102 @@ TEST(VoucherPrintE2eTest, PrinterHandsTheReportToLp) {
   EXPECT_EQ(printer.Arguments(), "0\n");
   EXPECT_EQ(VoucherText(run.Final()), VoucherText(run.screens[0]));
 
-  // The same report a file print of the same week gets.
+  // The same report a file print of the same week gets, but for its closing
+  // form feed: the print service pages the report itself, and a text queue
+  // would make the form feed a blank sheet.
   RunTripex(scratch, "<F2>" + PrintKeys("rep.txt"));
-  EXPECT_EQ(printer.Input(), scratch.Read("rep.txt"));
+  EXPECT_EQ(printer.Input() + "\f\r\n", scratch.Read("rep.txt"));
+  EXPECT_EQ(printer.Input().find('\f'), std::string::npos);
   EXPECT_EQ(CrLfLines(printer.Input()).at(1), "Customer visit");
 }
 
-class VoucherPrinterNotReadyTest : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(VoucherPrinterNotReadyTest, ShowsTheMessageAndPrintsNothing) {
+// A failing lp is shown in its own words, not as an error number.
+TEST(VoucherPrintE2eTest, AFailingPrintServiceShowsWhatItSaid) {
   Scratch scratch;
   WriteTrip(scratch, "260308", PrintItems());
-  const FakePrinter printer(GetParam());
+  const FakePrinter printer(kDefaultLine, true,
+                            "echo 'lp: Destination \"PDF\" is not accepting jobs.' >&2; exit 1");
+  const RunResult run = RunTripex(scratch, "<F2>P<Enter>", printer.Options());
+  EXPECT_TRUE(printer.Ran());
+  EXPECT_TRUE(run.WaitShowed("lp: Destination \"PDF\" is not accepting jobs.")) << run.error_output;
+  EXPECT_FALSE(run.WaitShowed("Printed"));
+}
+
+struct NotReadyCase {
+  const char* name;
+  const char* default_line;  // empty: no lpstat
+  bool running;
+  const char* reason;
+};
+
+class VoucherPrinterNotReadyTest : public ::testing::TestWithParam<NotReadyCase> {};
+
+TEST_P(VoucherPrinterNotReadyTest, SaysWhyAndPrintsNothing) {
+  Scratch scratch;
+  WriteTrip(scratch, "260308", PrintItems());
+  const FakePrinter printer(GetParam().default_line, GetParam().running);
   const RunResult run = RunTripex(scratch, "<F2><snap>P<Enter><snap>", printer.Options());
-  EXPECT_TRUE(run.WaitShowed("Printer Not Ready"));
+  EXPECT_TRUE(run.WaitShowed(std::string("Printer Not Ready: ") + GetParam().reason));
   EXPECT_FALSE(run.WaitShowed("Printed"));
   EXPECT_FALSE(printer.Ran());
   EXPECT_EQ(VoucherText(run.Final()), VoucherText(run.screens[0]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, VoucherPrinterNotReadyTest,
-                         ::testing::Values("", "no system default destination"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param).empty() ? "NoLpstat" : "NoDestination";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Services, VoucherPrinterNotReadyTest,
+    ::testing::Values(NotReadyCase{"NoLpstat", "", true, "lp is not installed"},
+                      NotReadyCase{"NotRunning", kDefaultLine, false,
+                                   "the print service is not running"},
+                      NotReadyCase{"NoDestination", "no system default destination", true,
+                                   "no default printer (set one: lpoptions -d NAME)"}),
+    [](const ::testing::TestParamInfo<NotReadyCase>& info) { return info.param.name; });
+
+// --- Print To File replaces nothing by surprise.
+
+TEST(VoucherPrintE2eTest, PrintToFileKeepsTheTripAndAFileAnsweredNo) {
+  Scratch scratch;
+  WriteTrip(scratch, "260308", PrintItems());
+  scratch.Write("old.txt", "keep me\r\n");
+  const std::string trip = scratch.Read(kTrip);
+  const RunResult own = RunTripex(scratch, "<F2>" + PrintKeys(kTrip));
+  EXPECT_TRUE(own.WaitShowed("Not Printed: 47110005.EXP is a trip file"));
+  const RunResult answered_no = RunTripex(scratch, "<F2>" + PrintKeys("old.txt") + "<snap>N");
+  EXPECT_TRUE(answered_no.screens[1].Contains("Replace old.txt?"));
+  EXPECT_EQ(scratch.Read(kTrip), trip);
+  EXPECT_EQ(scratch.Read("old.txt"), "keep me\r\n");
+  EXPECT_FALSE(own.WaitShowed("║Printed║"));
+  EXPECT_FALSE(answered_no.WaitShowed("║Printed║"));
+
+  const RunResult answered_yes = RunTripex(scratch, "<F2>" + PrintKeys("old.txt") + "Y");
+  EXPECT_TRUE(answered_yes.WaitShowed("Printed"));
+  EXPECT_EQ(CrLfLines(scratch.Read("old.txt")).at(0), "03-10-2026 09:00:00 47110005.EXP");
+}
+
+TEST(VoucherPrintE2eTest, AFileThatCannotBeOpenedGivesTheSystemsWords) {
+  Scratch scratch;
+  WriteTrip(scratch, "260308", PrintItems());
+  const RunResult run = RunTripex(scratch, "<F2>" + PrintKeys("nodir/x.txt"));
+  EXPECT_TRUE(run.WaitShowed("Error 2 No such file or directory Opening nodir/x.txt"));
+  EXPECT_FALSE(run.WaitShowed("Printed"));
+}
+
+// The report is UTF-8 whatever the header file was written with: a code
+// page 437 line is converted, a UTF-8 line kept, and a code 26 ends it.
+TEST(VoucherPrintE2eTest, HeaderLinesOfEitherCodingComeOutAsUtf8) {
+  Scratch scratch;
+  WriteTrip(scratch, "260308", PrintItems());
+  scratch.Write("4711.RPH", "Soci\x82t\x82 G\x82n\x82rale\r\nZ\xC3\xBCrich \xE2\x82\xAC 5\r\n\x1A\r\n");
+  RunTripex(scratch, "<F2>" + PrintKeys("rep.txt"));
+  const std::string report = scratch.Read("rep.txt");
+  EXPECT_TRUE(IsValidUtf8(report));
+  const std::vector<std::string> lines = CrLfLines(report);
+  ASSERT_GT(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale");
+  EXPECT_EQ(lines[2], "Z\xC3\xBCrich \xE2\x82\xAC 5");
+  // No line for the end mark: the empty line before the voucher rows follows.
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(report.find('\x1A'), std::string::npos);
+}
 
 }  // namespace
 }  // namespace tripex::e2e

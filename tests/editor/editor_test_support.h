@@ -17,85 +17,27 @@
 #include "data/text_helpers.h"
 #include "data/trip_state.h"
 #include "editor/list_browser.h"
+#include "item_builder.h"
 #include "platform/script_console.h"
+#include "probe_console.h"
+#include "scratch_dir.h"
 #include "ui/screen.h"
 
 namespace tripex::editor_test {
 
-// Works in a fresh empty folder and removes it afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    old_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tripex-editor-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(old_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
-
-// An item line: date YYMMDD, allocation, type letter, amount in cents and
-// description. A zero amount keeps the template's "   0.00", as a loaded one does.
-inline std::string Item(const std::string& date, char allocation, char type, int cents,
-                        const std::string& description = "") {
-  std::string line = ItemTemplate();
-  line.replace(0, 6, date);
-  line[7] = allocation;
-  line[9] = type;
-  if (cents != 0) line.replace(11, 7, FormatAmount7(cents).substr(0, 7));
-  line.replace(19, 33, PadRight(description, 33));
-  return line;
-}
+using ::tripex::Item;
+using ::tripex::ProbeConsole;
+using ::tripex::ScratchDir;
 
 inline std::string AmountOf(const std::string& line) {
-  return line.substr(11, 7);
+  return std::string(ItemAmountText(line));
 }
 inline std::string DateOf(const std::string& line) {
-  return line.substr(0, 6);
+  return std::string(ItemDate(line));
 }
 inline std::string DescriptionOf(const std::string& line) {
-  return line.substr(19, 33);
+  return std::string(ItemDescription(line));
 }
-
-// A ScriptConsole that keeps the screen at every read
-// of a script key, so a test sees what the user saw while the screen waited.
-class ProbeConsole : public ScriptConsole {
- public:
-  using ScriptConsole::ScriptConsole;
-  std::vector<VideoMemory> poll_screens;
-  std::vector<VideoMemory> wait_screens;
-
-  void WaitTicks(int ticks) override {
-    wait_screens.push_back(Video());
-    ScriptConsole::WaitTicks(ticks);
-  }
-
- protected:
-  int ReadInputKey() override {
-    poll_screens.push_back(Video());
-    return ScriptConsole::ReadInputKey();
-  }
-};
-
-// The grid's command list, as the shell sets it.
-inline const std::string kGridCommands =
-    "Help (F1),View Voucher (F2),edit desc/cPm (F3),Day Add (F4),Week Add (F5),Adjust Dates (F6),"
-    "ReSort On Date (F7),Submit Report (F8),To DOS (F9),Quit & Save (F10),Enter=Edit Field,"
-    "Insert=Add Item,deLete=Delete Item,esc=qUit,+=Up Date/Amt,-=dOwn Date/Amt,"
-    "eXchange Rate (Alt-X),Cursor Keys Navigate";
 
 struct Session {
   explicit Session(const std::string& keys, DateTime now = DateTime{2026, 3, 1, 9, 30, 15})
@@ -107,7 +49,6 @@ struct Session {
     state.EmployeeId = "ABCD";
     state.CurrentTripFile = "ABCD0001.EXP";
     state.CentsPerMile = 275;
-    state.CommandList = kGridCommands;
   }
 
   void SetItems(const std::vector<std::string>& items) {
@@ -120,7 +61,10 @@ struct Session {
                          const BrowserOptions& options = BrowserOptions{}) {
     start_position = start;
     try {
-      result = ListBrowser(tk, state, state.ItemList, caption, start_position, options);
+      const CommandTable table = !commands.empty()            ? commands
+                                 : IsItemList(state.ItemList) ? GridCommands()
+                                                              : TripListCommands();
+      result = ListBrowser(tk, state, state.ItemList, caption, start_position, table, options);
     } catch (const ScriptEnded&) {
       result.reset();
     }
@@ -156,6 +100,9 @@ struct Session {
   ProbeConsole console;
   Toolkit tk;
   TripState state;
+  // The screen's commands; left empty, the grid's for item lines and the
+  // trip list's for any other list.
+  CommandTable commands;
   int start_position = 0;
   std::optional<int> result;
 };

@@ -7,21 +7,12 @@
 
 #include "data/item_line.h"
 #include "data/text_helpers.h"
+#include "item_builder.h"
 #include "platform/keys.h"
 #include "platform/script_console.h"
 
 namespace tripex {
 namespace {
-
-// An item line of a type, an amount (7 characters) and a description.
-std::string Item(char type, const std::string& amount, const std::string& description) {
-  std::string line = ItemTemplate();
-  line.replace(0, 6, "260105");
-  line[9] = type;
-  line.replace(11, 7, amount);
-  line.replace(19, 33, PadRight(description, 33));
-  return line;
-}
 
 std::string AmountOf(const std::string& line) {
   return line.substr(11, 7);
@@ -93,7 +84,8 @@ TEST(CurrencyDialogTest, PickListF5SavesAndLeavesTheKeyForTheGridToFlush) {
   run.state.CurrencyIndex = 1;
   // 5.00 at 1.1 is 4.5454...: cut to 4.54.
   EXPECT_EQ(CurrencyDialog(run.tk, run.state, "   0.00"), "   4.54");
-  EXPECT_TRUE(run.console.KeyWaiting());
+  EXPECT_TRUE(run.console.ScriptDone());
+  EXPECT_EQ(run.console.PollKey(), kKeyF5);
 }
 
 TEST(CurrencyDialogTest, IndexOutsideTheListOpensOnABlankField) {
@@ -151,12 +143,12 @@ TEST(MileageDialogTest, RatesThreeDigitsCannotHoldSurviveTheForm) {
 TEST(RecalcMileageTest, PricesEveryMileageItemAgain) {
   TripState state;
   state.CentsPerMile = 300;
-  state.ItemList[1] = Item('M', "  11.00", "  40 Miles to the airport");
-  state.ItemList[2] = Item('R', "  80.00", "  40 nights");
-  state.ItemList[3] = Item('M', "   3.00", "Taxi");
-  state.ItemList[4] = Item('M', "   3.00", "   0 Miles");
-  state.ItemList[5] = Item('M', "   0.00", "9999 Miles");
-  state.ItemList[6] = Item('M', "   1.00", "   7 Miles");
+  state.ItemList[1] = Item("260105", 'P', 'M', "  11.00", "  40 Miles to the airport");
+  state.ItemList[2] = Item("260105", 'P', 'R', "  80.00", "  40 nights");
+  state.ItemList[3] = Item("260105", 'P', 'M', "   3.00", "Taxi");
+  state.ItemList[4] = Item("260105", 'P', 'M', "   3.00", "   0 Miles");
+  state.ItemList[5] = Item("260105", 'P', 'M', "   0.00", "9999 Miles");
+  state.ItemList[6] = Item("260105", 'P', 'M', "   1.00", "   7 Miles");
   const std::string before_room = state.ItemList[2];
   RecalcMileage(state);
   EXPECT_TRUE(state.TripChanged);
@@ -172,15 +164,15 @@ TEST(RecalcMileageTest, PricesEveryMileageItemAgain) {
 
 TEST(RecalcMileageTest, RateZeroAndAmountsTooLarge) {
   TripState state;
-  state.ItemList[1] = Item('M', "  11.00", "  40 Miles");
-  state.ItemList[2] = Item('M', "  11.00", "9999 Miles");
+  state.ItemList[1] = Item("260105", 'P', 'M', "  11.00", "  40 Miles");
+  state.ItemList[2] = Item("260105", 'P', 'M', "  11.00", "9999 Miles");
   state.CentsPerMile = 0;
   RecalcMileage(state);
   EXPECT_EQ(ParseAmount(AmountOf(state.ItemList[1])), 0);
   EXPECT_EQ(AmountOf(state.ItemList[1]), FormatAmount7(0));
 
   // 9999 miles at 1001 tenths of a cent do not fit the column: left alone.
-  state.ItemList[1] = Item('M', "  11.00", "  40 Miles");
+  state.ItemList[1] = Item("260105", 'P', 'M', "  11.00", "  40 Miles");
   state.CentsPerMile = 1001;
   RecalcMileage(state);
   EXPECT_EQ(AmountOf(state.ItemList[1]), "  40.04");
@@ -190,7 +182,7 @@ TEST(RecalcMileageTest, RateZeroAndAmountsTooLarge) {
 TEST(RecalcMileageTest, StopsAtTheFirstEmptyLine) {
   TripState state;
   state.CentsPerMile = 300;
-  state.ItemList[2] = Item('M', "   0.00", "  40 Miles");
+  state.ItemList[2] = Item("260105", 'P', 'M', "   0.00", "  40 Miles");
   RecalcMileage(state);
   EXPECT_TRUE(state.TripChanged);
   EXPECT_EQ(AmountOf(state.ItemList[2]), "   0.00");

@@ -246,6 +246,17 @@ TEST(GridKeysTest, RoomRateAnswerDecidesWhichRoomsChange) {
   }
 }
 
+// Del on the first blank of an amount moves the number out of its places;
+// it is stored as the amount the grid showed, which the totals and the file
+// then read the same, not as the 0.99 its places would give.
+TEST(GridKeysTest, AnAmountEditedOutOfItsPlacesIsStoredAsShown) {
+  Session s("<Tab><Tab><Tab><Enter><Del><Enter>");
+  s.SetItems({Item("260301", 'P', 'L', 9962)});
+  s.Run();
+  EXPECT_EQ(AmountOf(s.state.ItemList[1]), "  99.62");
+  EXPECT_EQ(ParseAmount(AmountOf(s.state.ItemList[1])), 9962);
+}
+
 TEST(GridKeysTest, RoomRateTitles) {
   struct Case {
     std::string keys;

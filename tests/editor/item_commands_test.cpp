@@ -24,9 +24,7 @@ std::vector<std::string> TenItems() {
 }
 
 std::string TemplateOn(const std::string& date) {
-  std::string line = ItemTemplate();
-  line.replace(0, 6, date);
-  return line;
+  return Item(date, 'P', 'L', 0);
 }
 
 TEST(ItemCommandsTest, InsertAboveTheCurrentItemOpensItsTypeMenu) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,6 @@ namespace {
 using editor_test::ScratchDir;
 using editor_test::Session;
 
-const std::string kTripListCommands =
-    "Enter=Select,Insert=Make New Expense,eScape=Exit,Delete=Delete Expense,Cursor Keys Navigate";
 const std::string kExitEntry = std::string(3, '\0') + "Exit!/Quit!/Finis!";
 
 // n items of the given width, each starting with its number.
@@ -219,30 +218,60 @@ TEST(ListBrowserTest, DelDeletesTheFileItsLineNamesOnlyWhenTheAnswerIsDelete) {
   const std::string odd_one = "a.EXP.EXP   : 260301Trip one";
   const std::string odd_two = "a.EXP       : 260308Trip two";
   const Case cases[] = {
-      {"on the exit entry", "<Del><Enter>", {"ABCD0002.EXP", "ABCD0003.EXP"}, {kExitEntry, one, two},
-       1, {"ABCD0002.EXP", "ABCD0003.EXP"}, {kExitEntry, one, two}},
+      {"on the exit entry",
+       "<Del><Enter>",
+       {"ABCD0002.EXP", "ABCD0003.EXP"},
+       {kExitEntry, one, two},
+       1,
+       {"ABCD0002.EXP", "ABCD0003.EXP"},
+       {kExitEntry, one, two}},
       // After the deletion the bar stays on line 3, now the last one.
-      {"on a trip line", "<Down><Down><Del>D<Enter>", {"ABCD0002.EXP", "ABCD0003.EXP"},
-       {kExitEntry, one, two}, 2, {"ABCD0002.EXP"}, {kExitEntry, one}},
-      {"the whole name, not its start", "<Down><Del>D<Enter>", {"a.EXP", "a.EXP.EXP"},
-       {kExitEntry, odd_one, odd_two}, 2, {"a.EXP"}, {kExitEntry, odd_two}},
-      {"Esc on the menu", "<Down><Del><Esc><Enter>", {"ABCD0002.EXP"}, {kExitEntry, one}, 2,
-       {"ABCD0002.EXP"}, {kExitEntry, one}},
-      {"No on the menu", "<Down><Del>N<Enter>", {"ABCD0002.EXP"}, {kExitEntry, one}, 2,
-       {"ABCD0002.EXP"}, {kExitEntry, one}},
-      {"a line whose file is gone", "<Down><Del><Enter><Enter>", {}, {kExitEntry, one}, 1, {},
+      {"on a trip line",
+       "<Down><Down><Del>D<Enter>",
+       {"ABCD0002.EXP", "ABCD0003.EXP"},
+       {kExitEntry, one, two},
+       2,
+       {"ABCD0002.EXP"},
+       {kExitEntry, one}},
+      {"the whole name, not its start",
+       "<Down><Del>D<Enter>",
+       {"a.EXP", "a.EXP.EXP"},
+       {kExitEntry, odd_one, odd_two},
+       2,
+       {"a.EXP"},
+       {kExitEntry, odd_two}},
+      {"Esc on the menu",
+       "<Down><Del><Esc><Enter>",
+       {"ABCD0002.EXP"},
+       {kExitEntry, one},
+       2,
+       {"ABCD0002.EXP"},
+       {kExitEntry, one}},
+      {"No on the menu",
+       "<Down><Del>N<Enter>",
+       {"ABCD0002.EXP"},
+       {kExitEntry, one},
+       2,
+       {"ABCD0002.EXP"},
+       {kExitEntry, one}},
+      {"a line whose file is gone",
+       "<Down><Del><Enter><Enter>",
+       {},
+       {kExitEntry, one},
+       1,
+       {},
        {kExitEntry}},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
     for (const std::string& name : c.files) std::ofstream(name) << "x";
     Session s(c.keys);
-    s.state.CommandList = kTripListCommands;
+    s.commands = TripListCommands();
     s.SetItems(c.items);
     EXPECT_EQ(s.Run(0, "F1=Help"), c.result) << c.what;
     for (const std::string& name : c.files) {
-      const bool kept = std::find(c.files_left.begin(), c.files_left.end(), name) !=
-                        c.files_left.end();
+      const bool kept =
+          std::find(c.files_left.begin(), c.files_left.end(), name) != c.files_left.end();
       EXPECT_EQ(FileExists(name), kept) << c.what << ": " << name;
     }
     EXPECT_EQ(s.Items(), c.items_left) << c.what;
@@ -264,16 +293,19 @@ TEST(ListBrowserTest, DeleteFileMenuAsksAboutTheLine) {
 
 TEST(ListBrowserTest, CommandMenuEntryActsAsItsKey) {
   // F10 in the menu picks "Quit & Save (F10)", which acts as F10, not as F1.
+  ScratchDir dir;
   Session s("<Down><F1><F10>");
-  s.SetItems(Numbered(5, 20));
+  s.SetItems(
+      {editor_test::Item("260301", 'P', 'L', 1250), editor_test::Item("260302", 'P', 'D', 900)});
   EXPECT_EQ(s.Run(), -4);
   EXPECT_EQ(s.tk.KeyCode, KeyCodeOf(kKeyF10));
   EXPECT_TRUE(s.tk.ScreenSave.empty());
+  EXPECT_TRUE(FileExists("ABCD0001.EXP"));
 }
 
 TEST(ListBrowserTest, CommandMenuIsTitledOptions) {
   Session s("<F1>");
-  s.state.CommandList = kTripListCommands;
+  s.commands = TripListCommands();
   s.SetItems(Numbered(5, 20));
   s.Run();
   const std::string screen = DumpScreen(s.LastPoll());
@@ -292,7 +324,7 @@ TEST(ListBrowserTest, CommandMenuTextsStandForKeys) {
         Case{"<F1>C<Down><Enter><Enter>", 5},  // Cursor Navigation: End=Last
         Case{"<Down><F1><Esc><Enter>", 2}}) {
     Session s(c.keys);
-    s.state.CommandList = kTripListCommands;
+    s.commands = TripListCommands();
     s.SetItems(Numbered(5, 20));
     EXPECT_EQ(s.Run(), c.result) << c.keys;
     EXPECT_TRUE(s.tk.ScreenSave.empty()) << c.keys;
@@ -324,7 +356,7 @@ TEST(ListBrowserTest, CommandMenusOpenWhereTheBoxAndTheBarPlaceThem) {
     if (c.grid) {
       s.SetItems(grid_items);
     } else {
-      s.state.CommandList = kTripListCommands;
+      s.commands = TripListCommands();
       s.SetItems(Numbered(5, 20));
     }
     s.Run();
@@ -333,19 +365,57 @@ TEST(ListBrowserTest, CommandMenusOpenWhereTheBoxAndTheBarPlaceThem) {
   }
 }
 
-TEST(ListBrowserTest, CommandTextKeyRules) {
+// What F1 offers on each screen, entry by entry, as its users know it.
+TEST(ListBrowserTest, EachScreenOffersItsCommandsInOrder) {
   struct Case {
-    std::string text;
-    int key;
+    std::string screen;
+    CommandTable commands;
+    std::string offered;
   };
+  const Case cases[] = {
+      {"grid", GridCommands(),
+       "Help (F1),View Voucher (F2),edit desc/cPm (F3),Day Add (F4),Week Add (F5),"
+       "Adjust Dates (F6),ReSort On Date (F7),Submit Report (F8),To DOS (F9),Quit & Save (F10),"
+       "Enter=Edit Field,Insert=Add Item,deLete=Delete Item,esc=qUit,+=Up Date/Amt,"
+       "-=dOwn Date/Amt,eXchange Rate (Alt-X),Cursor Keys Navigate"},
+      {"trip list", TripListCommands(),
+       "Enter=Select,Insert=Make New Expense,eScape=Exit,Delete=Delete Expense,"
+       "Cursor Keys Navigate"},
+      {"start-date picker", StartDatePickerCommands(),
+       "Enter=Select Starting Sunday Date,Insert=Change Year,Escape=Exit,Cursor Keys Navigate"},
+  };
+  for (const Case& c : cases) {
+    std::string offered;
+    for (const Command& command : c.commands) {
+      if (command.label.empty()) continue;
+      if (!offered.empty()) offered += ',';
+      offered += command.label;
+    }
+    EXPECT_EQ(offered, c.offered) << c.screen;
+  }
+}
+
+TEST(ListBrowserTest, EachMenuEntryStandsForItsKey) {
+  struct Case {
+    CommandTable commands;
+    std::string label;
+    std::optional<int> key;  // nullopt: no such entry
+  };
+  const CommandTable grid = GridCommands();
+  const CommandTable trips = TripListCommands();
   for (const Case& c :
-       {Case{"Quit & Save (F10)", kKeyF10}, Case{"Help (F1)", kKeyF1},
-        Case{"ReSort On Date (F7)", kKeyF7}, Case{"eXchange Rate (Alt-X)", kKeyAltX},
-        Case{"Enter=Edit Field", kKeyEnter}, Case{"Insert=Add Item", kKeyIns},
-        Case{"deLete=Delete Item", kKeyDel}, Case{"Delete=Delete Expense", kKeyDel},
-        Case{"esc=qUit", kKeyEsc}, Case{"eScape=Exit", kKeyEsc}, Case{"+=Up Date/Amt", '+'},
-        Case{"-=dOwn Date/Amt", '-'}, Case{"Cursor Keys Navigate", 0}, Case{"Nothing=Here", 0}}) {
-    EXPECT_EQ(CommandTextKey(c.text), c.key) << c.text;
+       {Case{grid, "Quit & Save (F10)", kKeyF10}, Case{grid, "Help (F1)", kKeyF1},
+        Case{grid, "ReSort On Date (F7)", kKeyF7}, Case{grid, "eXchange Rate (Alt-X)", kKeyAltX},
+        Case{grid, "Enter=Edit Field", kKeyEnter}, Case{grid, "Insert=Add Item", kKeyIns},
+        Case{grid, "deLete=Delete Item", kKeyDel}, Case{trips, "Delete=Delete Expense", kKeyDel},
+        Case{grid, "esc=qUit", kKeyEsc}, Case{trips, "eScape=Exit", kKeyEsc},
+        Case{grid, "+=Up Date/Amt", '+'}, Case{grid, "-=dOwn Date/Amt", '-'},
+        Case{grid, "Cursor Keys Navigate", 0}, Case{grid, "Nothing=Here", std::nullopt}}) {
+    std::optional<int> key;
+    for (const Command& command : c.commands) {
+      if (command.label == c.label) key = command.key;
+    }
+    EXPECT_EQ(key, c.key) << c.label;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "data/trip_file.h"
 #include "editor_test_support.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 
@@ -47,23 +48,14 @@ SavedTrip Load(const std::string& name) {
   return trip;
 }
 
-// Puts an executable SUBMIT first on PATH for the test's lifetime.
-class SubmitOnPath {
- public:
-  explicit SubmitOnPath(const std::filesystem::path& folder) {
-    std::filesystem::create_directory(folder);
-    const std::filesystem::path script = folder / "SUBMIT";
-    std::ofstream(script) << "#!/bin/sh\nexit 0\n";
-    chmod(script.c_str(), 0755);
-    const char* old = std::getenv("PATH");
-    old_path_ = old != nullptr ? old : "";
-    setenv("PATH", (folder.string() + ":" + old_path_).c_str(), 1);
-  }
-  ~SubmitOnPath() { setenv("PATH", old_path_.c_str(), 1); }
-
- private:
-  std::string old_path_;
-};
+// Puts an executable SUBMIT in folder and makes folder the console's PATH.
+void PutSubmitOnPath(ScriptConsole& console, const std::filesystem::path& folder) {
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path script = folder / "SUBMIT";
+  std::ofstream(script) << "#!/bin/sh\nexit 0\n";
+  chmod(script.c_str(), 0755);
+  console.Env().Set("PATH", folder.string());
+}
 
 TEST(TripCommandsTest, QuitAndSaveWritesTheTripSortedAndCloses) {
   ScratchDir dir;
@@ -158,8 +150,8 @@ CommandResult Started() {
 
 TEST(TripCommandsTest, SubmitSavesFirstThenRunsTheCommandWithTheFileName) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
   Session s("<Down><Tab><Tab><Tab>+<F8>");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   std::vector<std::vector<std::string>> runs;
   bool file_there = false;
   s.console.SetCommandRunner([&](const std::vector<std::string>& argv) {
@@ -180,9 +172,9 @@ TEST(TripCommandsTest, SubmitSavesFirstThenRunsTheCommandWithTheFileName) {
 
 TEST(TripCommandsTest, SubmitWithoutChangesHandsOverTheFileOnDisk) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
   std::ofstream("ABCD0001.EXP") << "as it was";
   Session s("<F8>");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   int runs = 0;
   s.console.SetCommandRunner([&](const std::vector<std::string>&) {
     ++runs;
@@ -198,8 +190,8 @@ TEST(TripCommandsTest, SubmitWithoutChangesHandsOverTheFileOnDisk) {
 
 TEST(TripCommandsTest, SubmitOfANeverSavedTripSavesItFirst) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
   Session s("<F8>");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   s.console.SetCommandRunner([&](const std::vector<std::string>&) { return Started(); });
   s.SetItems(Unsorted());
   EXPECT_EQ(s.Run(), -3);
@@ -208,8 +200,8 @@ TEST(TripCommandsTest, SubmitOfANeverSavedTripSavesItFirst) {
 
 TEST(TripCommandsTest, NoSubmitAfterAFailedSave) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
   Session s("<Tab><Tab><Tab>+<F8>");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   s.state.CurrentTripFile = "missing/ABCD0001.EXP";
   int runs = 0;
   s.console.SetCommandRunner([&](const std::vector<std::string>&) {
@@ -224,8 +216,8 @@ TEST(TripCommandsTest, NoSubmitAfterAFailedSave) {
 
 TEST(TripCommandsTest, ASubmitThatCannotStartIsReported) {
   ScratchDir dir;
-  SubmitOnPath submit(dir.path() / "bin");
   Session s("<Tab><Tab><Tab>+<F8>");
+  PutSubmitOnPath(s.console, dir.Dir() / "bin");
   s.console.SetCommandRunner([&](const std::vector<std::string>&) {
     CommandResult result;
     result.started = false;
@@ -235,6 +227,48 @@ TEST(TripCommandsTest, ASubmitThatCannotStartIsReported) {
   s.SetItems(Unsorted());
   EXPECT_EQ(s.Run(), -3);
   EXPECT_TRUE(SawText(s.console.wait_screens, "Cannot Run SUBMIT: Permission denied"));
+}
+
+// What the command did shows before the grid closes: the last line of its
+// errors for two seconds when it failed, of its output for one when it worked.
+TEST(TripCommandsTest, SubmitShowsWhatTheCommandSaid) {
+  struct Case {
+    int exit_status;
+    std::string output, error_output;
+    std::string message;  // code page 437, as on the screen; empty: none
+    std::uint32_t ticks;
+  };
+  const Case cases[] = {
+      {0, "Submitted ABCD0001.EXP: 3 items\n", "", "Submitted ABCD0001.EXP: 3 items", 18},
+      {0, "checking\r\nfiled\r\n\n  \n", "a warning\n", "filed", 18},
+      {0, "50%\r100%\n", "", "100%", 18},
+      {0, "", "", "", 0},
+      {1, "", "cannot make the folder SUBMITTED\n", "cannot make the folder SUBMITTED", 36},
+      {2, "partly\n", "first\nlast words", "last words", 36},
+      {1, "some output\n", "", "SUBMIT Failed: status 1", 36},
+      {141, "", " \n", "SUBMIT Failed: status 141", 36},
+      {1, "", "Soci\xC3\xA9t\xC3\xA9 \x1B[1mfull\n", "Soci\x82t\x82  [1mfull", 36},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    std::ofstream("ABCD0001.EXP") << "on disk";
+    Session s("<F8>");
+    PutSubmitOnPath(s.console, dir.Dir() / "bin");
+    s.console.SetCommandRunner([&](const std::vector<std::string>&) {
+      CommandResult result = Started();
+      result.exit_status = c.exit_status;
+      result.output = c.output;
+      result.error_output = c.error_output;
+      return result;
+    });
+    s.SetItems(Unsorted());
+    EXPECT_EQ(s.Run(), -3) << c.message;
+    EXPECT_EQ(s.console.Ticks(), c.ticks) << c.message;
+    if (!c.message.empty()) {
+      EXPECT_TRUE(SawText(s.console.wait_screens, Cp437ToUtf8("\xBA" + c.message + "\xBA")))
+          << c.message;
+    }
+  }
 }
 
 TEST(TripCommandsTest, TripDescriptionAcceptedIsPaddedTo310) {
@@ -294,6 +328,39 @@ TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
   EXPECT_EQ(Session::Text(screen, 25, 34, 17), std::string(17, ' '));  // no submissions row
   EXPECT_EQ(screen.Attr(5, 22), s.tk.Colours.highlight);
   EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
+}
+
+// The submit command may write the trip the grid holds; a shell, from which
+// the user may run anything, may not. Both are real scripts that write down
+// the lock they were handed.
+TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
+  ScratchDir dir;
+  // Builtins only: the console's environment is the child's whole one.
+  auto recorder = [&](const std::string& name) {
+    const std::filesystem::path script = dir.Path("bin/" + name);
+    std::ofstream(script) << "#!/bin/sh\n{ [ -z \"${TRIPEX_TRIP_LOCK+x}\" ] || echo \"$TRIPEX_TRIP_LOCK\"; } > "
+                          << name << ".env\nexit 0\n";
+    chmod(script.c_str(), 0755);
+    return script.string();
+  };
+  for (const bool locked : {true, false}) {
+    std::filesystem::remove("SUBMIT.env");
+    std::filesystem::remove("shell.env");
+    Session s("<F9><F8>");
+    PutSubmitOnPath(s.console, dir.Path("bin"));
+    recorder("SUBMIT");
+    s.console.Env().Set("SHELL", recorder("shell"));
+    if (locked) {
+      ASSERT_EQ(s.state.Lock.Take(s.state.CurrentTripFile).outcome, TripLockOutcome::Taken);
+    }
+    s.SetItems(Unsorted());
+    s.Run();
+    const TripLockHolder self = ThisTripLockHolder();
+    EXPECT_EQ(ReadBytes("SUBMIT.env"),
+              locked ? self.host + " " + std::to_string(self.pid) + "\n" : "");
+    EXPECT_TRUE(std::filesystem::exists("shell.env"));
+    EXPECT_EQ(ReadBytes("shell.env"), "") << "locked: " << locked;
+  }
 }
 
 TEST(TripCommandsTest, ShellComesBackOnTheSameItem) {

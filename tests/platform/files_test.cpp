@@ -13,30 +13,14 @@
 #include <ctime>
 #include <fstream>
 
+#include "scratch_dir.h"
+
 namespace tripex {
 namespace {
 
 // Runs each test in a fresh scratch folder, the program's current directory.
-class FilesTest : public ::testing::Test {
+class FilesTest : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tripex-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    old_cwd_ = old;
-    ASSERT_EQ(chdir(folder_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-    std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-
-  static void Put(const std::string& name, const std::string& contents) {
-    std::ofstream(name, std::ios::binary) << contents;
-  }
   // Every entry of a folder but "." and "..", sorted, to see that no temp file is left.
   static std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
@@ -50,17 +34,14 @@ class FilesTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  std::string folder_;
-  std::string old_cwd_;
 };
 
 TEST_F(FilesTest, ShouldFindRegularFilesBySuffixOnly) {
-  Put("ABCD0001.EXP", "x");
-  Put("ABCD0000.EXP", "y");
-  Put("abcd0002.exp", "z");
-  Put("EXP.SET", "s");
-  Put("NOTE.EXP.BAK", "b");
+  WriteBytes("ABCD0001.EXP", "x");
+  WriteBytes("ABCD0000.EXP", "y");
+  WriteBytes("abcd0002.exp", "z");
+  WriteBytes("EXP.SET", "s");
+  WriteBytes("NOTE.EXP.BAK", "b");
   ASSERT_EQ(mkdir("DIR.EXP", 0755), 0);
   std::vector<std::string> found;
   ASSERT_TRUE(FindFiles(".EXP", found).ok());
@@ -69,7 +50,7 @@ TEST_F(FilesTest, ShouldFindRegularFilesBySuffixOnly) {
 }
 
 TEST_F(FilesTest, ShouldTellExistingFiles) {
-  Put("A.EXP", "");
+  WriteBytes("A.EXP", "");
   ASSERT_EQ(mkdir("D.EXP", 0755), 0);
   EXPECT_TRUE(FileExists("A.EXP"));
   EXPECT_FALSE(FileExists("a.exp"));
@@ -82,7 +63,7 @@ TEST_F(FilesTest, ShouldReadBytesAsTheyStand) {
       "\x00\xff\r\n\x1a"
       "end",
       8);
-  Put("B.EXP", bytes);
+  WriteBytes("B.EXP", bytes);
   std::string read;
   EXPECT_TRUE(ReadWholeFile("B.EXP", read).ok());
   EXPECT_EQ(read, bytes);
@@ -93,14 +74,14 @@ TEST_F(FilesTest, ShouldReadBytesAsTheyStand) {
 }
 
 TEST_F(FilesTest, ShouldDeleteAndReportWhatCouldNotBeDeleted) {
-  Put("C.EXP", "c");
+  WriteBytes("C.EXP", "c");
   EXPECT_TRUE(DeleteFile("C.EXP").ok());
   EXPECT_FALSE(FileExists("C.EXP"));
   EXPECT_EQ(DeleteFile("C.EXP").code, ENOENT);
 }
 
 TEST_F(FilesTest, ShouldReplaceAFileWholeAndLeaveNoTempFile) {
-  Put("T.EXP", "old contents, longer than the new");
+  WriteBytes("T.EXP", "old contents, longer than the new");
   ASSERT_EQ(chmod("T.EXP", 0640), 0);
   ASSERT_TRUE(WriteFileAtomically("T.EXP", std::string("new\0", 4)).ok());
   std::string read;
@@ -121,7 +102,7 @@ TEST_F(FilesTest, ShouldReportAFolderThatDoesNotExist) {
   EXPECT_EQ(status.code, ENOENT);
   EXPECT_EQ(status.text, std::strerror(ENOENT));
   EXPECT_FALSE(status.ok());
-  Put("PLAIN", "a file, not a folder");
+  WriteBytes("PLAIN", "a file, not a folder");
   EXPECT_EQ(WriteFileAtomically("PLAIN/T.EXP", "x").code, ENOTDIR);
   EXPECT_EQ(Entries("."), (std::vector<std::string>{"PLAIN"}));
 }
@@ -129,7 +110,7 @@ TEST_F(FilesTest, ShouldReportAFolderThatDoesNotExist) {
 TEST_F(FilesTest, ShouldLeaveTheOldFileWhenTheFolderIsNotWritable) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   ASSERT_EQ(mkdir("locked", 0755), 0);
-  Put("locked/T.EXP", "old");
+  WriteBytes("locked/T.EXP", "old");
   ASSERT_EQ(chmod("locked", 0555), 0);
   FileStatus status = WriteFileAtomically("locked/T.EXP", "new");
   ASSERT_EQ(chmod("locked", 0755), 0);
@@ -178,7 +159,7 @@ TEST(PlainFileName, ShouldTakeOnlyNamesRightInTheFolder) {
 // Judged by the mode bits, so that root too leaves a read-only file alone.
 TEST_F(FilesTest, ShouldNotReplaceAFileWithoutWritePermission) {
   for (mode_t mode : {0444, 0400, 0555, 0000}) {
-    Put("T.EXP", "old");
+    WriteBytes("T.EXP", "old");
     ASSERT_EQ(chmod("T.EXP", mode), 0);
     const FileStatus status = WriteFileAtomically("T.EXP", "new");
     EXPECT_EQ(status.code, EACCES) << std::oct << mode;
@@ -197,7 +178,7 @@ TEST_F(FilesTest, ShouldNotReplaceAFileWithoutWritePermission) {
 
 TEST_F(FilesTest, ShouldKeepTheOwnerAndGroupOfAReplacedFile) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can hand a file to someone else to begin with";
-  Put("T.EXP", "old");
+  WriteBytes("T.EXP", "old");
   constexpr uid_t kOther = 65534;
   ASSERT_EQ(chown("T.EXP", kOther, kOther), 0);
   ASSERT_EQ(chmod("T.EXP", 0664), 0);
@@ -211,7 +192,7 @@ TEST_F(FilesTest, ShouldKeepTheOwnerAndGroupOfAReplacedFile) {
 
 // A hard link is replaced by a file of its own: the other name keeps the old bytes.
 TEST_F(FilesTest, ShouldGiveAHardLinkAFileOfItsOwn) {
-  Put("T.EXP", "old");
+  WriteBytes("T.EXP", "old");
   ASSERT_EQ(link("T.EXP", "OTHER"), 0);
   ASSERT_TRUE(WriteFileAtomically("T.EXP", "new").ok());
   std::string read;
@@ -227,8 +208,8 @@ TEST_F(FilesTest, ShouldRemoveOnlyOwnTempFilesOlderThanAnHour) {
       ".12340001.EXP.AbC12",   // not six letters or digits
       ".12340001.EXP.AbC-23", "12340001.EXP",
   };
-  for (const std::string& name : stale) Put(name, "cut off");
-  for (const std::string& name : kept) Put(name, "x");
+  for (const std::string& name : stale) WriteBytes(name, "cut off");
+  for (const std::string& name : kept) WriteBytes(name, "x");
   ASSERT_EQ(mkdir(".12340003.EXP.folder", 0755), 0);
   const timespec two_hours_ago[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
   for (const std::string& name : Entries(".")) {
@@ -255,7 +236,7 @@ TEST(FileStatus, ShouldCarryTheSystemText) {
 TEST_F(FilesTest, ShouldMakeAFolderOnceAndRefuseAFileInItsPlace) {
   EXPECT_TRUE(MakeFolder("kept").ok());
   EXPECT_TRUE(MakeFolder("kept").ok()) << "an existing folder is fine";
-  Put("plain", "x");
+  WriteBytes("plain", "x");
   const FileStatus status = MakeFolder("plain");
   EXPECT_EQ(status.code, EEXIST);
   EXPECT_FALSE(MakeFolder("missing/inner").ok());

@@ -41,7 +41,7 @@ TEST(ScreenDump, ShouldWriteAttributesAsLowercaseHex) {
 }
 
 TEST(ScreenDump, ShouldSeparateDumpsByOneEmptyLine) {
-  std::ostringstream screen, attrs;
+  StringDump screen, attrs;
   ScriptConsole console(ParseKeyNotation("a<snap>b"));
   console.SetDumpStreams(&screen, &attrs, nullptr);
   console.Video().Char(1, 1) = 'A';

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/keys.h"
@@ -78,7 +79,7 @@ TEST(ScriptConsole, ShouldTypeOneScriptKeyPerPollAfterPushedKeys) {
 }
 
 TEST(ScriptConsole, ShouldEndAfterATrailingSnap) {
-  std::ostringstream screen;
+  StringDump screen;
   ScriptConsole console(ParseKeyNotation("<snap>"));
   console.SetDumpStreams(&screen, nullptr, nullptr);
   EXPECT_THROW(console.PollKey(), ScriptEnded);
@@ -86,7 +87,7 @@ TEST(ScriptConsole, ShouldEndAfterATrailingSnap) {
 }
 
 TEST(ScriptConsole, ShouldDumpTheScreenAtTheStartOfEveryWait) {
-  std::ostringstream waits, screen;
+  StringDump waits, screen;
   ScriptConsole console({});
   console.SetDumpStreams(&screen, nullptr, &waits);
   console.Video().Char(1, 1) = 'S';
@@ -125,8 +126,40 @@ TEST(ScriptConsole, ShouldRunRealCommandsWithoutATerminal) {
   EXPECT_FALSE(missing.error_text.empty());
   // Standard input is empty: cat ends at once instead of waiting for a terminal.
   EXPECT_EQ(console.RunCommand({"cat"}).exit_status, 0);
-  std::vector<std::string> expected = {"true", "false", "tripex-no-such-command a b", "cat"};
-  EXPECT_EQ(console.CommandsRun(), expected);
+  // Each argument reaches the command as it stands, blanks and all: no shell
+  // splits it.
+  EXPECT_EQ(console.RunCommand({"sh", "-c", "test \"$1\" = 'a b'", "sh", "a b"}).exit_status, 0);
+}
+
+// What a command writes is kept for the program, and goes to standard error
+// as it comes, never to the screen dumps on standard output.
+TEST(ScriptConsole, ShouldKeepACommandsOutputAndPassItToStandardError) {
+  ScriptConsole console({});
+  ::testing::internal::CaptureStderr();
+  const CommandResult run = console.RunCommand({"sh", "-c", "echo out; echo err >&2; exit 2"});
+  const std::string passed_on = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.output, "out\n");
+  EXPECT_EQ(run.error_output, "err\n");
+  EXPECT_NE(passed_on.find("out\n"), std::string::npos);
+  EXPECT_NE(passed_on.find("err\n"), std::string::npos);
+}
+
+// A command gets the console's environment with its own entries put in; the
+// console's stays as it was.
+TEST(ScriptConsole, ShouldGiveACommandItsEntriesOverTheConsolesEnvironment) {
+  ScriptConsole console({});
+  console.Env().Set("PATH", "/usr/bin:/bin");
+  console.Env().Set("TRIPEX_TEST_KEPT", "kept");
+  console.Env().Set("TRIPEX_TEST_REPLACED", "old");
+  ::testing::internal::CaptureStderr();
+  const CommandResult run =
+      console.RunCommand({"sh", "-c", "env | grep '^TRIPEX_TEST_' | sort"},
+                         {"TRIPEX_TEST_REPLACED=new", "TRIPEX_TEST_ADDED=a=b c"});
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.output, "TRIPEX_TEST_ADDED=a=b c\nTRIPEX_TEST_KEPT=kept\nTRIPEX_TEST_REPLACED=new\n");
+  EXPECT_EQ(console.Env().Get("TRIPEX_TEST_REPLACED"), "old");
+  EXPECT_FALSE(console.Env().Has("TRIPEX_TEST_ADDED"));
 }
 
 TEST(ScriptConsole, ShouldHandCommandsToATestRunner) {
@@ -140,11 +173,15 @@ TEST(ScriptConsole, ShouldHandCommandsToATestRunner) {
     return result;
   });
   EXPECT_EQ(console.RunCommand({"SUBMIT", "ABCD0001.EXP"}).exit_status, 3);
+  // The shell is the console's environment's, not this process's.
+  console.Env().Set("SHELL", "/opt/tripex-shell");
   console.RunShell();
-  ASSERT_EQ(seen.size(), 2u);
+  console.Env().Unset("SHELL");
+  console.RunShell();
+  ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], (std::vector<std::string>{"SUBMIT", "ABCD0001.EXP"}));
-  EXPECT_EQ(seen[1].size(), 1u);
-  EXPECT_EQ(console.CommandsRun().front(), "SUBMIT ABCD0001.EXP");
+  EXPECT_EQ(seen[1], std::vector<std::string>{"/opt/tripex-shell"});
+  EXPECT_EQ(seen[2], std::vector<std::string>{"/bin/sh"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -12,112 +13,106 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
 
-// Puts fake commands on a PATH of their own and gives the environment back
-// afterwards.
+// Fake commands in a folder of their own, and an environment whose PATH is
+// that folder: nothing here touches the process's own environment.
 class SystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tripex-system-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    for (const char* name : {"PATH", "PRINTER", "LPDEST"}) {
-      const char* value = std::getenv(name);
-      saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
-    }
-    setenv("PATH", (folder_ + ":/usr/bin:/bin").c_str(), 1);
-    unsetenv("PRINTER");
-    unsetenv("LPDEST");
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+    folder_ = scratch_.Dir().string();
+    env_.Set("PATH", folder_);
   }
   void FakeCommand(const std::string& name, const std::string& script) {
     std::string path = folder_ + "/" + name;
     std::ofstream(path) << "#!/bin/sh\n" << script << "\n";
     ASSERT_EQ(chmod(path.c_str(), 0755), 0);
   }
+  // An lpstat that answers -r and -d as CUPS does.
+  void FakeLpstat(bool running, const std::string& default_line) {
+    FakeCommand("lpstat", std::string("case \"$1\" in\n") + "-r) echo 'scheduler is " +
+                              (running ? "" : "not ") + "running';;\n" + "-d) echo '" +
+                              default_line + "';;\nesac");
+  }
 
+  ScratchDir scratch_{ScratchDir::Enter::kNo};
   std::string folder_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  Environment env_;
 };
 
-TEST_F(SystemTest, ShouldFindSubmitOnThePath) {
+TEST_F(SystemTest, ShouldFindSubmitOnThePathElseBesideTheProgram) {
+  env_.SetProgramFolder(folder_ + "/program");
+  EXPECT_EQ(FindSubmitCommand(env_), "");
+  ASSERT_EQ(mkdir((folder_ + "/program").c_str(), 0755), 0);
+  FakeCommand("program/tripex-submit", "exit 0");
+  EXPECT_EQ(FindSubmitCommand(env_), folder_ + "/program/tripex-submit");
   FakeCommand("SUBMIT", "exit 0");
-  EXPECT_EQ(FindSubmitCommand(), folder_ + "/SUBMIT");
-}
-
-TEST_F(SystemTest, ShouldLookBesideTheProgramWithoutSubmitOnThePath) {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  std::string program(self, static_cast<std::size_t>(n));
-  std::string beside = program.substr(0, program.rfind('/')) + "/tripex-submit";
-  EXPECT_EQ(FindSubmitCommand(), access(beside.c_str(), X_OK) == 0 ? beside : "");
+  EXPECT_EQ(FindSubmitCommand(env_), folder_ + "/SUBMIT");
 }
 
 TEST_F(SystemTest, ShouldHonourNoColorOnlyWhenNotEmpty) {
-  const char* saved = std::getenv("NO_COLOR");
-  std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
-  unsetenv("NO_COLOR");
-  EXPECT_FALSE(NoColorRequested());
-  setenv("NO_COLOR", "", 1);
-  EXPECT_FALSE(NoColorRequested());
-  setenv("NO_COLOR", "1", 1);
-  EXPECT_TRUE(NoColorRequested());
-  if (old) {
-    setenv("NO_COLOR", old->c_str(), 1);
-  } else {
-    unsetenv("NO_COLOR");
-  }
+  EXPECT_FALSE(NoColorRequested(env_));
+  env_.Set("NO_COLOR", "");
+  EXPECT_FALSE(NoColorRequested(env_));
+  env_.Set("NO_COLOR", "1");
+  EXPECT_TRUE(NoColorRequested(env_));
 }
 
-TEST_F(SystemTest, ShouldHandTheReportToLp) {
-  FakeCommand("lp", "cat > '" + folder_ + "/printed'; echo queued; exit 0");
-  std::string report = "Line 1\r\nLine 2\r\n\f";
-  CommandResult result = PrintReport(report);
+TEST_F(SystemTest, ShouldHandTheReportToLpAndKeepWhatItSays) {
+  FakeCommand("lp", "/bin/cat > '" + folder_ + "/printed'; echo 'request id is fake-1'; exit 0");
+  const std::string report = "Line 1\r\nLine 2\r\n";
+  CommandResult result = PrintReport(report, env_);
   EXPECT_TRUE(result.started);
   EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, "request id is fake-1\n");
   std::string printed;
   ASSERT_TRUE(ReadWholeFile(folder_ + "/printed", printed).ok());
   EXPECT_EQ(printed, report);
 
-  FakeCommand("lp", "cat > /dev/null; exit 1");
-  EXPECT_EQ(PrintReport(report).exit_status, 1);
-}
+  FakeCommand("lp", "echo 'lp: Destination \"PDF\" is not accepting jobs.' >&2; exit 1");
+  result = PrintReport(report, env_);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.error_output, "lp: Destination \"PDF\" is not accepting jobs.\n");
 
-TEST_F(SystemTest, ShouldSayWhenLpCannotBeStarted) {
-  setenv("PATH", folder_.c_str(), 1);
-  CommandResult result = PrintReport("x");
+  unlink((folder_ + "/lp").c_str());
+  result = PrintReport(report, env_);
   EXPECT_FALSE(result.started);
   EXPECT_FALSE(result.error_text.empty());
-  EXPECT_FALSE(PrinterReady());
 }
 
-TEST_F(SystemTest, ShouldFindThePrinterReadyOnlyWithADestination) {
-  setenv("PATH", folder_.c_str(), 1);
-  FakeCommand("lp", "cat > /dev/null");
-  FakeCommand("lpstat", "echo 'no system default destination'");
-  FakeCommand("env", "shift; exec \"$@\"");  // lpstat is run as env LC_ALL=C lpstat -d
-  EXPECT_FALSE(PrinterReady());
-  setenv("LPDEST", "office", 1);
-  EXPECT_TRUE(PrinterReady());
-  unsetenv("LPDEST");
-  FakeCommand("lpstat", "echo 'system default destination: office'");
-  EXPECT_TRUE(PrinterReady());
-  unlink((folder_ + "/lpstat").c_str());
-  setenv("PRINTER", "office", 1);
-  EXPECT_FALSE(PrinterReady());  // lp alone is not enough
+TEST_F(SystemTest, ShouldSayWhyThePrinterIsNotReady) {
+  struct Case {
+    bool lp, lpstat, running;
+    std::string default_line;
+    std::string destination_variable;  // PRINTER or LPDEST set to "office"
+    PrinterCheck expected;
+  };
+  const std::string kNoDefault = "no default printer (set one: lpoptions -d NAME)";
+  const Case cases[] = {
+      {false, false, false, "", "", {false, "lp is not installed"}},
+      {true, false, false, "", "PRINTER", {false, "lp is not installed"}},
+      {true, true, false, "system default destination: office", "",
+       {false, "the print service is not running"}},
+      {true, true, true, "no system default destination", "", {false, kNoDefault}},
+      {true, true, true, "", "", {false, kNoDefault}},
+      {true, true, true, "system default destination: office", "", {true, ""}},
+      {true, true, true, "no system default destination", "LPDEST", {true, ""}},
+      {true, true, true, "no system default destination", "PRINTER", {true, ""}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder_ + "/lp");
+    std::filesystem::remove(folder_ + "/lpstat");
+    if (c.lp) FakeCommand("lp", "/bin/cat > /dev/null");
+    if (c.lpstat) FakeLpstat(c.running, c.default_line);
+    Environment env = env_;
+    if (!c.destination_variable.empty()) env.Set(c.destination_variable, "office");
+    const PrinterCheck check = CheckPrinter(env);
+    EXPECT_EQ(check.ready, c.expected.ready) << c.default_line << c.destination_variable;
+    EXPECT_EQ(check.reason, c.expected.reason) << c.default_line << c.destination_variable;
+  }
 }
 
 TEST(LocalNow, ShouldGiveARealDate) {

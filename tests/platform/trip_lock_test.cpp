@@ -10,12 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "data/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(TripLockTest, LockBesideTheTripNamesThisRunUntilReleased) {
     TripLock lock;
     const TripLockResult result = lock.Take(kTrip);
     ASSERT_EQ(result.outcome, TripLockOutcome::Taken);
-    EXPECT_TRUE(lock.Held());
+    EXPECT_TRUE(std::filesystem::exists(kLock));
     EXPECT_EQ(ReadBytes(kLock), TripLockText(ThisTripLockHolder()));
     const TripLockHolder holder = ParseTripLockText(ReadBytes(kLock));
     EXPECT_EQ(holder.host, ThisTripLockHolder().host);
@@ -79,7 +80,8 @@ TEST_F(TripLockTest, LockFoundIsTakenOverOnlyWhenItsProcessIsGoneFromThisHost) {
     if (c.outcome == TripLockOutcome::Taken) {
       EXPECT_EQ(ReadBytes(kLock), TripLockText(ThisTripLockHolder())) << c.label;
     } else {
-      EXPECT_FALSE(lock.Held()) << c.label;
+      // Refused, the lock is not touched.
+      EXPECT_EQ(ReadBytes(kLock), c.text) << c.label;
     }
     lock.Release();
     // A lock left alone is still there, untouched, once the would-be taker is gone.
@@ -173,7 +175,30 @@ TEST_F(TripLockTest, FolderThatCannotBeWrittenGivesTheError) {
   chmod(".", 0755);
   EXPECT_EQ(result.outcome, TripLockOutcome::Failed);
   EXPECT_EQ(result.status.code, EACCES);
-  EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(std::filesystem::exists(kLock));
+}
+
+TEST_F(TripLockTest, TheHeldLockIsHandedDownThroughTheEnvironment) {
+  TripLock lock;
+  EXPECT_EQ(lock.PassDownEntry(), "");
+  ASSERT_EQ(lock.Take(kTrip).outcome, TripLockOutcome::Taken);
+  const std::string entry = lock.PassDownEntry();
+  const std::string prefix = std::string(kTripLockVariable) + "=";
+  ASSERT_EQ(entry.rfind(prefix, 0), 0u) << entry;
+  const std::string value = entry.substr(prefix.size());
+
+  // As the command started with the entry sees the lock file it finds.
+  const TripLockHolder holder = ParseTripLockText(ReadBytes(kLock));
+  unsetenv(kTripLockVariable);
+  EXPECT_FALSE(TripLockPassedDown(holder));
+  ASSERT_EQ(setenv(kTripLockVariable, value.c_str(), 1), 0);
+  EXPECT_TRUE(TripLockPassedDown(holder));
+  EXPECT_FALSE(TripLockPassedDown({holder.host, holder.pid + 1, holder.started}));
+  EXPECT_FALSE(TripLockPassedDown({"elsewhere", holder.pid, holder.started}));
+  EXPECT_FALSE(TripLockPassedDown({}));
+  ASSERT_EQ(setenv(kTripLockVariable, "", 1), 0);
+  EXPECT_FALSE(TripLockPassedDown({}));
+  unsetenv(kTripLockVariable);
 }
 
 TEST(TripSideNameTest, ReplacesTheTripSuffix) {

@@ -63,10 +63,43 @@ TEST(CommandLine, ShouldRejectWhatItCannotRun) {
       {"--keys", "a", "--now", "2026-01-01T00:00:00"},
       {"--keys", "a", "--now", "2026-1-01 00:00:000"},
       {"--help=x"},
+      {"--report"},
+      {"--report", "A", "B"},
+      {"--report", "A", "--week", "0"},
+      {"--report", "A", "--week", "two"},
+      {"--report", "A", "--export", "csv"},
+      {"--export", "xml", "A"},
+      {"--export", "csv"},
+      {"--summary", "A"},
+      {"--summary", "--keys", "a"},
+      {"--week", "2", "A"},
+      {"--csv"},
+      {"--output", "out.txt", "A"},
+      {"--export", "csv", "A", "--csv"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseCommandLine(args), CommandLineError) << args[0] << " " << args.size();
   }
+}
+
+TEST(CommandLine, ShouldReadThePrintModes) {
+  const CommandLine report = ParseCommandLine({"--report", "ABCD0001", "--week", "3"});
+  EXPECT_EQ(report.print_mode, PrintMode::kReport);
+  EXPECT_EQ(report.command_tail, "ABCD0001");
+  EXPECT_EQ(report.week, 3);
+  EXPECT_EQ(report.output_file, "");
+  EXPECT_FALSE(report.scripted);
+
+  const CommandLine exported = ParseCommandLine({"--export=journal", "A.EXP", "--output", "a.j"});
+  EXPECT_EQ(exported.print_mode, PrintMode::kExport);
+  EXPECT_EQ(exported.export_format, "journal");
+  EXPECT_EQ(exported.command_tail, "A.EXP");
+  EXPECT_EQ(exported.output_file, "a.j");
+
+  const CommandLine summary = ParseCommandLine({"--summary", "--csv"});
+  EXPECT_EQ(summary.print_mode, PrintMode::kSummary);
+  EXPECT_TRUE(summary.csv);
+  EXPECT_EQ(ParseCommandLine({"A.EXP"}).print_mode, PrintMode::kNone);
 }
 
 TEST(ParseDateTime, ShouldAcceptRealDatesOnly) {

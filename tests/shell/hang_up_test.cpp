@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "data/scratch_dir.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "data/trip_state.h"
+#include "item_builder.h"
 #include "platform/script_console.h"
 #include "platform/trip_lock.h"
+#include "scratch_dir.h"
 #include "shell/shell.h"
 #include "ui/screen.h"
 
@@ -42,10 +43,8 @@ class HangingUpConsole : public ScriptConsole {
   }
 };
 
-std::string Item(const std::string& date, std::int32_t cents) {
-  return PadRight(date + kSeparator + 'P' + kSeparator + 'L' + kSeparator +
-                      FormatAmount7(cents).substr(0, 7) + kSeparator + "Lunch",
-                  kItemLineLength);
+std::string Lunch(const std::string& date, std::int32_t cents) {
+  return Item(date, 'P', 'L', cents, "Lunch");
 }
 
 std::string Trip(const std::vector<std::string>& items) {
@@ -73,18 +72,18 @@ struct HangUpCase {
 class HangUpTest : public ScratchDirTest {};
 
 TEST_F(HangUpTest, UnsavedChangesGoToTheSavAndTheLockIsReleased) {
-  const std::string trip = Trip({Item("260308", 1200)});
-  const std::string older_sav = Trip({Item("260308", 4400)});
+  const std::string trip = Trip({Lunch("260308", 1200)});
+  const std::string older_sav = Trip({Lunch("260308", 4400)});
   const std::string live_lock =
       TripLockText({ThisTripLockHolder().host, getppid(), ProcessStartStamp(getppid())});
   // "+" on the amount column raises it by 1.00.
   const std::string edit = "<Tab><Tab><Tab>+";
   const std::vector<HangUpCase> cases = {
-      {"Edited", edit, "", "", {Item("260308", 1300)}},
+      {"Edited", edit, "", "", {Lunch("260308", 1300)}},
       {"NoChanges", "<Tab><Tab>", "", "", {}},
       {"HangUpWhileSavedShows", edit + "<F10>", "", "", {}},
       {"SavKeptForLaterStays", "N" + edit, older_sav, "", {}},
-      {"SavTakenIsWrittenAgain", "Y" + edit, older_sav, "", {Item("260308", 4500)}},
+      {"SavTakenIsWrittenAgain", "Y" + edit, older_sav, "", {Lunch("260308", 4500)}},
       {"ReadOnlyKeepsNothing", "O" + edit, "", live_lock, {}},
   };
   for (const HangUpCase& c : cases) {
@@ -111,7 +110,9 @@ TEST_F(HangUpTest, UnsavedChangesGoToTheSavAndTheLockIsReleased) {
     }
     // Ours is gone; another run's stays.
     EXPECT_EQ(std::filesystem::exists(kLock), !c.lock_before.empty()) << c.label;
-    EXPECT_FALSE(state.Lock.Held()) << c.label;
+    // Nor does the run still hold one: letting go leaves another's lock be.
+    state.Lock.Release();
+    EXPECT_EQ(std::filesystem::exists(kLock), !c.lock_before.empty()) << c.label;
   }
 }
 

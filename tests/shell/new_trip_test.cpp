@@ -9,6 +9,7 @@
 #include "data/item_line.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
+#include "item_builder.h"
 #include "shell/shell_test_support.h"
 
 namespace tripex {
@@ -17,10 +18,7 @@ namespace {
 using shell_test::ShellTest;
 
 std::string Dated(const std::string& date, char type) {
-  std::string line = ItemTemplate();
-  line.replace(0, 6, date);
-  line[9] = type;
-  return line;
+  return Item(date, 'P', type, 0);
 }
 
 std::vector<std::string> Dates(const TextList& items) {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "data/scratch_dir.h"
+#include "scratch_dir.h"
 #include "data/trip_state.h"
 #include "platform/script_console.h"
 #include "ui/screen.h"
@@ -37,7 +37,7 @@ class ShellTest : public ScratchDirTest {
   TripState state;
   std::unique_ptr<ScriptConsole> console;
   std::unique_ptr<Toolkit> tk;
-  std::ostringstream waits;
+  StringDump waits;
 };
 
 }  // namespace tripex::shell_test

@@ -7,7 +7,6 @@
 
 #include "data/calendar.h"
 #include "platform/script_console.h"
-#include "shell/command_lists.h"
 #include "shell/shell_test_support.h"
 
 namespace tripex {
@@ -19,9 +18,7 @@ class PickStartDateTest : public shell_test::ShellTest {
     Type(keys);
     SetWorkingYear(state, 2026);
     state.PickedSunday = previous_pick;
-    state.CommandList = "the caller's";
     PickStartDate(*tk, state);
-    EXPECT_EQ(state.CommandList, "the caller's");
     EXPECT_TRUE(console->ScriptDone());
   }
 };
@@ -92,11 +89,26 @@ TEST_F(PickStartDateTest, RefusedYears) {
 
 TEST_F(PickStartDateTest, TheCaptionShowsTheYear) {
   Type("<Ins>2027<Enter><snap><Esc>");
-  std::ostringstream screens;
+  StringDump screens;
   console->SetDumpStreams(&screens, nullptr, nullptr);
   SetWorkingYear(state, 2026);
   PickStartDate(*tk, state);
   EXPECT_NE(screens.str().find("Ins=New Year(2027)          "), std::string::npos);
+}
+
+// F1 offers the picker's own commands, and "Insert=Change Year" acts as Ins.
+TEST_F(PickStartDateTest, F1OffersThePickersCommands) {
+  Type("<F1><snap>I1995<Enter><Enter>");
+  StringDump screens;
+  console->SetDumpStreams(&screens, nullptr, nullptr);
+  SetWorkingYear(state, 2026);
+  PickStartDate(*tk, state);
+  for (const char* entry : {"Enter=Select Starting Sunday Date", "Insert=Change Year",
+                            "Escape=Exit", "Cursor Keys Navigate"}) {
+    EXPECT_NE(screens.str().find(entry), std::string::npos) << entry;
+  }
+  EXPECT_EQ(state.CurrentYear, 1995);
+  EXPECT_EQ(state.PickedSunday, 1);
 }
 
 TEST(WorkingYearTest, TheCenturyWindow) {

@@ -90,6 +90,68 @@ smoke_seen_from_pane() {
   done < <(tmux_ capture-pane -p -e -N -t "$1")
 }
 
+# The monochrome view: what a terminal without colours shows of each cell,
+# one line per row, a letter a cell: its flags r (reverse), u (underline), b
+# (bold) as a hex digit r*4+u*2+b, "." for a blank's where only reverse and
+# underline show. From a dump this is tripex's monochrome rule: a light
+# background reverses, a bright foreground is bold, foreground 1 underlines.
+#   smoke_mono_from_dump SCREEN_FILE ATTRS_FILE
+#   smoke_mono_from_pane TARGET
+smoke_mono_cell() { # char reverse underline bold
+  if [ "$1" = " " ] && [ "$2" = 0 ]; then
+    printf '%x.' $(($3 * 2))
+  else
+    printf '%x' $(($2 * 4 + $3 * 2 + $4))
+  fi
+}
+
+smoke_mono_from_dump() {
+  local LC_ALL=C.UTF-8 text attrs i bg fg reverse
+  while IFS= read -r text <&3 && IFS= read -r attrs <&4; do
+    for ((i = 0; i < 80; i++)); do
+      bg=$((16#${attrs:2*i:1} & 7)) fg=$((16#${attrs:2*i+1:1}))
+      reverse=1
+      case $bg in 0 | 1 | 4 | 5) reverse=0 ;; esac
+      smoke_mono_cell "${text:i:1}" "$reverse" $(((fg & 7) == 1 ? 1 : 0)) $((fg >= 8 ? 1 : 0))
+    done
+    echo
+  done 3<"$1" 4<"$2"
+}
+
+smoke_mono_from_pane() {
+  local LC_ALL=C.UTF-8 line i ch code reverse underline bold cells
+  reverse=0 underline=0 bold=0
+  while IFS= read -r line; do
+    cells=0
+    for ((i = 0; i < ${#line}; i++)); do
+      ch=${line:i:1}
+      if [ "$ch" = $'\e' ]; then
+        code=${line:i+2}
+        code=${code%%m*}
+        i=$((i + 2 + ${#code}))
+        local params=() n
+        IFS=';' read -ra params <<<"${code:-0}"
+        for n in "${params[@]}"; do
+          case ${n:-0} in
+            0) reverse=0 underline=0 bold=0 ;;
+            1) bold=1 ;;
+            4) underline=1 ;;
+            7) reverse=1 ;;
+            22) bold=0 ;;
+            24) underline=0 ;;
+            27) reverse=0 ;;
+          esac
+        done
+        continue
+      fi
+      smoke_mono_cell "$ch" "$reverse" "$underline" "$bold"
+      cells=$((cells + 1))
+    done
+    for (( ; cells < 80; cells++)); do smoke_mono_cell " " "$reverse" "$underline" 0; done
+    echo
+  done < <(tmux_ capture-pane -p -e -N -t "$1")
+}
+
 # Sends keys one at a time, as a person types them: tripex empties the
 # keyboard buffer after each key it handles, so keys sent in one burst would
 # be taken for type-ahead and dropped.

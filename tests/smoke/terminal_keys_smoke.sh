@@ -27,14 +27,21 @@ examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
 mask_clock() { sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/HH:MM:SS/g; s/ +$//'; }
 
 failures=0
-# check TERM "tmux key names" 'notation'
+# check TERM "tmux key names" 'notation' [NO_COLOR]
+# A terminal without colours, or NO_COLOR, shows the monochrome scheme: its
+# reverse, underline and bold must match then.
 check() {
-  local term=$1 tmux_keys=$2 notation=$3
+  local term=$1 tmux_keys=$2 notation=$3 no_color=${4:-}
+  local depth=16
+  case $term in xterm | linux) depth=8 ;; vt100) depth=mono ;; esac
+  [ -n "$no_color" ] && depth=mono
+  local script_no_color=
+  [ "$depth" = mono ] && script_no_color=1
   local run="$scratch/run" script="$scratch/script"
   rm -rf "$run" "$script"
   cp -R "$examples" "$run"
   cp -R "$examples" "$script"
-  (cd "$script" && "$binary" --keys "$notation" --screen "$scratch/want.txt" \
+  (cd "$script" && env ${script_no_color:+NO_COLOR=1} "$binary" --keys "$notation" --screen "$scratch/want.txt" \
     --attrs "$scratch/want_attrs.txt") || {
     echo "FAIL: the scripted run of $notation failed"
     failures=$((failures + 1))
@@ -44,7 +51,7 @@ check() {
 
   tmux_ kill-session -t keys >/dev/null 2>&1
   tmux_ new-session -d -s keys -x 80 -y 25 \
-    "cd '$run' && TERM=$term LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'; sleep 60" || {
+    "cd '$run' && TERM=$term ${no_color:+NO_COLOR=1} LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'; sleep 60" || {
     echo "FAIL: tmux could not start"
     failures=$((failures + 1))
     return
@@ -78,19 +85,25 @@ check() {
     sleep 0.1
   done
   if [ "$same" != yes ]; then
-    echo "FAIL: TERM=$term, keys $tmux_keys do not show what $notation shows"
+    echo "FAIL: TERM=$term${no_color:+ NO_COLOR}, keys $tmux_keys do not show what $notation shows"
     diff "$scratch/want" "$scratch/got" | head -10
     failures=$((failures + 1))
     return
   fi
 
   # The same colours: a change of attribute alone must reach the terminal too.
-  local depth=16
-  [ "$term" = xterm ] && depth=8
-  smoke_seen_from_dump "$scratch/want.txt" "$scratch/want_attrs.txt" "$depth" >"$scratch/want_seen"
+  if [ "$depth" = mono ]; then
+    smoke_mono_from_dump "$scratch/want.txt" "$scratch/want_attrs.txt" >"$scratch/want_seen"
+  else
+    smoke_seen_from_dump "$scratch/want.txt" "$scratch/want_attrs.txt" "$depth" >"$scratch/want_seen"
+  fi
   same=no
   for _ in $(seq 1 10); do
-    smoke_seen_from_pane keys "$depth" >"$scratch/got_seen"
+    if [ "$depth" = mono ]; then
+      smoke_mono_from_pane keys >"$scratch/got_seen"
+    else
+      smoke_seen_from_pane keys "$depth" >"$scratch/got_seen"
+    fi
     if cmp -s "$scratch/got_seen" "$scratch/want_seen"; then
       same=yes
       break
@@ -98,19 +111,21 @@ check() {
     sleep 0.1
   done
   if [ "$same" != yes ]; then
-    echo "FAIL: TERM=$term, keys $tmux_keys do not show the colours $notation shows"
+    echo "FAIL: TERM=$term${no_color:+ NO_COLOR}, keys $tmux_keys do not show the colours $notation shows"
     echo "(rows of background and foreground digits, \".\" for a blank's)"
     diff "$scratch/want_seen" "$scratch/got_seen" | head -6
     failures=$((failures + 1))
   fi
 }
 
-for term in xterm-256color xterm tmux-256color screen-256color; do
+for term in xterm-256color xterm tmux-256color screen-256color linux vt100; do
   check "$term" "End" '<End>'
   check "$term" "End Up Home" '<End><Up><Home>'
   check "$term" "PgDn DC" '<PgDn><Del>'
   check "$term" "M-x" '<A-x>'
 done
+check xterm-256color "End Up Home" '<End><Up><Home>' no_color
+check xterm-256color "M-x" '<A-x>' no_color
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: keys typed in tmux decode as their script notation, colours included"

@@ -29,10 +29,9 @@ struct FormRun {
       : console(ParseKeyNotation(keys)), tk(console) {
     tk.CurrentColumn = current_column;
     console.SetCursor(cursor_row, 33);
-    currencies.Entries = {"EURO 1.1", "POUND 1.6", "YEN 130"};
   }
 
-  bool Run() { return FormDialog(tk, labels, values, currencies, currency_index); }
+  bool Run() { return FormDialog(tk, labels, values); }
   void RunOutOfKeys() { EXPECT_THROW(Run(), ScriptEnded); }
   const VideoMemory& Video() const { return console.Video(); }
 
@@ -40,18 +39,13 @@ struct FormRun {
   Toolkit tk;
   std::vector<std::string> labels{"One", "Two", "Six"};
   std::vector<std::string> values{"aaa", "bbb", "ccc"};
-  CurrencyList currencies;
-  int currency_index = 1;
 };
 
-// A currency form on a given entry and amounts.
-FormRun CurrencyForm(const std::string& keys, const std::string& entry,
-                     const std::string& foreign = "0000000.00",
-                     const std::string& dollars = "   0.00") {
+// The currency form's fields on a given entry.
+FormRun CurrencyForm(const std::string& keys, const std::string& entry) {
   FormRun run(keys, 4);
   run.labels = kCurrencyLabels;
-  run.currencies.Entries = {entry};
-  run.values = {foreign, PadRight(entry, 25), dollars};
+  run.values = {"0000000.00", PadRight(entry, 25), "   0.00"};
   return run;
 }
 
@@ -169,183 +163,30 @@ TEST(FormDialogTest, FieldMovesAndEndings) {
   }
 }
 
-TEST(FormDialogTest, ConvertsWithTheExactRate) {
-  struct Case {
-    std::string entry;
-    std::string foreign;
-    std::string dollars;
+TEST(FormDialogTest, ActionsRunAfterEachFieldAndOnThePickedField) {
+  FormRun run("X<Enter>q<Down>Y<F5>");
+  std::vector<int> left;
+  FormActions actions;
+  actions.recalc = [&](std::vector<std::string>& values, int& field) {
+    left.push_back(field);
+    // The first time field 1 is left the form moves on from field 2.
+    if (left.size() == 1) field = 2;
+    if (field == 2) values[0] = "rec";
   };
-  const std::vector<Case> cases{
-      {"POUND 1.6", "    160.00", " 100.00"},
-      {"EURO 1.1", "    110.00", " 100.00"},
-      {"DIME .1", "      0.30", "   3.00"},
-      {"X 0.7", "      7.00", "  10.00"},
-      {"YEN 130", "   1000.00", "   7.69"},  // cut, not rounded
-      {"LIRA 3", "     10.00", "   3.33"},   // a one-digit rate at the very end
-      {"PESO 20.5", "     -1.00", "   -.04"},
-      {"DOLLAR 1", "9999999.99", "   0.00"},   // too large for the field: unchanged
-      {"NAME ONLY", "    160.00", "   0.00"},  // no rate: no conversion
-      {"ZERO 0", "    160.00", "   0.00"},
+  actions.picked_field = 3;
+  std::vector<int> picks;
+  actions.pick = [&](const std::string& value, int row, int column) {
+    picks.push_back(row * 100 + column);
+    run.tk.KeyCode = kKeyEnter;
+    return value + "!";
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry);
-    FormRun run = CurrencyForm("<Down><F5>", c.entry, c.foreign);
-    EXPECT_TRUE(run.Run());
-    EXPECT_EQ(run.values[0], c.foreign);
-    EXPECT_EQ(run.values[2], c.dollars);
-  }
-}
-
-TEST(FormDialogTest, ConvertsBackWhenTheForeignAmountIsZero) {
-  struct Case {
-    std::string entry;
-    std::string dollars;
-    std::string foreign;
-  };
-  const std::vector<Case> cases{
-      {"POUND 1.6", "  12.34", "     19.74"},
-      {"YEN 130", "9999.99", "1299998.70"},
-      {"DIME .1", "   0.30", "       .03"},
-      {"LIRA 3", " -12.34", "    -37.02"},
-      {"LIRA 3", "    .-5", "      -.15"},
-      {"BIG 1300", "9999.99", "0000000.00"},  // too large: unchanged
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry + c.dollars);
-    FormRun run = CurrencyForm("<Down><F5>", c.entry, "0000000.00", c.dollars);
-    EXPECT_TRUE(run.Run());
-    EXPECT_EQ(run.values[0], c.foreign);
-    EXPECT_EQ(run.values[2], c.dollars);
-  }
-}
-
-TEST(FormDialogTest, TypedForeignAmountIsConverted) {
-  FormRun run = CurrencyForm("160.00<Enter><F5>", "POUND 1.6");
-  EXPECT_TRUE(run.Run());
-  EXPECT_EQ(run.values[0], "    160.00");
-  EXPECT_EQ(run.values[2], " 100.00");
-}
-
-TEST(FormDialogTest, TypedDollarsAreConvertedBack) {
-  FormRun run = CurrencyForm("<Up>  10.00<F5>", "LIRA 3");
-  EXPECT_TRUE(run.Run());
-  EXPECT_EQ(run.values[2], "  10.00");
-  EXPECT_EQ(run.values[0], "     30.00");
-}
-
-TEST(FormDialogTest, ChoosingAnotherCurrencyRecomputes) {
-  FormRun run("<Down><Enter><Down><Enter><F5>", 4);
-  run.labels = kCurrencyLabels;
-  run.values = {"    160.00", PadRight("EURO 1.1", 25), "   0.00"};
-  EXPECT_TRUE(run.Run());
-  EXPECT_EQ(run.values[1], PadRight("POUND 1.6", 25));
-  EXPECT_EQ(run.values[2], " 100.00");
-  EXPECT_EQ(run.currency_index, 2);
-
-  FormRun back("<Down><Enter><Up><Enter><F5>", 4);
-  back.labels = kCurrencyLabels;
-  back.values = {"0000000.00", PadRight("EURO 1.1", 25), "  10.00"};
-  EXPECT_TRUE(back.Run());
-  EXPECT_EQ(back.values[1], PadRight("YEN 130", 25));
-  EXPECT_EQ(back.values[0], "   1300.00");
-  EXPECT_EQ(back.currency_index, 3);
-}
-
-TEST(FormDialogTest, CurrencyFieldKeys) {
-  struct Case {
-    std::string keys;
-    bool saved;
-    std::string currency;
-    int count;
-    bool f5_waiting;
-  };
-  const std::vector<Case> cases{
-      {"<Down><Esc>", false, "EURO 1.1", 3, false},              // Esc without the list
-      {"<Down><Down><F5>", true, "EURO 1.1", 3, false},          // Down passes the field
-      {"<Down><Left><F5>", true, "EURO 1.1", 3, false},          // stays on the field
-      {"<Down>y<Down><F5>", true, "POUND 1.6", 3, true},         // a letter opens the list
-      {"<Down><Ins>zar 9<Enter><F5>", true, "ZAR 9", 4, false},  // Ins adds at once
-      {"<Down><F2>aud<Del><Del><Del><Del><Del><Enter><Enter><F5>", true, "AUD", 3, false},
-      {"<Down><Right><Down><Enter><F5>", true, "POUND 1.6", 3, false},
-      {"<Down><Enter><Down><Esc>", false, "EURO 1.1", 3, false},  // Esc in the list
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    FormRun run(c.keys, 4);
-    run.labels = kCurrencyLabels;
-    run.values = {"0000000.00", PadRight("EURO 1.1", 25), "   0.00"};
-    EXPECT_EQ(run.Run(), c.saved);
-    EXPECT_EQ(run.values[1], PadRight(c.currency, 25));
-    EXPECT_EQ(run.currencies.Count(), c.count);
-    EXPECT_EQ(run.console.KeyWaiting(), c.f5_waiting);
-    EXPECT_TRUE(run.console.ScriptDone());
-  }
-}
-
-TEST(FormDialogTest, RateOfALongEntryComesFromTheWholeEntry) {
-  const std::string entry = "A RATHER LONG CURRENCY NAME 2.5";
-  FormRun run = CurrencyForm("<Down><Enter><F5>", entry, "     25.00");
-  EXPECT_TRUE(run.Run());
-  EXPECT_EQ(run.values[1], entry.substr(0, 25));
-  EXPECT_EQ(run.values[2], "  10.00");
-}
-
-TEST(FormDialogTest, MileageFromOdometerReadings) {
-  FormRun run = MileageForm("<Down>100<Enter>140<Enter>");
-  run.RunOutOfKeys();
-  EXPECT_EQ(run.values[3], "  40");
-  EXPECT_EQ(run.values[4], "  11.00");
-  EXPECT_EQ(run.console.CursorRow(), 11);  // on "Exp Amount"
-  EXPECT_EQ(run.console.CursorColumn(), 43);
-  EXPECT_EQ(TextAt(run.Video(), 10, 43, 4), "  40");
-
-  FormRun saved = MileageForm("<Down>100<Enter>140<Enter><F5>");
-  EXPECT_TRUE(saved.Run());
-  EXPECT_EQ(saved.values[3], "  40");
-  EXPECT_EQ(saved.values[4], "  11.00");
-}
-
-TEST(FormDialogTest, MileageRecalculation) {
-  struct Case {
-    std::string rate;
-    std::string keys;
-    std::string miles;
-    std::string amount;
-    int beeps;
-  };
-  const std::vector<Case> cases{
-      {"275", "<Down>140<Enter>100<Enter><F5>", "    ", "   0.00", 0},   // stop not past start
-      {"275", "<Down><Down><Down>50<Enter><F5>", "50  ", "  13.75", 0},  // miles by hand
-      {"275", "<Down>1<Enter>20000<Enter><F5>", "    ", "   0.00", 1},   // miles too many
-      {"999", "<Down><Down><Down>9999<Enter><F5>", "9999", "9989.00", 0},
-      {"12345", "<Down><Down><Down>9999<Enter><F5>", "9999", "   0.00", 1},  // too large
-      {"300", "<Up><Up>25<F5>", "25  ", "   7.50", 0},
-      {"300", "<Up><Up>25<Up><F5>", "25  ", "   7.50", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rate + " " + c.keys);
-    FormRun run = MileageForm(c.keys, c.rate);
-    EXPECT_TRUE(run.Run());
-    EXPECT_EQ(run.values[3], c.miles);
-    EXPECT_EQ(run.values[4], c.amount);
-    EXPECT_EQ(run.console.Beeps(), c.beeps);
-  }
-}
-
-TEST(FormDialogTest, CurrencyRateOfAnEntry) {
-  struct Case {
-    std::string entry;
-    double rate;
-  };
-  const std::vector<Case> cases{
-      {"POUND 1.6", 1.6},    {"YEN 130", 130}, {"LIRA 3", 3}, {"PESO .5", 0.5},
-      {"  X 1.25   ", 1.25}, {"NAME ONLY", 0}, {"", 0},       {"A12 B 3", 12},
-      {"RATE 2.5X", 2.5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry);
-    EXPECT_DOUBLE_EQ(CurrencyRate(c.entry), c.rate);
-  }
+  EXPECT_TRUE(FormDialog(run.tk, run.labels, run.values, actions));
+  // Field 1 typed, field 3 picked (a letter opens the picker), field 1
+  // passed with Down, field 2 typed and saved.
+  EXPECT_EQ(left, (std::vector<int>{1, 3, 1, 2}));
+  EXPECT_EQ(picks, (std::vector<int>{9 * 100 + 41}));
+  EXPECT_EQ(run.values, (std::vector<std::string>{"rec", "Ybb", "ccc!"}));
+  EXPECT_TRUE(run.console.ScriptDone());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/settings_file.h"
 #include "data/text_helpers.h"
 #include "platform/keys.h"
 #include "platform/script_console.h"
@@ -25,10 +26,17 @@ struct PickListRun {
       : console(ParseKeyNotation(keys)), tk(console) {
     list.Entries = std::move(entries);
     tk.KeyCode = kKeyEnter;
+    // The currency list's own edits, as the currency form gives them.
+    actions.can_add = [this] { return !CurrencyListFull(list); };
+    actions.add = [this](const std::string& entry) { return AddCurrency(list, entry); };
+    actions.change = [this](int index, const std::string& entry) {
+      return ChangeCurrency(list, index, entry);
+    };
+    actions.remove = [this](int index) { RemoveCurrency(list, index); };
   }
 
   std::string Run(const std::string& value = PadRight("", kWidth)) {
-    return PickList(tk, value, list, kRow, kColumn, start_index);
+    return PickList(tk, value, list.Entries, actions, kRow, kColumn, start_index);
   }
 
   // Runs until the keys run out; the screen then shows the state at that key.
@@ -47,6 +55,7 @@ struct PickListRun {
   ScriptConsole console;
   Toolkit tk;
   CurrencyList list;
+  PickListActions actions;
   int start_index = 1;
 };
 
@@ -323,9 +332,10 @@ TEST(PickListTest, F5AcceptsAndLeavesAnF5Waiting) {
   EXPECT_EQ(run.Run(), PadRight("POUND 1.6", kWidth));
   EXPECT_EQ(run.tk.KeyCode, KeyCodeOf(kKeyF5));
   EXPECT_EQ(run.start_index, 2);
-  ASSERT_TRUE(run.console.KeyWaiting());
+  ASSERT_TRUE(run.console.ScriptDone());
   EXPECT_EQ(run.console.PollKey(), kKeyF5);
-  EXPECT_FALSE(run.console.KeyWaiting());
+  // Pushed once only: the next poll finds the script at its end.
+  EXPECT_THROW(run.console.PollKey(), ScriptEnded);
 }
 
 TEST(PickListTest, FullListRefusesIns) {

@@ -195,17 +195,8 @@ TEST(PopupMenuTest, ClockRunsOnTheBottomBorderOfWideMenus) {
 }
 
 TEST(PopupMenuTest, ClockIsRewrittenOnEveryPoll) {
-  // A console on which a second passes before each key arrives.
-  struct SlowConsole : ui_test::ProbeConsole {
-    using ProbeConsole::ProbeConsole;
-
-   protected:
-    int ReadInputKey() override {
-      WaitTicks(18);
-      return ProbeConsole::ReadInputKey();
-    }
-  };
-  SlowConsole console(ParseKeyNotation("<Down><Down><Enter>"), DateTime{2024, 5, 6, 23, 59, 58});
+  ProbeConsole console(ParseKeyNotation("<Down><Down><Enter>"), DateTime{2024, 5, 6, 23, 59, 58});
+  console.second_before_each_key = true;
   Toolkit tk(console);
   tk.MenuItems = "Printer,File";
   tk.MenuTitle = "Send To:";

@@ -8,40 +8,12 @@
 
 #include "platform/cp437.h"
 #include "platform/script_console.h"
+#include "probe_console.h"
 #include "ui/screen.h"
 
 namespace tripex::ui_test {
 
-// What the hardware cursor looked like when the program asked for a key.
-struct CursorAtPoll {
-  int row = 0, column = 0;
-  int first_line = 0, last_line = 0;
-  bool visible = false;
-};
-
-// A ScriptConsole that also keeps the cursor and the screen at every read of
-// a script key and at every timed wait, so a test can see what the user saw
-// while a dialog waited.
-class ProbeConsole : public ScriptConsole {
- public:
-  using ScriptConsole::ScriptConsole;
-  std::vector<CursorAtPoll> polls;
-  std::vector<VideoMemory> poll_screens;
-  std::vector<VideoMemory> wait_screens;
-
-  void WaitTicks(int ticks) override {
-    wait_screens.push_back(Video());
-    ScriptConsole::WaitTicks(ticks);
-  }
-
- protected:
-  int ReadInputKey() override {
-    polls.push_back(
-        {CursorRow(), CursorColumn(), CursorFirstLine(), CursorLastLine(), CursorVisible()});
-    poll_screens.push_back(Video());
-    return ScriptConsole::ReadInputKey();
-  }
-};
+using ::tripex::ProbeConsole;
 
 // A console typing keys (in the --keys notation) and a Toolkit on it.
 struct UiFixture {

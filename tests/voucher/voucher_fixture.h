@@ -11,17 +11,12 @@
 #include "data/item_line.h"
 #include "data/text_helpers.h"
 #include "data/trip_state.h"
+#include "item_builder.h"
 #include "platform/script_console.h"
 #include "ui/screen.h"
 #include "voucher/voucher.h"
 
 namespace tripex {
-
-inline std::string Item(const std::string& date, char flag, char type, std::int32_t cents,
-                        const std::string& description = "") {
-  return date + kSeparator + flag + kSeparator + type + kSeparator +
-         FormatAmount7(cents).substr(0, 7) + kSeparator + PadRight(description, 33);
-}
 
 inline void SetItems(TripState& state, const std::vector<std::string>& items) {
   state.ItemList = MakeTextList(kItemCapacity);
@@ -67,7 +62,7 @@ struct VoucherRun {
   ScriptConsole console;
   Toolkit tk;
   TripState state;
-  std::ostringstream waits;  // a dump at every timed wait: the message boxes
+  StringDump waits;  // a dump at every timed wait: the message boxes
 };
 
 }  // namespace tripex

@@ -2,6 +2,7 @@
 // the report to a stand-in print service put first on PATH.
 #include "voucher/voucher_print.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,10 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 
-#include "data/scratch_dir.h"
 #include "platform/cp437.h"
+#include "scratch_dir.h"
+#include "voucher/print_to_file.h"
 #include "voucher/voucher_weeks.h"
 #include "voucher_fixture.h"
 
@@ -23,29 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs each test in a fresh scratch folder and puts PATH and the printer
-// variables back afterwards.
+// Runs each test in a fresh scratch folder.
 class PrintTest : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    for (const char* name : {"PATH", "PRINTER", "LPDEST"}) {
-      const char* value = std::getenv(name);
-      saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-
-  void TearDown() override {
-    for (const auto& [name, value] : saved_env_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    ScratchDirTest::TearDown();
-  }
-
   static std::vector<std::string> Lines(const std::string& report) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -75,37 +56,34 @@ class PrintTest : public ScratchDirTest {
     state.TripHeader.replace(10, kDescriptionLength, PadRight(description, kDescriptionLength));
   }
 
-  // Stand-ins for lp and lpstat in a folder of their own, first on PATH.
-  void InstallPrintService(int lp_exit, bool default_destination) {
+  // Stand-ins for lp and lpstat in a folder of their own, which is the whole
+  // PATH of the environment returned. lp_script is the body of lp after it
+  // has kept its arguments and input.
+  Environment PrintService(const std::string& lp_script, bool running = true,
+                           bool default_destination = true) {
     const fs::path bin = dir_ / "bin";
     fs::create_directory(bin);
     WriteBytes(bin / "lp", "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + (dir_ / "lp.args").string() +
-                               "'\n/bin/cat > '" + (dir_ / "lp.input").string() + "'\nexit " +
-                               std::to_string(lp_exit) + "\n");
-    WriteBytes(bin / "lpstat", default_destination
-                                   ? "#!/bin/sh\necho 'system default destination: fake'\n"
-                                   : "#!/bin/sh\necho 'no system default destination'\n");
+                               "'\n/bin/cat > '" + (dir_ / "lp.input").string() + "'\n" +
+                               lp_script + "\n");
+    WriteBytes(bin / "lpstat",
+               std::string("#!/bin/sh\ncase \"$1\" in\n-r) echo 'scheduler is ") +
+                   (running ? "" : "not ") + "running';;\n-d) echo '" +
+                   (default_destination ? "system default destination: fake"
+                                        : "no system default destination") +
+                   "';;\nesac\n");
     fs::permissions(bin / "lp", fs::perms::owner_all);
     fs::permissions(bin / "lpstat", fs::perms::owner_all);
-    setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
-    unsetenv("PRINTER");
-    unsetenv("LPDEST");
+    Environment environment;
+    environment.Set("PATH", bin.string());
+    return environment;
   }
 
   static bool Showed(VoucherRun& run, const std::string& message) {
     return run.waits.str().find(message) != std::string::npos;
   }
 
-  std::vector<std::string> FolderEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
+  std::vector<std::string> FolderEntries() const { return scratch_->Names(); }
 };
 
 // A 79-character report line with texts at 1-based columns.
@@ -193,19 +171,24 @@ TEST_F(PrintTest, DescriptionIsWrittenInSlicesOf79) {
   }
 }
 
+// The report is UTF-8: a header line that already is UTF-8 stays as it is,
+// any other is code page 437; a code 26 ends the file's text.
 TEST_F(PrintTest, HeaderFileLinesFollowTheHeading) {
-  WriteBytes("ABCD.RPH", "ACME Corp.\r\nTravel desk\nRoom 4\x81");
+  WriteBytes("ABCD.RPH",
+             "ACME Corp.\r\nTravel desk\nSoci\x82t\x82 \x81" "ber\r\nZ\xC3\xBCrich \xE2\x82\xAC\r\n\x1A"
+             "after the end\r\n");
   VoucherRun run("");
   SetItems(run.state, kWeekItems);
   SetDescription(run.state, "Trip");
   const std::vector<std::string> lines = Lines(Report(run));
-  ASSERT_GT(lines.size(), 6u);
+  ASSERT_GT(lines.size(), 7u);
   EXPECT_EQ(lines[0], "03-14-2026 10:20:30 ABCD0001.EXP");
   EXPECT_EQ(lines[1], "ACME Corp.");
   EXPECT_EQ(lines[2], "Travel desk");
-  EXPECT_EQ(lines[3], "Room 4\x81");  // copied as it stands
-  EXPECT_EQ(lines[4], "Trip");
-  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[3], "Soci\xC3\xA9t\xC3\xA9 \xC3\xBC" "ber");
+  EXPECT_EQ(lines[4], "Z\xC3\xBCrich \xE2\x82\xAC");
+  EXPECT_EQ(lines[5], "Trip");
+  EXPECT_EQ(lines[6], "");
 }
 
 TEST_F(PrintTest, HeaderFileOfAnotherEmployeeIsNotUsed) {
@@ -251,14 +234,152 @@ TEST_F(PrintTest, TrailingBlanksOfTheNameAreDropped) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a b"});
 }
 
-TEST_F(PrintTest, OverwritesAnExistingFile) {
-  WriteBytes("old.txt", std::string(100000, 'o'));
-  VoucherRun run("PFold.txt<Enter>");
-  SetItems(run.state, kWeekItems);
-  run.Run();
-  const std::string report = ReadBytes("old.txt");
-  EXPECT_EQ(report.rfind("03-14-2026", 0), 0u);
-  EXPECT_EQ(report.find('o' + std::string(20, 'o')), std::string::npos);
+// An existing file is replaced only after Yes; No and Esc keep it whole.
+TEST_F(PrintTest, ReplacesAnExistingFileOnlyAfterAskingYes) {
+  const struct {
+    const char* answer;
+    bool replaced;
+  } kCases[] = {{"<Enter>", true}, {"Y", true}, {"N", false}, {"<Esc>", false}};
+  const std::string old_bytes(100000, 'o');
+  for (const auto& c : kCases) {
+    WriteBytes("old.txt", old_bytes);
+    VoucherRun run(std::string("PFold.txt<Enter><snap>") + c.answer);
+    SetItems(run.state, kWeekItems);
+    run.Run();
+    EXPECT_TRUE(Showed(run, "Printed") == c.replaced) << c.answer;
+    if (c.replaced) {
+      EXPECT_EQ(ReadBytes("old.txt").rfind("03-14-2026", 0), 0u) << c.answer;
+    } else {
+      EXPECT_EQ(ReadBytes("old.txt"), old_bytes) << c.answer;
+    }
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"old.txt"}) << c.answer;
+    EXPECT_EQ(run.Row(3).substr(0, 4), "Room") << c.answer;
+  }
+  VoucherRun asked("PFold.txt<Enter>");
+  SetItems(asked.state, kWeekItems);
+  asked.Run();
+  EXPECT_NE(DumpScreen(asked.Video()).find("Replace old.txt?"), std::string::npos);
+}
+
+// The program's own files of the working folder are never printed over,
+// whatever way the name reaches them.
+TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
+  const std::string trip = "trip bytes", settings = "ABCD\r\n", currencies = "EUR .9\r\n",
+                    header = "ACME\r\n";
+  WriteBytes("ABCD0001.EXP", trip);
+  WriteBytes("EXP.SET", settings);
+  WriteBytes("TALMIR.EXC", currencies);
+  WriteBytes("ABCD.RPH", header);
+  fs::create_symlink("EXP.SET", "link.txt");
+  const struct {
+    std::string typed;
+    const char* message;
+  } kCases[] = {
+      {"ABCD0001.EXP", "Not Printed: ABCD0001.EXP is a trip file"},
+      {"abcd0002.exp", "Not Printed: abcd0002.exp is a trip file"},
+      {"./EXP.SET", "Not Printed: ./EXP.SET is the settings file"},
+      {"TALMIR.EXC", "Not Printed: TALMIR.EXC is the currency list"},
+      {"ABCD.RPH", "Not Printed: ABCD.RPH is a report header file"},
+      {"ABCD0001.SAV", "Not Printed: ABCD0001.SAV is a trip's unsaved changes"},
+      {"abcd0001.lck", "Not Printed: abcd0001.lck is a trip's lock"},
+      {"link.txt", "Not Printed: link.txt is the settings file"},
+  };
+  for (const auto& c : kCases) {
+    VoucherRun run("PF" + c.typed + "<Enter>");
+    SetItems(run.state, kWeekItems);
+    run.Run();
+    EXPECT_TRUE(Showed(run, c.message)) << c.typed << "\n" << run.waits.str();
+    EXPECT_FALSE(Showed(run, "Printed\xBA")) << c.typed;
+    EXPECT_FALSE(Showed(run, "Replace")) << c.typed;
+  }
+  EXPECT_EQ(ReadBytes("ABCD0001.EXP"), trip);
+  EXPECT_EQ(ReadBytes("EXP.SET"), settings);
+  EXPECT_EQ(ReadBytes("TALMIR.EXC"), currencies);
+  EXPECT_EQ(ReadBytes("ABCD.RPH"), header);
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"ABCD.RPH", "ABCD0001.EXP", "EXP.SET",
+                                                       "TALMIR.EXC", "link.txt"}));
+  // The same names elsewhere are ordinary files.
+  fs::create_directory("sub");
+  VoucherRun elsewhere("PFsub/EXP.SET<Enter>");
+  SetItems(elsewhere.state, kWeekItems);
+  elsewhere.Run();
+  EXPECT_TRUE(Showed(elsewhere, "Printed"));
+  EXPECT_EQ(ReadBytes("sub/EXP.SET").rfind("03-14-2026", 0), 0u);
+}
+
+// A symbolic link is followed: what it names is written (after asking, when
+// it exists) and the link stays a link.
+TEST_F(PrintTest, FollowsASymbolicLink) {
+  fs::create_directory("out");
+  WriteBytes("out/kept.txt", "old");
+  fs::create_symlink("out/kept.txt", "to-kept");
+  fs::create_symlink("out/new.txt", "to-new");
+  VoucherRun asked("PFto-kept<Enter>");
+  SetItems(asked.state, kWeekItems);
+  asked.Run();
+  EXPECT_NE(DumpScreen(asked.Video()).find("Replace to-kept?"), std::string::npos);
+  VoucherRun replaced("PFto-kept<Enter><Enter>");
+  SetItems(replaced.state, kWeekItems);
+  replaced.Run();
+  VoucherRun made("PFto-new<Enter>");
+  SetItems(made.state, kWeekItems);
+  made.Run();
+  EXPECT_TRUE(Showed(replaced, "Printed"));
+  EXPECT_TRUE(Showed(made, "Printed"));
+  EXPECT_EQ(ReadBytes("out/kept.txt").rfind("03-14-2026", 0), 0u);
+  EXPECT_EQ(ReadBytes("out/new.txt").rfind("03-14-2026", 0), 0u);
+  EXPECT_TRUE(fs::is_symlink("to-kept"));
+  EXPECT_TRUE(fs::is_symlink("to-new"));
+}
+
+// Printing to a device or a FIFO writes into it, as printing to a port does;
+// it is never replaced by a regular file.
+TEST_F(PrintTest, WritesDevicesAndFifosInPlace) {
+  VoucherRun null_device("PF/dev/null<Enter>");
+  SetItems(null_device.state, kWeekItems);
+  null_device.Run();
+  EXPECT_TRUE(Showed(null_device, "Printed"));
+  EXPECT_FALSE(Showed(null_device, "Replace"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  VoucherRun full("PF/dev/full<Enter>");
+  SetItems(full.state, kWeekItems);
+  full.Run();
+  EXPECT_TRUE(Showed(full, "Error " + std::string(std::strerror(ENOSPC)) + " Printing /dev/full"));
+  EXPECT_FALSE(Showed(full, "Printed"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+  ASSERT_EQ(mkfifo("port", 0600), 0);
+  VoucherRun unread("PFport<Enter>");
+  SetItems(unread.state, kWeekItems);
+  unread.Run();  // nobody reads: refused at once instead of hanging
+  EXPECT_TRUE(Showed(unread, "Error 6 " + std::string(std::strerror(ENXIO)) + " Opening port"));
+
+  // A report is far smaller than a pipe holds: the reader can read after.
+  const int reader = open("port", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  VoucherRun read("PFport<Enter>");
+  SetItems(read.state, kWeekItems);
+  read.Run();
+  std::string received(1 << 16, '\0');
+  const ssize_t got = ::read(reader, received.data(), received.size());
+  close(reader);
+  received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  EXPECT_TRUE(Showed(read, "Printed"));
+  EXPECT_EQ(received.rfind("03-14-2026 10:20:30 ABCD0001.EXP\r\n", 0), 0u);
+  EXPECT_EQ(received.substr(received.size() - 3), "\f\r\n");
+  EXPECT_TRUE(fs::is_fifo("port"));
+}
+
+TEST_F(PrintTest, OpeningErrorsFitTheMessageBox) {
+  const std::string long_text(100, 't');
+  EXPECT_EQ(OpeningErrorText(2, "No such file or directory", "nodir/x.txt "),
+            "Error 2 No such file or directory Opening nodir/x.txt ");
+  const std::string cut = OpeningErrorText(95, long_text, "twelve chars");
+  EXPECT_EQ(cut.size(), 76u);
+  EXPECT_EQ(cut.rfind("Error 95 ttt", 0), 0u);
+  EXPECT_EQ(cut.substr(cut.size() - 21), " Opening twelve chars");
 }
 
 TEST_F(PrintTest, CancelledOrEmptyChoicesWriteNothing) {
@@ -272,13 +393,13 @@ TEST_F(PrintTest, CancelledOrEmptyChoicesWriteNothing) {
       {"Pabc<Esc>", ""},
       {"PF<Esc>",
        "\xBA"
-       "Error 2 Opening             \xBA"},
+       "Error 2 No such file or directory Opening             \xBA"},
       {"PF<Enter>",
        "\xBA"
-       "Error 2 Opening             \xBA"},
+       "Error 2 No such file or directory Opening             \xBA"},
       {"PF   <Enter>",
        "\xBA"
-       "Error 2 Opening             \xBA"},
+       "Error 2 No such file or directory Opening             \xBA"},
   };
   for (const auto& c : kCases) {
     VoucherRun run(c.keys);
@@ -301,7 +422,7 @@ TEST_F(PrintTest, AFileThatCannotBeOpenedGivesItsErrorNumber) {
   run.Run();
   // The name as typed: the 12-character field keeps its trailing blank.
   EXPECT_TRUE(Showed(run, Cp437ToUtf8("\xBA"
-                                      "Error 2 Opening nodir/x.txt \xBA")));
+                                      "Error 2 No such file or directory Opening nodir/x.txt \xBA")));
   EXPECT_FALSE(Showed(run, "Printing"));
   EXPECT_FALSE(Showed(run, "Printed"));
   EXPECT_TRUE(FolderEntries().empty());
@@ -313,11 +434,11 @@ TEST_F(PrintTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
   fs::create_directory("locked");
   WriteBytes("locked/v.txt", "old");
   fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-  VoucherRun run("PFlocked/v.txt<Enter>");
+  VoucherRun run("PFlocked/v.txt<Enter><Enter>");
   SetItems(run.state, kWeekItems);
   run.Run();
   fs::permissions("locked", fs::perms::owner_all);
-  EXPECT_TRUE(Showed(run, "Error 13 Opening locked/v.txt"));
+  EXPECT_TRUE(Showed(run, "Error 13 Permission denied Opening locked/v.txt"));
   EXPECT_FALSE(Showed(run, "Printed"));
   EXPECT_EQ(ReadBytes("locked/v.txt"), "old");
 }
@@ -326,7 +447,7 @@ TEST_F(PrintTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
 // limit) is reported with the system's text, and nothing is left behind.
 TEST_F(PrintTest, AFailedWriteIsReportedAndLeavesNoFile) {
   WriteBytes("full.txt", "old");
-  VoucherRun run("PFfull.txt<Enter>");
+  VoucherRun run("PFfull.txt<Enter><Enter>");
   SetItems(run.state, kWeekItems);
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -345,48 +466,71 @@ TEST_F(PrintTest, AFailedWriteIsReportedAndLeavesNoFile) {
   EXPECT_EQ(run.Row(3).substr(0, 4), "Room");
 }
 
-TEST_F(PrintTest, HandsTheReportToThePrintService) {
-  InstallPrintService(0, true);
-  VoucherRun run("PP");
+// The print service pages the report itself: the closing form feed line
+// would come out as blank sheets.
+TEST_F(PrintTest, HandsTheReportToThePrintServiceWithoutTheFormFeed) {
+  VoucherRun run("PPPFweek.txt<Enter>");
+  run.console.Env() = PrintService("exit 0");
   SetItems(run.state, kWeekItems);
   run.Run();
   const std::string input = ReadBytes(dir_ / "lp.input");
   const std::vector<std::string> lines = Lines(input);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "03-14-2026 10:20:30 ABCD0001.EXP");
-  EXPECT_EQ(lines.back(), "\f");
-  EXPECT_NE(input.find("Expense Detail:"), std::string::npos);
+  EXPECT_EQ(lines.back().rfind("Total Meals/Entertainment=", 0), 0u);
+  EXPECT_EQ(input.find('\f'), std::string::npos);
+  // The same report but its first line, whose time has moved on.
+  const std::string file = ReadBytes("week.txt");
+  EXPECT_EQ(input.substr(input.find('\n')) + "\f\r\n", file.substr(file.find('\n')));
   EXPECT_EQ(ReadBytes(dir_ / "lp.args"), "\n");
   EXPECT_TRUE(Showed(run, "Printed"));
 }
 
-TEST_F(PrintTest, PrintServiceFailureGivesItsCode) {
-  InstallPrintService(3, true);
-  VoucherRun run("PP");
-  SetItems(run.state, kWeekItems);
-  run.Run();
-  EXPECT_TRUE(fs::exists(dir_ / "lp.input"));
-  EXPECT_TRUE(Showed(run, "Error 3 Opening LPT1"));
-  EXPECT_FALSE(Showed(run, "Printed"));
+// A failing lp is shown in its own words; one that says nothing by its code.
+TEST_F(PrintTest, PrintServiceFailureShowsWhatItSaid) {
+  const struct {
+    const char* lp_script;
+    const char* message;
+  } kCases[] = {
+      {"echo 'lp: Destination \"PDF\" is not accepting jobs.' >&2; exit 1",
+       "\xBAlp: Destination \"PDF\" is not accepting jobs.\xBA"},
+      {"echo 'lp: Error - scheduler not responding.'; exit 2",
+       "\xBAlp: Error - scheduler not responding.\xBA"},
+      {"exit 3", "\xBA" "Error 3 Opening LPT1\xBA"},
+  };
+  for (const auto& c : kCases) {
+    VoucherRun run("PP");
+    run.console.Env() = PrintService(c.lp_script);
+    SetItems(run.state, kWeekItems);
+    run.Run();
+    EXPECT_TRUE(fs::exists(dir_ / "lp.input")) << c.lp_script;
+    EXPECT_TRUE(Showed(run, Cp437ToUtf8(c.message))) << c.lp_script << "\n" << run.waits.str();
+    EXPECT_FALSE(Showed(run, "Printed")) << c.lp_script;
+    fs::remove(dir_ / "lp.input");
+  }
 }
 
-TEST_F(PrintTest, PrinterNotReadySendsNothing) {
-  InstallPrintService(0, false);
-  VoucherRun run("PP");
-  SetItems(run.state, kWeekItems);
-  run.Run();
-  EXPECT_TRUE(Showed(run, "Printer Not Ready"));
-  EXPECT_FALSE(fs::exists(dir_ / "lp.input"));
-  EXPECT_FALSE(Showed(run, "Printed"));
-
-  // No print service at all.
-  fs::create_directory(dir_ / "empty");
-  setenv("PATH", (dir_ / "empty").c_str(), 1);
-  VoucherRun none("PP");
-  SetItems(none.state, kWeekItems);
-  none.Run();
-  EXPECT_TRUE(Showed(none, "Printer Not Ready"));
-  EXPECT_EQ(none.Row(3).substr(0, 4), "Room");
+TEST_F(PrintTest, PrinterNotReadySaysWhyAndSendsNothing) {
+  const struct {
+    bool installed, running, default_destination;
+    const char* message;
+  } kCases[] = {
+      {false, true, true, "Printer Not Ready: lp is not installed"},
+      {true, false, true, "Printer Not Ready: the print service is not running"},
+      {true, true, false,
+       "Printer Not Ready: no default printer (set one: lpoptions -d NAME)"},
+  };
+  for (const auto& c : kCases) {
+    VoucherRun run("PP");
+    run.console.Env() = PrintService("exit 0", c.running, c.default_destination);
+    if (!c.installed) run.console.Env().Set("PATH", (dir_ / "empty").string());
+    SetItems(run.state, kWeekItems);
+    run.Run();
+    EXPECT_TRUE(Showed(run, c.message)) << c.message << "\n" << run.waits.str();
+    EXPECT_FALSE(fs::exists(dir_ / "lp.input")) << c.message;
+    EXPECT_FALSE(Showed(run, "Printed")) << c.message;
+    EXPECT_EQ(run.Row(3).substr(0, 4), "Room") << c.message;
+  }
 }
 
 }  // namespace

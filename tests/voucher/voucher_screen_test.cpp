@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "probe_console.h"
 #include "voucher_fixture.h"
 
 namespace tripex {
@@ -207,20 +208,9 @@ TEST(VoucherScreenTest, OtherKeysChangeNothingButTheClock) {
   EXPECT_TRUE(busy.waits.str().empty());
 }
 
-// A console whose clock moves one second at every poll of the keyboard.
-class TickingConsole : public ScriptConsole {
- public:
-  using ScriptConsole::ScriptConsole;
-
- protected:
-  int ReadInputKey() override {
-    WaitTicks(18);
-    return ScriptConsole::ReadInputKey();
-  }
-};
-
 TEST(VoucherScreenTest, ClockIsRewrittenAtEveryPoll) {
-  TickingConsole console(ParseKeyNotation("xyz"), DateTime{2026, 3, 14, 10, 20, 30});
+  ProbeConsole console(ParseKeyNotation("xyz"), DateTime{2026, 3, 14, 10, 20, 30});
+  console.second_before_each_key = true;
   Toolkit tk(console);
   TripState state;
   SetYear(state, 2026);

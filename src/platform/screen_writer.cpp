@@ -1,0 +1,440 @@
+// Writing the screen's changes to a terminal in as few bytes as its terminfo
+// strings allow. What the terminal shows is kept here cell by cell, with the
+// attributes it is set to and where its cursor stands, so each frame sends
+// only the cells that differ: a row's changes go out as runs, the unchanged
+// cells between two runs rewritten where that is shorter than moving over
+// them, blanks erased where the erase is shorter, the attribute sequences of
+// one change joined into one, and every move the shortest of the terminal's
+// ways (absolute, a column or line address, relative, or single steps).
+// Only ncurses' terminfo layer is used here, to expand the strings.
+#define NCURSES_NOMACROS
+#include "platform/screen_writer.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace tripex {
+namespace {
+
+constexpr char kEnlargeText[] = "Please enlarge the window to 80 x 25";
+
+// Terminfo padding ("$<5>", "$<2*/>") is for real serial lines; a terminal
+// emulator needs none.
+std::string WithoutPadding(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+      std::size_t end = text.find('>', i);
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+void AppendUtf8(char32_t code_point, std::string& out) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+std::size_t Utf8Length(char32_t code_point) {
+  return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : 3;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// The setf/setb colour numbers count blue first, as the PC does.
+int BlueFirst(int colour) {
+  static constexpr int kSwap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kSwap[colour & 7] + (colour & 8);
+}
+
+void KeepShorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
+  if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
+}
+
+}  // namespace
+
+std::string ExpandCapability(const std::string& capability, int first, int second) {
+  if (capability.empty()) return {};
+  const char* expanded = tiparm(capability.c_str(), first, second);
+  return expanded == nullptr ? std::string() : WithoutPadding(expanded);
+}
+
+std::string CombineAttributeSequences(const std::string& sequences) {
+  std::string others;
+  std::string parameters;
+  int joined = 0;
+  std::size_t i = 0;
+  while (i < sequences.size()) {
+    if (sequences[i] == '\033' && i + 1 < sequences.size() && sequences[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < sequences.size() &&
+             ((sequences[end] >= '0' && sequences[end] <= '9') || sequences[end] == ';'))
+        ++end;
+      if (end < sequences.size() && sequences[end] == 'm') {
+        std::string these = sequences.substr(i + 2, end - i - 2);
+        if (joined++ > 0) parameters += ';';
+        parameters += these.empty() ? "0" : these;
+        i = end + 1;
+        continue;
+      }
+    }
+    others += sequences[i++];
+  }
+  if (joined == 0) return others;
+  if (parameters == "0") parameters.clear();
+  return others + "\033[" + parameters + "m";
+}
+
+CellLook CellLookOf(std::uint8_t ch, std::uint8_t attr, ColourDepth depth) {
+  TerminalColours colours = TerminalColoursOf(attr, depth);
+  CellLook look;
+  look.glyph = Cp437ToUnicode(ch);
+  if (depth == ColourDepth::kNone) {
+    look.foreground = -1;
+    look.background = -1;
+  } else {
+    look.foreground = colours.foreground;
+    look.background = colours.background;
+  }
+  look.bold = colours.bold;
+  look.reverse = colours.reverse;
+  look.underline = colours.underline;
+  if (look.glyph == U' ' && !look.reverse) {
+    look.foreground = kAnyColour;
+    look.bold = false;
+  }
+  return look;
+}
+
+ScreenWriter::ScreenWriter(TerminalCapabilities capabilities) : caps_(std::move(capabilities)) {
+  // The strings without parameters are sent as they are.
+  for (std::string* text :
+       {&caps_.carriage_return, &caps_.cursor_right, &caps_.cursor_left, &caps_.cursor_up,
+        &caps_.cursor_down, &caps_.clear_screen, &caps_.clr_eol, &caps_.exit_attributes,
+        &caps_.enter_bold, &caps_.enter_reverse, &caps_.enter_underline, &caps_.cursor_invisible,
+        &caps_.cursor_normal, &caps_.cursor_very_visible, &caps_.auto_margins_off,
+        &caps_.auto_margins_on}) {
+    *text = WithoutPadding(*text);
+  }
+}
+
+void ScreenWriter::Resize(int lines, int columns) {
+  lines_ = lines;
+  columns_ = columns;
+  top_ = TooSmall() ? 0 : (lines - VideoMemory::kRows) / 2;
+  left_ = TooSmall() ? 0 : (columns - VideoMemory::kColumns) / 2;
+  valid_ = false;
+  enlarge_shown_ = false;
+  at_ = Position();
+}
+
+void ScreenWriter::Forget() {
+  valid_ = false;
+  enlarge_shown_ = false;
+  at_ = Position();
+  pen_ = Pen();
+  cursor_shown_ = -1;
+}
+
+bool ScreenWriter::TooSmall() const {
+  return lines_ < VideoMemory::kRows || columns_ < VideoMemory::kColumns;
+}
+
+std::string ScreenWriter::Frame(const VideoMemory& video, const CursorWanted& cursor) {
+  std::string out;
+  if (TooSmall()) {
+    if (!enlarge_shown_) ShowEnlarge(out);
+    PlaceCursor(CursorWanted(), out);
+    return out;
+  }
+  if (!valid_) Repaint(out);
+  for (int row = 1; row <= VideoMemory::kRows; ++row) {
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      NextAt(row, column) = CellLookOf(video.Char(row, column), video.Attr(row, column), caps_.depth);
+    }
+  }
+  for (int row = 1; row <= VideoMemory::kRows; ++row) DrawRow(row, out);
+  PlaceCursor(cursor, out);
+  return out;
+}
+
+// Attributes off and the screen cleared: every cell is then a plain blank.
+void ScreenWriter::Repaint(std::string& out) {
+  pen_ = Pen();
+  out += PenChange(pen_, CellLook{U' ', kAnyColour, -1, false, false, false});
+  out += caps_.clear_screen;
+  at_ = caps_.clear_screen.empty() ? Position() : Position{0, 0};
+  for (Shown& shown : shown_) {
+    shown.look = CellLook{U' ', kAnyColour, -1, false, false, false};
+    shown.known = !caps_.clear_screen.empty();
+  }
+  valid_ = true;
+}
+
+void ScreenWriter::ShowEnlarge(std::string& out) {
+  pen_ = Pen();
+  out += PenChange(pen_, CellLook{U' ', kAnyColour, -1, false, false, false});
+  out += caps_.clear_screen;
+  at_ = Position{0, 0};
+  MoveTo(0, 0, out);
+  out += std::string(kEnlargeText).substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
+  at_ = Position();
+  enlarge_shown_ = true;
+  valid_ = false;
+}
+
+bool ScreenWriter::Erasable(const CellLook& look) const {
+  // An erase fills with the current background where the terminal has bce,
+  // else with its own.
+  return look.glyph == U' ' && !look.reverse && !look.underline &&
+         (caps_.back_colour_erase || look.background == -1);
+}
+
+bool ScreenWriter::ErasableToLineEnd(const CellLook& look) const {
+  // Only plain blanks: an erase to the end of the line also reaches the
+  // cells right of the screen, and a coloured erase at a line's end is lost
+  // to tmux's capture-pane (it keeps no record of erased cells after the
+  // last written one), which the terminal tests read.
+  return Erasable(look) && look.background == -1;
+}
+
+// The column from which the row's changes at its end are best erased to the
+// end of the line, or 0.
+int ScreenWriter::TrailingEraseStart(int row) const {
+  constexpr int kLast = VideoMemory::kColumns;
+  if (caps_.clr_eol.empty() || !ErasableToLineEnd(NextAt(row, kLast))) return 0;
+  const CellLook& tail = NextAt(row, kLast);
+  int start = kLast;
+  while (start > 1 && NextAt(row, start - 1) == tail) --start;
+  while (start <= kLast && !Changed(row, start)) ++start;
+  if (start > kLast) return 0;
+  // Writing the blanks instead costs a byte each.
+  return static_cast<std::size_t>(kLast - start + 1) > caps_.clr_eol.size() ? start : 0;
+}
+
+// The bytes of writing cells from..to of the row as they are to be, with the
+// pen as it stands.
+std::size_t ScreenWriter::RewriteCost(int row, int from, int to) const {
+  Pen pen = pen_;
+  std::size_t cost = 0;
+  for (int column = from; column <= to; ++column) {
+    const CellLook& look = NextAt(row, column);
+    cost += PenChange(pen, look).size() + Utf8Length(look.glyph);
+  }
+  return cost;
+}
+
+void ScreenWriter::DrawRow(int row, std::string& out) {
+  constexpr int kLast = VideoMemory::kColumns;
+  const int line = LineOf(row);
+  const int erase_from = TrailingEraseStart(row);
+  const int last = erase_from > 0 ? erase_from - 1 : kLast;
+  int column = 1;
+  while (column <= last && !Changed(row, column)) ++column;
+  while (column <= last) {
+    // Reach the changed cell: over the unchanged ones before it where that
+    // is shorter than a move.
+    const int from = at_.line == line ? at_.column - left_ + 1 : 0;
+    if (from >= 1 && from < column &&
+        RewriteCost(row, from, column - 1) <= Move(line, ColumnOf(column)).size()) {
+      for (int gap = from; gap < column; ++gap) PutCell(row, gap, out);
+    } else {
+      MoveTo(line, ColumnOf(column), out);
+    }
+    // A run of blanks alike may be erased and stepped over.
+    const CellLook& look = NextAt(row, column);
+    int run = 1;
+    while (column + run <= last && NextAt(row, column + run) == look) ++run;
+    const bool to_line_end = ColumnOf(column + run - 1) == columns_ - 1;
+    if (run > 1 && !caps_.erase_chars.empty() && (to_line_end ? ErasableToLineEnd(look) : Erasable(look))) {
+      Pen erase_pen = pen_;
+      Pen write_pen = pen_;
+      const std::string erase = PenChange(erase_pen, look) + ExpandCapability(caps_.erase_chars, run);
+      const std::size_t step = Horizontal(0, run).value_or(std::string(99, ' ')).size();
+      if (erase.size() + step < PenChange(write_pen, look).size() + static_cast<std::size_t>(run)) {
+        out += erase;
+        pen_ = erase_pen;
+        for (int i = 0; i < run; ++i) ShownAt(row, column + i) = Shown{look, true};
+        column += run;
+        while (column <= last && !Changed(row, column)) ++column;
+        continue;
+      }
+    }
+    PutCell(row, column, out);
+    ++column;
+    while (column <= last && !Changed(row, column)) ++column;
+  }
+  if (erase_from > 0) {
+    const CellLook tail = NextAt(row, kLast);
+    const int from = at_.line == line ? at_.column - left_ + 1 : 0;
+    if (from >= 1 && from < erase_from &&
+        RewriteCost(row, from, erase_from - 1) <= Move(line, ColumnOf(erase_from)).size()) {
+      for (int gap = from; gap < erase_from; ++gap) PutCell(row, gap, out);
+    } else {
+      MoveTo(line, ColumnOf(erase_from), out);
+    }
+    out += PenChange(pen_, tail);
+    out += caps_.clr_eol;
+    for (int c = erase_from; c <= kLast; ++c) ShownAt(row, c) = Shown{tail, true};
+  }
+}
+
+void ScreenWriter::PutCell(int row, int column, std::string& out) {
+  const CellLook& look = NextAt(row, column);
+  const int line = LineOf(row);
+  const int terminal_column = ColumnOf(column);
+  // The last cell of a terminal that wraps at once would scroll the screen.
+  const bool corner = line == lines_ - 1 && terminal_column == columns_ - 1 &&
+                      caps_.auto_right_margin && !caps_.eat_newline_glitch;
+  if (corner && (caps_.auto_margins_off.empty() || caps_.auto_margins_on.empty())) {
+    ShownAt(row, column) = Shown{look, true};
+    return;
+  }
+  out += PenChange(pen_, look);
+  if (corner) out += caps_.auto_margins_off;
+  AppendUtf8(look.glyph, out);
+  if (corner) out += caps_.auto_margins_on;
+  ShownAt(row, column) = Shown{look, true};
+  // At the right margin the cursor's place is the terminal's own affair.
+  if (terminal_column + 1 >= columns_) {
+    at_ = Position();
+  } else {
+    at_ = Position{line, terminal_column + 1};
+  }
+}
+
+std::string ScreenWriter::PenChange(Pen& pen, const CellLook& look) const {
+  const bool any_foreground = look.foreground == kAnyColour;
+  const bool reset = !pen.known || (pen.bold && !look.bold && !any_foreground) ||
+                     (pen.reverse && !look.reverse) || (pen.underline && !look.underline) ||
+                     (look.foreground == -1 && pen.foreground != -1) ||
+                     (look.background == -1 && pen.background != -1);
+  std::string sequences;
+  if (reset) {
+    sequences += caps_.exit_attributes;
+    pen = Pen{true, -1, -1, false, false, false};
+  }
+  if (look.bold && !pen.bold && !any_foreground) {
+    sequences += caps_.enter_bold;
+    pen.bold = true;
+  }
+  if (look.reverse && !pen.reverse) {
+    sequences += caps_.enter_reverse;
+    pen.reverse = true;
+  }
+  if (look.underline && !pen.underline) {
+    sequences += caps_.enter_underline;
+    pen.underline = true;
+  }
+  if (!any_foreground && look.foreground >= 0 && look.foreground != pen.foreground) {
+    sequences += ExpandCapability(caps_.set_foreground,
+                                  caps_.blue_first_colours ? BlueFirst(look.foreground) : look.foreground);
+    pen.foreground = look.foreground;
+  }
+  if (look.background >= 0 && look.background != pen.background) {
+    sequences += ExpandCapability(caps_.set_background,
+                                  caps_.blue_first_colours ? BlueFirst(look.background) : look.background);
+    pen.background = look.background;
+  }
+  return sequences.empty() ? sequences : CombineAttributeSequences(sequences);
+}
+
+void ScreenWriter::MoveTo(int line, int column, std::string& out) {
+  out += Move(line, column);
+  at_ = Position{line, column};
+}
+
+// Along a line, from one column to another.
+std::optional<std::string> ScreenWriter::Horizontal(int from, int to) const {
+  if (from == to) return std::string();
+  std::optional<std::string> best;
+  const int steps = to > from ? to - from : from - to;
+  const std::string& single = to > from ? caps_.cursor_right : caps_.cursor_left;
+  const std::string& parm = to > from ? caps_.parm_right : caps_.parm_left;
+  if (!single.empty()) KeepShorter(best, Repeated(single, steps));
+  if (!parm.empty()) KeepShorter(best, ExpandCapability(parm, steps));
+  if (!caps_.column_address.empty()) KeepShorter(best, ExpandCapability(caps_.column_address, to));
+  return best;
+}
+
+// Up or down a column, from one line to another.
+std::optional<std::string> ScreenWriter::Vertical(int from, int to) const {
+  if (from == to) return std::string();
+  std::optional<std::string> best;
+  const int steps = to > from ? to - from : from - to;
+  const std::string& single = to > from ? caps_.cursor_down : caps_.cursor_up;
+  const std::string& parm = to > from ? caps_.parm_down : caps_.parm_up;
+  const bool single_returns = to > from && caps_.newline_returns && single == "\n";
+  if (!single.empty() && !single_returns) KeepShorter(best, Repeated(single, steps));
+  if (!parm.empty()) KeepShorter(best, ExpandCapability(parm, steps));
+  if (!caps_.row_address.empty()) KeepShorter(best, ExpandCapability(caps_.row_address, to));
+  return best;
+}
+
+// The shortest way from where the cursor is to (line, column), 0-based.
+std::string ScreenWriter::Move(int line, int column) const {
+  if (at_.line == line && at_.column == column) return {};
+  std::optional<std::string> best;
+  if (!caps_.cursor_address.empty()) best = ExpandCapability(caps_.cursor_address, line, column);
+  if (at_.line >= 0) {
+    std::optional<std::string> down = Vertical(at_.line, line);
+    std::optional<std::string> along = Horizontal(at_.column, column);
+    if (down && along) KeepShorter(best, *down + *along);
+    if (!caps_.carriage_return.empty()) {
+      std::optional<std::string> from_start = Horizontal(0, column);
+      if (down && from_start) KeepShorter(best, caps_.carriage_return + *down + *from_start);
+      if (line > at_.line && caps_.newline_returns && caps_.cursor_down == "\n" && from_start)
+        KeepShorter(best, Repeated("\n", line - at_.line) + *from_start);
+    }
+  }
+  return best.value_or(std::string());
+}
+
+void ScreenWriter::PlaceCursor(const CursorWanted& cursor, std::string& out) {
+  const bool shown = cursor.look != CursorLook::kHidden && !TooSmall();
+  if (!shown) {
+    if (cursor_shown_ != static_cast<int>(CursorLook::kHidden)) out += caps_.cursor_invisible;
+    cursor_shown_ = static_cast<int>(CursorLook::kHidden);
+    return;
+  }
+  MoveTo(LineOf(cursor.row), ColumnOf(cursor.column), out);
+  if (cursor_shown_ == static_cast<int>(cursor.look)) return;
+  // Some terminals' "very visible" sequence does not show a hidden cursor,
+  // so it is shown normally first.
+  if (cursor.look == CursorLook::kUnderline || cursor_shown_ != static_cast<int>(CursorLook::kUnderline))
+    out += caps_.cursor_normal;
+  if (cursor.look == CursorLook::kBlock) out += caps_.cursor_very_visible;
+  // Blinking, as the PC's cursor does.
+  constexpr int kBlinkingBlock = 1;
+  constexpr int kBlinkingUnderline = 3;
+  if (!caps_.cursor_style.empty()) {
+    out += ExpandCapability(caps_.cursor_style,
+                            cursor.look == CursorLook::kBlock ? kBlinkingBlock : kBlinkingUnderline);
+    cursor_style_sent_ = true;
+  }
+  cursor_shown_ = static_cast<int>(cursor.look);
+}
+
+}  // namespace tripex

@@ -1,0 +1,169 @@
+// The terminal's side of presenting the screen: from what the terminal shows
+// (a shadow copy kept here) and the next frame, the bytes that bring the one
+// to the other, over the terminal's own terminfo strings. It writes nothing
+// itself: the terminal console gathers the capabilities and sends the bytes
+// in one write. Internal to the platform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/terminal_colours.h"
+#include "platform/video_memory.h"
+
+namespace tripex {
+
+// A terminal's terminfo strings as tigetstr gives them, parameters and
+// padding included; empty where the terminal has none.
+struct TerminalCapabilities {
+  std::string cursor_address;       // cup
+  std::string column_address;       // hpa
+  std::string row_address;          // vpa
+  std::string carriage_return;      // cr
+  std::string cursor_right;         // cuf1
+  std::string cursor_left;          // cub1
+  std::string cursor_up;            // cuu1
+  std::string cursor_down;          // cud1
+  std::string parm_right;           // cuf
+  std::string parm_left;            // cub
+  std::string parm_up;              // cuu
+  std::string parm_down;            // cud
+  std::string clear_screen;         // clear
+  std::string clr_eol;              // el
+  std::string erase_chars;          // ech
+  std::string exit_attributes;      // sgr0
+  std::string enter_bold;           // bold
+  std::string enter_reverse;        // rev
+  std::string enter_underline;      // smul
+  std::string set_foreground;       // setaf, else setf
+  std::string set_background;       // setab, else setb
+  bool blue_first_colours = false;  // true: the setf/setb numbering
+  std::string cursor_invisible;     // civis
+  std::string cursor_normal;        // cnorm
+  std::string cursor_very_visible;  // cvvis
+  std::string cursor_style;         // Ss
+  std::string auto_margins_off;     // rmam
+  std::string auto_margins_on;      // smam
+  bool back_colour_erase = false;   // bce
+  bool auto_right_margin = false;   // am
+  bool eat_newline_glitch = false;  // xenl
+  // A line feed also returns the carriage (the driver's ONLCR).
+  bool newline_returns = false;
+  ColourDepth depth = ColourDepth::kNone;
+};
+
+// The hardware cursor as the screens want it.
+enum class CursorLook { kHidden, kUnderline, kBlock };
+struct CursorWanted {
+  CursorLook look = CursorLook::kHidden;
+  int row = 1;  // 1-based cell of the screen
+  int column = 1;
+};
+
+// How a cell looks on the terminal. A blank shows only its background (the
+// foreground when reversed) and its underline, so what it does not show is
+// left out: its foreground is kAnyColour and it is not bold. Colour -1 is the
+// terminal's own, which only the monochrome scheme uses.
+constexpr int kAnyColour = -2;
+struct CellLook {
+  char32_t glyph = U' ';
+  int foreground = kAnyColour;
+  int background = -1;
+  bool bold = false;
+  bool reverse = false;
+  bool underline = false;
+  bool operator==(const CellLook&) const = default;
+};
+CellLook CellLookOf(std::uint8_t ch, std::uint8_t attr, ColourDepth depth);
+
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(TerminalCapabilities capabilities);
+
+  // The terminal's size in lines and columns; the screen is centred on a
+  // larger one. Any resize leaves the terminal's contents unknown, even one
+  // back to the size it had: the next frame clears and repaints.
+  void Resize(int lines, int columns);
+  // Forgets everything about the terminal (another program used it): the
+  // next frame sets the attributes and the cursor anew, then repaints.
+  void Forget();
+
+  // The bytes that make the terminal show video and the cursor.
+  std::string Frame(const VideoMemory& video, const CursorWanted& cursor);
+
+  // True once a cursor style was sent, which the terminal keeps until reset.
+  bool CursorStyleSent() const { return cursor_style_sent_; }
+
+ private:
+  struct Pen {
+    bool known = false;
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool underline = false;
+  };
+  struct Position {
+    int line = -1;  // 0-based on the terminal; -1: unknown
+    int column = -1;
+  };
+  struct Shown {
+    CellLook look;
+    bool known = false;
+  };
+
+  bool TooSmall() const;
+  void Repaint(std::string& out);
+  void ShowEnlarge(std::string& out);
+  void DrawRow(int row, std::string& out);
+  int TrailingEraseStart(int row) const;
+  std::size_t RewriteCost(int row, int from, int to) const;
+  bool Erasable(const CellLook& look) const;
+  bool ErasableToLineEnd(const CellLook& look) const;
+  std::string PenChange(Pen& pen, const CellLook& look) const;
+  void MoveTo(int line, int column, std::string& out);
+  std::string Move(int line, int column) const;
+  std::optional<std::string> Horizontal(int from, int to) const;
+  std::optional<std::string> Vertical(int from, int to) const;
+  void PutCell(int row, int column, std::string& out);
+  void PlaceCursor(const CursorWanted& cursor, std::string& out);
+  CellLook& NextAt(int row, int column) { return next_[Index(row, column)]; }
+  const CellLook& NextAt(int row, int column) const { return next_[Index(row, column)]; }
+  Shown& ShownAt(int row, int column) { return shown_[Index(row, column)]; }
+  const Shown& ShownAt(int row, int column) const { return shown_[Index(row, column)]; }
+  bool Changed(int row, int column) const {
+    const Shown& shown = ShownAt(row, column);
+    return !shown.known || !(shown.look == NextAt(row, column));
+  }
+  static std::size_t Index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * VideoMemory::kColumns + column - 1);
+  }
+  int LineOf(int row) const { return top_ + row - 1; }
+  int ColumnOf(int column) const { return left_ + column - 1; }
+
+  TerminalCapabilities caps_;
+  int lines_ = VideoMemory::kRows;
+  int columns_ = VideoMemory::kColumns;
+  int top_ = 0;
+  int left_ = 0;
+  bool valid_ = false;
+  bool enlarge_shown_ = false;
+  Pen pen_;
+  Position at_;
+  int cursor_shown_ = -1;  // -1 unknown, else a CursorLook
+  bool cursor_style_sent_ = false;
+  // The frame being drawn, as looks.
+  std::array<CellLook, VideoMemory::kRows * VideoMemory::kColumns> next_{};
+  std::array<Shown, VideoMemory::kRows * VideoMemory::kColumns> shown_{};
+};
+
+// Expands a terminfo string with up to two parameters, padding left out.
+std::string ExpandCapability(const std::string& capability, int first = 0, int second = 0);
+
+// Joins the attribute sequences of one pen change ("ESC [ 1 m", "ESC [ 34 m")
+// into a single one ("ESC [ 1 ; 34 m"); any other bytes go first, in order.
+std::string CombineAttributeSequences(const std::string& sequences);
+
+}  // namespace tripex

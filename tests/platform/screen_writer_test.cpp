@@ -1,0 +1,416 @@
+// The screen writer against a small model of a terminal: whatever frames
+// come, what the terminal shows after the writer's bytes must be the frame,
+// cell by cell and attribute by attribute; and the bytes must be few.
+#include "platform/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace tripex {
+namespace {
+
+// The strings of an xterm as terminfo has them (xterm-256color).
+TerminalCapabilities XtermCapabilities(ColourDepth depth = ColourDepth::kSixteen) {
+  TerminalCapabilities caps;
+  caps.cursor_address = "\033[%i%p1%d;%p2%dH";
+  caps.column_address = "\033[%i%p1%dG";
+  caps.row_address = "\033[%i%p1%dd";
+  caps.carriage_return = "\r";
+  caps.cursor_right = "\033[C";
+  caps.cursor_left = "\b";
+  caps.cursor_up = "\033[A";
+  caps.cursor_down = "\n";
+  caps.parm_right = "\033[%p1%dC";
+  caps.parm_left = "\033[%p1%dD";
+  caps.parm_up = "\033[%p1%dA";
+  caps.parm_down = "\033[%p1%dB";
+  caps.clear_screen = "\033[H\033[2J";
+  caps.clr_eol = "\033[K";
+  caps.erase_chars = "\033[%p1%dX";
+  caps.exit_attributes = "\033(B\033[m";
+  caps.enter_bold = "\033[1m";
+  caps.enter_reverse = "\033[7m";
+  caps.enter_underline = "\033[4m";
+  caps.set_foreground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  caps.set_background = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  caps.cursor_invisible = "\033[?25l";
+  caps.cursor_normal = "\033[?12l\033[?25h";
+  caps.cursor_very_visible = "\033[?12;25h";
+  caps.cursor_style = "\033[%p1%d q";
+  caps.auto_margins_off = "\033[?7l";
+  caps.auto_margins_on = "\033[?7h";
+  caps.back_colour_erase = true;
+  caps.auto_right_margin = true;
+  caps.eat_newline_glitch = true;
+  caps.depth = depth;
+  return caps;
+}
+
+// A vt100: no colours, no column or line addresses, no erasing of
+// characters, padding in its strings.
+TerminalCapabilities Vt100Capabilities() {
+  TerminalCapabilities caps;
+  caps.cursor_address = "\033[%i%p1%d;%p2%dH$<5>";
+  caps.carriage_return = "\r";
+  caps.cursor_right = "\033[C$<2>";
+  caps.cursor_left = "\b";
+  caps.cursor_up = "\033[A$<2>";
+  caps.cursor_down = "\n";
+  caps.parm_right = "\033[%p1%dC";
+  caps.parm_left = "\033[%p1%dD";
+  caps.parm_up = "\033[%p1%dA";
+  caps.parm_down = "\033[%p1%dB";
+  caps.clear_screen = "\033[H\033[J$<50>";
+  caps.clr_eol = "\033[K$<3>";
+  caps.exit_attributes = "\033[m\017$<2>";
+  caps.enter_bold = "\033[1m$<2>";
+  caps.enter_reverse = "\033[7m$<2>";
+  caps.enter_underline = "\033[4m$<2>";
+  caps.auto_margins_off = "\033[?7l";
+  caps.auto_margins_on = "\033[?7h";
+  caps.auto_right_margin = true;
+  caps.eat_newline_glitch = true;
+  return caps;
+}
+
+// The part of ECMA-48 that the writer may send, on a screen of cells.
+class ModelTerminal {
+ public:
+  ModelTerminal(int lines, int columns)
+      : lines_(lines), columns_(columns), cells_(static_cast<std::size_t>(lines * columns)) {}
+
+  void Feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      unsigned char byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1B) {
+        i = Escape(bytes, i + 1);
+      } else if (byte == '\r') {
+        column_ = 0, pending_wrap_ = false, ++i;
+      } else if (byte == '\n') {
+        line_ = std::min(line_ + 1, lines_ - 1), pending_wrap_ = false, ++i;
+      } else if (byte == '\b') {
+        column_ = std::max(column_ - 1, 0), pending_wrap_ = false, ++i;
+      } else if (byte == 0x0F) {
+        ++i;
+      } else if (byte < 0x20) {
+        ADD_FAILURE() << "unexpected control byte " << int(byte);
+        ++i;
+      } else {
+        char32_t code = byte;
+        int extra = byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        if (extra > 0) code = byte & (extra == 2 ? 0x0F : 0x1F);
+        for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        i += 1 + extra;
+        Put(code);
+      }
+    }
+  }
+
+  const CellLook& At(int line, int column) const {
+    return cells_[static_cast<std::size_t>(line * columns_ + column)];
+  }
+  int Line() const { return line_; }
+  int Column() const { return column_; }
+  bool CursorVisible() const { return cursor_visible_; }
+  int Scrolls() const { return scrolls_; }
+
+ private:
+  void Put(char32_t code) {
+    if (pending_wrap_ && auto_wrap_) {
+      column_ = 0;
+      pending_wrap_ = false;
+      if (++line_ == lines_) {
+        line_ = lines_ - 1;
+        ++scrolls_;
+      }
+    }
+    CellLook& cell = cells_[static_cast<std::size_t>(line_ * columns_ + column_)];
+    cell = CellLook{code, pen_.foreground, pen_.background, pen_.bold, pen_.reverse, pen_.underline};
+    if (column_ + 1 < columns_) {
+      ++column_;
+    } else {
+      pending_wrap_ = true;
+    }
+  }
+
+  void Erase(int line, int from, int to) {
+    for (int column = from; column < to && column < columns_; ++column)
+      cells_[static_cast<std::size_t>(line * columns_ + column)] =
+          CellLook{U' ', -1, pen_.background, false, false, false};
+  }
+
+  std::size_t Escape(const std::string& bytes, std::size_t i) {
+    if (bytes[i] == '(') return i + 2;
+    if (bytes[i] != '[') {
+      ADD_FAILURE() << "unexpected escape " << bytes[i];
+      return i + 1;
+    }
+    ++i;
+    bool private_mode = bytes[i] == '?';
+    if (private_mode) ++i;
+    std::vector<int> params;
+    std::string number;
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
+      if (bytes[i] == ';') {
+        params.push_back(number.empty() ? 0 : std::stoi(number));
+        number.clear();
+      } else {
+        number += bytes[i];
+      }
+      ++i;
+    }
+    params.push_back(number.empty() ? 0 : std::stoi(number));
+    if (bytes[i] == ' ') ++i;  // the cursor style's intermediate
+    const char final_byte = bytes[i++];
+    const int first = params[0];
+    const int count = std::max(first, 1);
+    if (private_mode) {
+      for (int mode : params) {
+        if (mode == 25) cursor_visible_ = final_byte == 'h';
+        if (mode == 7) auto_wrap_ = final_byte == 'h';
+      }
+      return i;
+    }
+    if (final_byte != 'm' && final_byte != 'q') pending_wrap_ = false;
+    switch (final_byte) {
+      case 'H':
+        line_ = std::max(first, 1) - 1;
+        column_ = (params.size() > 1 ? std::max(params[1], 1) : 1) - 1;
+        break;
+      case 'G': column_ = count - 1; break;
+      case 'd': line_ = count - 1; break;
+      case 'A': line_ = std::max(line_ - count, 0); break;
+      case 'B': line_ = std::min(line_ + count, lines_ - 1); break;
+      case 'C': column_ = std::min(column_ + count, columns_ - 1); break;
+      case 'D': column_ = std::max(column_ - count, 0); break;
+      case 'K': Erase(line_, column_, columns_); break;
+      case 'X': Erase(line_, column_, column_ + count); break;
+      case 'J':
+        for (int line = 0; line < lines_; ++line) Erase(line, 0, columns_);
+        break;
+      case 'q': break;
+      case 'm':
+        for (std::size_t p = 0; p < params.size(); ++p) {
+          int code = params[p];
+          if (code == 0) pen_ = CellLook{U' ', -1, -1, false, false, false};
+          else if (code == 1) pen_.bold = true;
+          else if (code == 4) pen_.underline = true;
+          else if (code == 7) pen_.reverse = true;
+          else if (code >= 30 && code <= 37) pen_.foreground = code - 30;
+          else if (code >= 40 && code <= 47) pen_.background = code - 40;
+          else if (code >= 90 && code <= 97) pen_.foreground = code - 90 + 8;
+          else if (code >= 100 && code <= 107) pen_.background = code - 100 + 8;
+          else ADD_FAILURE() << "unexpected attribute " << code;
+        }
+        break;
+      default: ADD_FAILURE() << "unexpected sequence ending " << final_byte;
+    }
+    return i;
+  }
+
+  int lines_;
+  int columns_;
+  std::vector<CellLook> cells_;
+  CellLook pen_{U' ', -1, -1, false, false, false};
+  int line_ = 0;
+  int column_ = 0;
+  bool pending_wrap_ = false;
+  bool auto_wrap_ = true;
+  bool cursor_visible_ = true;
+  int scrolls_ = 0;
+};
+
+// Where the terminal shows what the frame asks for; blanks compare only in
+// what they show.
+void ExpectShows(const ModelTerminal& terminal, const VideoMemory& video, ColourDepth depth, int top,
+                 int left) {
+  int wrong = 0;
+  for (int row = 1; row <= VideoMemory::kRows; ++row) {
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      CellLook want = CellLookOf(video.Char(row, column), video.Attr(row, column), depth);
+      CellLook got = terminal.At(top + row - 1, left + column - 1);
+      if (want.foreground == kAnyColour) {
+        got.foreground = kAnyColour;
+        got.bold = false;
+      }
+      if (!(got == want) && wrong++ < 5) {
+        ADD_FAILURE() << "cell " << row << "," << column << ": want U+" << std::hex << unsigned(want.glyph)
+                      << " fg " << want.foreground << " bg " << want.background << " got U+"
+                      << unsigned(got.glyph) << " fg " << got.foreground << " bg " << got.background;
+      }
+    }
+  }
+}
+
+// Screens like the program's: a backdrop, a box with rows of text and a bar,
+// attributes from the schemes, and random changes between frames.
+void Scribble(VideoMemory& video, std::mt19937& random) {
+  static constexpr std::uint8_t kAttrs[] = {0x1E, 0x1F, 0x30, 0x3F, 0x70, 0x07, 0x0F, 0x01, 0x71, 0x17, 0x4E};
+  static constexpr std::uint8_t kChars[] = {' ', ' ', ' ', 'A', 'z', '1', '.', 0xB0, 0xB1, 0xC4, 0xBA, 0x9C};
+  std::uniform_int_distribution<int> kind(0, 3);
+  std::uniform_int_distribution<int> row_of(1, VideoMemory::kRows);
+  std::uniform_int_distribution<int> column_of(1, VideoMemory::kColumns);
+  std::uniform_int_distribution<std::size_t> attr_of(0, std::size(kAttrs) - 1);
+  std::uniform_int_distribution<std::size_t> char_of(0, std::size(kChars) - 1);
+  const int changes = std::uniform_int_distribution<int>(1, 6)(random);
+  for (int change = 0; change < changes; ++change) {
+    const int row = row_of(random);
+    int from = column_of(random);
+    int to = std::min(VideoMemory::kColumns, from + std::uniform_int_distribution<int>(0, 60)(random));
+    if (kind(random) == 0) to = VideoMemory::kColumns;
+    const std::uint8_t attr = kAttrs[attr_of(random)];
+    const bool blanks = kind(random) == 0;
+    for (int column = from; column <= to; ++column) {
+      video.Attr(row, column) = attr;
+      video.Char(row, column) = blanks ? ' ' : kChars[char_of(random)];
+    }
+  }
+}
+
+struct Terminal {
+  const char* name;
+  TerminalCapabilities caps;
+  int lines;
+  int columns;
+};
+
+TEST(ScreenWriterTest, TheTerminalShowsEveryFrameWhateverChanges) {
+  const Terminal setups[] = {
+      {"sixteen colours", XtermCapabilities(ColourDepth::kSixteen), 25, 80},
+      {"eight colours, bold", XtermCapabilities(ColourDepth::kEight), 25, 80},
+      {"monochrome", XtermCapabilities(ColourDepth::kNone), 25, 80},
+      {"centred on a larger terminal", XtermCapabilities(ColourDepth::kSixteen), 31, 97},
+      {"vt100", Vt100Capabilities(), 25, 80},
+  };
+  for (const Terminal& setup : setups) {
+    SCOPED_TRACE(setup.name);
+    std::mt19937 random(7);
+    ScreenWriter writer(setup.caps);
+    writer.Resize(setup.lines, setup.columns);
+    ModelTerminal terminal(setup.lines, setup.columns);
+    VideoMemory video;
+    video.Clear(0x1E);
+    const int top = (setup.lines - VideoMemory::kRows) / 2;
+    const int left = (setup.columns - VideoMemory::kColumns) / 2;
+    for (int frame = 0; frame < 300 && !testing::Test::HasFailure(); ++frame) {
+      Scribble(video, random);
+      std::string bytes = writer.Frame(video, CursorWanted());
+      EXPECT_EQ(bytes.find("$<"), std::string::npos) << "padding sent";
+      terminal.Feed(bytes);
+      ExpectShows(terminal, video, setup.caps.depth, top, left);
+      EXPECT_EQ(writer.Frame(video, CursorWanted()), "") << "an unchanged frame sent bytes";
+    }
+    EXPECT_EQ(terminal.Scrolls(), 0);
+  }
+}
+
+TEST(ScreenWriterTest, AChangeOfColoursIsOneSequenceAndAHiddenCursorStaysWhereItIs) {
+  ScreenWriter writer(XtermCapabilities());
+  VideoMemory video;
+  video.Clear(0x1E);
+  writer.Frame(video, CursorWanted());
+  video.Char(10, 40) = 'X';
+  video.Attr(10, 40) = 0x4F;  // bright white on red
+  // Straight to the cell, both colours in one sequence, and nothing after
+  // the character: no reset, no move of the hidden cursor.
+  EXPECT_EQ(writer.Frame(video, CursorWanted()), "\033[10;40H\033[97;41mX");
+  // The pen is remembered: the next cell in the same colours needs none.
+  video.Char(10, 41) = 'Y';
+  video.Attr(10, 41) = 0x4F;
+  EXPECT_EQ(writer.Frame(video, CursorWanted()), "Y");
+}
+
+TEST(ScreenWriterTest, MovesAreTheShortestTheTerminalHas) {
+  ScreenWriter writer(XtermCapabilities());
+  VideoMemory video;
+  video.Clear(0x1E);
+  writer.Frame(video, CursorWanted());
+  video.Char(5, 10) = 'a';
+  writer.Frame(video, CursorWanted());
+  // Two cells on: rewriting the blank between is shorter than a move.
+  video.Char(5, 12) = 'b';
+  EXPECT_EQ(writer.Frame(video, CursorWanted()), " b");
+  // The next line, same column: a line feed and a backspace.
+  video.Char(6, 12) = 'c';
+  EXPECT_EQ(writer.Frame(video, CursorWanted()), "\n\bc");
+  // Far along the same line: a relative move.
+  video.Char(6, 70) = 'd';
+  EXPECT_EQ(writer.Frame(video, CursorWanted()), "\033[57Cd");
+  // Back to the start of a line further down: a return and line feeds.
+  video.Char(8, 1) = 'e';
+  EXPECT_EQ(writer.Frame(video, CursorWanted()), "\r\n\ne");
+}
+
+TEST(ScreenWriterTest, TheCursorShowsWhereAndAsWanted) {
+  ScreenWriter writer(XtermCapabilities());
+  ModelTerminal terminal(25, 80);
+  VideoMemory video;
+  terminal.Feed(writer.Frame(video, CursorWanted()));
+  EXPECT_FALSE(terminal.CursorVisible());
+  terminal.Feed(writer.Frame(video, CursorWanted{CursorLook::kUnderline, 7, 33}));
+  EXPECT_TRUE(terminal.CursorVisible());
+  EXPECT_EQ(terminal.Line(), 6);
+  EXPECT_EQ(terminal.Column(), 32);
+  EXPECT_TRUE(writer.CursorStyleSent());
+  std::string block = writer.Frame(video, CursorWanted{CursorLook::kBlock, 7, 33});
+  EXPECT_EQ(block, "\033[?12;25h\033[1 q");
+  EXPECT_EQ(writer.Frame(video, CursorWanted{CursorLook::kBlock, 7, 33}), "");
+  terminal.Feed(writer.Frame(video, CursorWanted()));
+  EXPECT_FALSE(terminal.CursorVisible());
+}
+
+// The terminal may have lost what it showed on any resize, even one back to
+// the size it had before (two resizes seen as one): the screen is painted
+// anew, and a too small terminal shows the request to enlarge it.
+TEST(ScreenWriterTest, EveryResizeRepaintsTheScreen) {
+  ScreenWriter writer(XtermCapabilities());
+  VideoMemory video;
+  video.Clear(0x1E);
+  video.Char(1, 1) = 'T';
+  writer.Frame(video, CursorWanted());
+  writer.Resize(25, 80);
+  ModelTerminal terminal(25, 80);
+  std::string again = writer.Frame(video, CursorWanted());
+  EXPECT_EQ(again.rfind("\033(B\033[m\033[H\033[2J", 0), 0u) << "no clear first";
+  terminal.Feed(again);
+  ExpectShows(terminal, video, ColourDepth::kSixteen, 0, 0);
+
+  writer.Frame(video, CursorWanted{CursorLook::kUnderline, 3, 3});
+  writer.Resize(20, 60);
+  ModelTerminal small(20, 60);
+  small.Feed(writer.Frame(video, CursorWanted{CursorLook::kUnderline, 3, 3}));
+  std::string first_line;
+  for (int column = 0; column < 36; ++column) first_line += static_cast<char>(small.At(0, column).glyph);
+  EXPECT_EQ(first_line, "Please enlarge the window to 80 x 25");
+  EXPECT_FALSE(small.CursorVisible());
+  EXPECT_EQ(writer.Frame(video, CursorWanted()), "");
+
+  writer.Resize(25, 80);
+  ModelTerminal back(25, 80);
+  back.Feed(writer.Frame(video, CursorWanted()));
+  ExpectShows(back, video, ColourDepth::kSixteen, 0, 0);
+}
+
+TEST(ScreenWriterTest, AttributeSequencesJoin) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"\033[1m\033[34m\033[44m", "\033[1;34;44m"},
+      {"\033(B\033[m\033[7m", "\033(B\033[0;7m"},
+      {"\033[m\017\033[1m", "\017\033[0;1m"},
+      {"\033[m", "\033[m"},
+      {"\033[?25l", "\033[?25l"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CombineAttributeSequences(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace tripex
