@@ -108,17 +108,9 @@ int Submit(const std::string& name, std::string outbox) {
     return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
   }
 
-  std::string header;
-  TextList items;
-  const int count = DecodeTrip(bytes, header, items);
-  long long total = 0;
-  for (int k = 1; k <= count; ++k) {
-    total += ItemAmount(items[static_cast<std::size_t>(k)]);
-  }
-  std::printf("Submitted %s on %s (submission %d of %d): %d item%s, amounts total %s, copy filed "
-              "as %s\n",
-              name.c_str(), DateText(now).c_str(), slot, kSubmissionSlots, count,
-              count == 1 ? "" : "s", DecimalAmount(total).c_str(), filed_as.c_str());
+  // Short enough for the one line that F8 shows of it.
+  std::printf("Submitted %s on %s (%d of %d); copy in %s/\n", name.c_str(), DateText(now).c_str(),
+              slot, kSubmissionSlots, outbox.c_str());
   return 0;
 }
 

@@ -72,14 +72,9 @@ class PtyRun {
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("NO_COLOR");
-      // In a sanitizer build the program's own handlers of the fatal
-      // signals are under test, not the sanitizer's reports.
-      const char* sanitizer = getenv("ASAN_OPTIONS");
-      setenv("ASAN_OPTIONS",
-             (std::string(sanitizer ? sanitizer : "") +
-              ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0")
-                 .c_str(),
-             1);
+      // Under the sanitizers the fatal signals are tripex's own to handle,
+      // as in a plain build.
+      setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0", 1);
       execl(TRIPEX_BINARY, TRIPEX_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }

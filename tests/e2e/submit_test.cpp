@@ -83,11 +83,10 @@ TEST(SubmitTest, StampsTheFirstEmptySlotAndFilesTheStampedTrip) {
     EXPECT_EQ(scratch.Read("SUBMITTED/" + copies[0]), stamped);
 
     const std::string slot = slots.empty() ? "1" : "3";
-    EXPECT_NE(run.output.find("Submitted 47110001.EXP on "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("(submission " + slot + " of 5): 2 items, amounts total 99.55, "
-                              "copy filed as SUBMITTED/" + copies[0] + "\n"),
-              std::string::npos)
-        << run.output;
+    // "Submitted 47110001.EXP on YYYY-MM-DD (N of 5); copy in SUBMITTED/"
+    EXPECT_EQ(run.output.rfind("Submitted 47110001.EXP on 20", 0), 0u) << run.output;
+    EXPECT_TRUE(run.output.ends_with(" (" + slot + " of 5); copy in SUBMITTED/\n")) << run.output;
+    EXPECT_EQ(run.output.size(), 66u) << run.output;
   }
 }
 
