@@ -61,7 +61,9 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 # A Debian package of the same files under /usr, made by CPack in build/.
-package: build
+# It links the shared libraries, as Debian's policy asks.
+package:
+	$(MAKE) build TRIPEX_LINK=dynamic
 	cd build && cpack -G DEB
 
 clean:

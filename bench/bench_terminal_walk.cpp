@@ -1,11 +1,12 @@
 // What a user's terminal receives from the real program: tripex runs on an
 // 80 x 25 pseudo-terminal in a scratch copy of the example trip folder, opens
 // the settings' trip in the grid, and the bench walks the bar down 20 items,
-// counting the bytes of each Down's answer, then the bytes of one clock tick,
-// and reads the program's peak memory (VmHWM). When dialog is installed its
+// counting the bytes of each Down's answer, then the bytes of one clock tick
+// and how long after the second turned it came, and reads the program's peak
+// memory (VmHWM). When dialog is installed its
 // menu gets the same walk on the same terminal, for comparison.
-// Goals: under 170 bytes a Down on average, a tick under 20 bytes, and a
-// VmHWM under dialog's.
+// Goals: under 170 bytes a Down on average, a tick under 20 bytes within
+// 20 ms of the second, and a VmHWM under dialog's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -33,6 +34,12 @@ constexpr char kDownKey[] = "\033OB";
 constexpr int kDowns = 20;
 // An answer has ended once the terminal has been quiet this long.
 constexpr int kQuietMs = 20;
+
+long long RealtimeNs() {
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 long long MonotonicNs() {
   timespec now = {};
@@ -115,6 +122,7 @@ class ProgramOnPty {
         return got;
       }
       if (first_byte_ns_ == 0) first_byte_ns_ = MonotonicNs();
+      if (got.empty()) answer_realtime_ns_ = RealtimeNs();
       got.append(buffer, static_cast<std::size_t>(n));
       wait_ms = quiet_ms;
     }
@@ -145,6 +153,11 @@ class ProgramOnPty {
     return kb;
   }
 
+  // How far into its second the last answer began, in ms.
+  double AnswerIntoSecondMs() const {
+    return static_cast<double>(answer_realtime_ns_ % 1000000000LL) / 1e6;
+  }
+
   double FirstByteMs() const {
     return first_byte_ns_ == 0 ? 0.0 : static_cast<double>(first_byte_ns_ - started_ns_) / 1e6;
   }
@@ -154,11 +167,13 @@ class ProgramOnPty {
   pid_t child_ = -1;
   long long started_ns_ = 0;
   long long first_byte_ns_ = 0;
+  long long answer_realtime_ns_ = 0;
 };
 
 struct Walk {
   std::vector<std::size_t> downs;
   std::size_t tick = 0;
+  double tick_lag_ms = 0;
   long vmhwm_kb = 0;
   double first_byte_ms = 0;
 };
@@ -211,6 +226,7 @@ Walk WalkTripex() {
   program.ReadAnswer(300, 300);
   for (int half = 0; half < 2; ++half) {
     walk.tick = program.ReadAnswer(2500, kQuietMs).size();
+    walk.tick_lag_ms = program.AnswerIntoSecondMs();
     for (int i = 0; i < kDowns / 2; ++i) {
       program.Type(kDownKey);
       walk.downs.push_back(program.ReadAnswer(1000, kQuietMs).size());
@@ -243,6 +259,32 @@ Walk WalkDialog() {
   return walk;
 }
 
+const char* Met(bool met) { return met ? "met" : "NOT met"; }
+
+// The figures beside their goals, readable at a glance.
+void PrintSummary(const Walk& tripex, const Walk* dialog) {
+  const double down = Average(tripex.downs);
+  std::printf("tripex on an 80 x 25 pseudo-terminal (%s), the demo trip's %d-Down walk:\n", kTerm, kDowns);
+  std::printf("  bytes a Down   %7.1f on average, %zu the largest  (goal: under 170 on average, %s)\n",
+              down, Largest(tripex.downs), Met(down < 170));
+  std::printf("  a clock tick   %7zu bytes, %.1f ms after the second  (goals: under 20 bytes, %s; "
+              "within 20 ms, %s)\n",
+              tripex.tick, tripex.tick_lag_ms, Met(tripex.tick < 20), Met(tripex.tick_lag_ms <= 20));
+  std::printf("  VmHWM          %7ld kB", tripex.vmhwm_kb);
+  if (dialog != nullptr) {
+    std::printf("  (goal: under dialog's %ld kB, %s)", dialog->vmhwm_kb,
+                Met(tripex.vmhwm_kb < dialog->vmhwm_kb));
+  }
+  std::printf("\n  first byte     %7.1f ms\n", tripex.first_byte_ms);
+  if (dialog != nullptr) {
+    std::printf("dialog: %.1f bytes a Down on average, %ld kB VmHWM, first byte after %.1f ms\n",
+                Average(dialog->downs), dialog->vmhwm_kb, dialog->first_byte_ms);
+  } else {
+    std::printf("dialog is not installed: no figures beside tripex's\n");
+  }
+  std::fflush(stdout);
+}
+
 void BM_TerminalDownWalk(benchmark::State& state) {
   Walk tripex;
   Walk dialog;
@@ -259,6 +301,7 @@ void BM_TerminalDownWalk(benchmark::State& state) {
   state.counters["down_bytes"] = Average(tripex.downs);
   state.counters["down_max"] = static_cast<double>(Largest(tripex.downs));
   state.counters["tick_bytes"] = static_cast<double>(tripex.tick);
+  state.counters["tick_lag_ms"] = tripex.tick_lag_ms;
   state.counters["vmhwm_kb"] = static_cast<double>(tripex.vmhwm_kb);
   state.counters["first_byte_ms"] = tripex.first_byte_ms;
   std::string label = "tripex Downs: " + Listed(tripex.downs);
@@ -271,6 +314,7 @@ void BM_TerminalDownWalk(benchmark::State& state) {
     label += "; dialog is not installed";
   }
   state.SetLabel(label);
+  PrintSummary(tripex, with_dialog ? &dialog : nullptr);
 }
 BENCHMARK(BM_TerminalDownWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 

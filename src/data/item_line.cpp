@@ -3,7 +3,6 @@
 #include "data/item_line.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "data/text_helpers.h"
 
@@ -39,7 +38,7 @@ void SetItemField(std::string& line, ItemField field, std::string_view text) {
   const auto width = static_cast<std::size_t>(FieldWidth(field));
   char kept[kItemLineLength];
   const std::size_t length = std::min(text.size(), width);
-  std::memcpy(kept, text.data(), length);
+  std::copy_n(text.data(), length, kept);
   SetItemField(line.data(), field, std::string_view(kept, length));
 }
 

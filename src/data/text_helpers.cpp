@@ -156,7 +156,7 @@ std::string FormatAmount8(std::int32_t cents) {
 
 std::int32_t ParseAmount(std::string_view amount7) {
   // The first four characters and the last two of the rest, joined on the
-  // stack: the trip file reads every item's amount through here.
+  // stack: the totals read every item's amount through here.
   const std::string_view whole = amount7.substr(0, 4);
   std::string_view rest = amount7.size() > 4 ? amount7.substr(4) : std::string_view();
   if (rest.size() > 2) rest.remove_prefix(rest.size() - 2);

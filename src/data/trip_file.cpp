@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/calendar.h"
+#include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/trip_lock.h"
 
@@ -108,11 +109,6 @@ void PutField(char* line, const char* text) {
   std::memcpy(line + FieldStart(field), text, FieldWidth(field));
 }
 
-// What an item line's amount text holds exactly, "-999.99" to "9999.99":
-// every other amount would be written back as something else.
-constexpr std::int32_t kLowestAmount7 = -99999;
-constexpr std::int32_t kHighestAmount7 = 999999;
-
 }  // namespace
 
 int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, TripFit* fit) {
@@ -163,7 +159,7 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
       char amount_text[kAmount7Room];
       PutField<kItemAmount>(line, FormatAmount7(amount, amount_text).data());
     }
-    changed = changed || amount < kLowestAmount7 || amount > kHighestAmount7;
+    changed = changed || !FitsAmount7(amount);
     if (has_description) {
       // A cut file gives blanks for the description it lost.
       const std::size_t start = offset + kRecordLength;

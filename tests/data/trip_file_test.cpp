@@ -276,6 +276,29 @@ TEST(EncodeTripTest, LinesOfAnyLengthGiveTheRecordsOfTheirFields) {
                        Record(26, 3, 9, 'P', 'L', 250, -1) + PadRight("lunch", 33));
 }
 
+// Whatever an amount text holds, damaged or edited out of its places, the
+// record stores what ParseAmount reads from it.
+TEST(EncodeTripTest, StoredAmountIsWhatParseAmountReads) {
+  const std::vector<std::string> texts = {"   0.00", "  12.34", "-999.99", "9999.99", "    .-5",
+                                          " 12 .34", "12.3   ", "+  1.00", "+001.00", "  +1.50",
+                                          "abcdefg", "  -1.2x", "      7", "-   .01", "  - 5.0",
+                                          "0012.34", "       "};
+  std::string header = Header("");
+  TextList items = MakeTextList(kItemCapacity);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    items[i + 1] = Item("260308", 'P', 'O', std::string_view(texts[i]));
+  }
+  const std::string bytes = EncodeTrip(header, items);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::size_t at = kTripHeaderLength + i * 11 + 5;
+    std::uint32_t stored = 0;
+    for (std::size_t b = 0; b < 4; ++b) {
+      stored |= std::uint32_t{static_cast<unsigned char>(bytes[at + b])} << (8 * b);
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(stored), ParseAmount(texts[i])) << '"' << texts[i] << '"';
+  }
+}
+
 TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {
   const std::vector<std::int32_t> amounts = {-99999, -10000, -9999, -1000, -101,   -100,   -99,
                                              -10,    -9,     -5,    -1,    1,      5,      10,

@@ -3,7 +3,10 @@
 # own folders and socket, the system's left alone) with a PDF queue of
 # cups-pdf as its default destination. One week of the example trip must come
 # out as one page, holding the same text as the report tripex writes to a
-# file. Where cupsd or the cups-pdf backend cannot run, the test is skipped.
+# file, and reading as the voucher. The queue's PDF carries no usable text
+# layer (texttopdf embeds its fonts without a Unicode map), so the page is
+# rendered and read back by OCR. Where cupsd, the cups-pdf backend or the
+# tools are missing, the test is skipped.
 set -u
 
 binary=$(realpath "${1:?usage: cups_print_smoke.sh path/to/tripex}")
@@ -21,9 +24,10 @@ fail() {
   exit 1
 }
 
-for tool in cupsd lpadmin lp lpstat pdfinfo pdftotext; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (cups, poppler-utils)"
+for tool in cupsd lpadmin lp lpstat pdfinfo pdftotext pdftoppm tesseract; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (cups, poppler-utils, tesseract-ocr)"
 done
+tesseract --list-langs 2>/dev/null | grep -qx eng || skip "tesseract has no English data (tesseract-ocr-eng)"
 [ -f "$ppd" ] || skip "no cups-pdf driver (printer-driver-cups-pdf)"
 
 work=$(mktemp -d /tmp/tripex-cups-XXXXXX)
@@ -126,13 +130,21 @@ pdftotext -layout "$pdf" "$work/printed.txt"
 pdftotext -layout "$reference" "$work/reference.txt"
 [ -s "$work/printed.txt" ] || fail "the printed page holds no text"
 cmp -s "$work/printed.txt" "$work/reference.txt" || fail "the printed page differs from the report"
-# ... whose text is the voucher's where the queue's fonts let pdftotext read it
-# (texttopdf embeds UTF-8 text in fonts without a Unicode map).
-if grep -q 'Expense Detail:' "$work/printed.txt"; then
-  grep -q '12340001.EXP' "$work/printed.txt" || fail "the page lacks the heading line"
-else
-  echo "note: pdftotext cannot read the queue's fonts; the page was checked against the report"
-fi
+# ... whose words, read from the rendered page, are the voucher's: the heading
+# with the employee's trip file, the week's dates, the totals.
+pdftoppm -q -r 300 -gray -png -singlefile "$pdf" "$work/page" || fail "pdftoppm cannot render the page"
+OMP_THREAD_LIMIT=1 tesseract "$work/page.png" "$work/ocr" --psm 6 >/dev/null 2>&1 ||
+  fail "tesseract cannot read the rendered page"
+tr -s ' ' <"$work/ocr.txt" >"$work/read.txt"
+for words in \
+  '03-10-2026 09:00:00 12340001.EXP' \
+  '03/08 03/09 03/10 03/11 03/12 03/13 03/14 Total' \
+  'Sun 03/08' \
+  'Total Pers 220.25 218.40 223.55 219.55 261.40 242.40 55.90 1241.45' \
+  'Total Meals/Entertainment= 409.70, Total Other=1644.55, Total Trip=2054.25'; do
+  grep -qF -- "$words" "$work/read.txt" ||
+    fail "the page does not read \"$words\"; it reads: $(head -3 "$work/read.txt" | tr '\n' '|')"
+done
 # ... and with the form feed line the queue pages on: the test sees the fault.
 echo "Default $queue job-name=$job-formfeed" >"$HOME/.cups/lpoptions"
 lp "$report" >/dev/null || fail "lp refused the file report"
@@ -140,4 +152,4 @@ with_ff=$(printed_pdf "$job-formfeed")
 [ -n "$with_ff" ] || fail "no PDF of the report with its form feed"
 ff_pages=$(pdfinfo "$with_ff" | awk '/^Pages:/ {print $2}')
 [ "$ff_pages" -gt 1 ] || fail "the queue does not page at a form feed: the page count proves nothing"
-echo "ok: one page, the report's text ($ff_pages pages with the form feed line)"
+echo "ok: one page, the report's text, the voucher's words ($ff_pages pages with the form feed line)"
