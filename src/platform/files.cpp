@@ -32,15 +32,7 @@ bool IsRegularFile(const std::string& name) {
 }
 
 FileStatus WriteAll(int fd, const std::string& contents) {
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FileStatus::FromErrno(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!WriteFully(fd, contents.data(), contents.size())) return FileStatus::FromErrno(errno);
   return {};
 }
 
@@ -95,6 +87,21 @@ bool IsPlainFileName(std::string_view name) {
   for (const char c : name) {
     const auto code = static_cast<unsigned char>(c);
     if (c == '/' || code < 32 || code == 127) return false;
+  }
+  return true;
+}
+
+bool WriteFully(int fd, const char* data, std::size_t size) noexcept {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // under the real name.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct FileStatus {
 // writes only such names; one from a file or a setting that is not one is
 // refused, so that nothing outside the folder is touched.
 bool IsPlainFileName(std::string_view name);
+
+// Writes all size bytes of data to fd, again after EINTR; false when a write
+// fails (errno says why). Async-signal-safe.
+bool WriteFully(int fd, const char* data, std::size_t size) noexcept;
 
 // Names of the regular files of the current directory whose name ends with
 // suffix (".EXP"), in the order the directory gives them. A folder that

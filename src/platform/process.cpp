@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace tripex {
 namespace {
 
@@ -31,17 +33,6 @@ CommandResult NotStarted(int error_number) {
 void CloseIfOpen(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
-}
-
-// Writes all of text to fd; a failure to pass output on is not the child's.
-void WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
 }
 
 // The descriptors of one run: what the child gets as 0, 1 and 2 (-1: its
@@ -139,7 +130,8 @@ void Exchange(Pipes& p, const ProcessOptions& options, CommandResult& result) {
       }
       (is_out ? result.output : result.error_output).append(buffer, static_cast<std::size_t>(n));
       const int copy = is_out ? options.output_copy_fd : options.error_copy_fd;
-      if (copy >= 0) WriteAll(copy, buffer, static_cast<std::size_t>(n));
+      // A failure to pass output on is not the child's.
+      if (copy >= 0) (void)WriteFully(copy, buffer, static_cast<std::size_t>(n));
     }
   }
   p.CloseAll();

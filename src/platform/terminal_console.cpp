@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/screen_writer.h"
@@ -109,13 +110,7 @@ const char* StringCapability(const char* name) {
 // Straight to the terminal: curses keeps no count of these, and a signal
 // handler may send one.
 void SendToTerminal(const char* text, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, text, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  (void)WriteFully(STDOUT_FILENO, text, length);
 }
 
 void SendToTerminal(const char* text) { SendToTerminal(text, std::strlen(text)); }

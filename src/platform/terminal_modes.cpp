@@ -12,6 +12,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/files.h"
+
 namespace tripex {
 namespace {
 
@@ -30,13 +32,7 @@ std::size_t leaving_length = 0;
 volatile sig_atomic_t meta_sends_escape_on = 0;
 
 void WriteAll(const char* text, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, text, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  (void)WriteFully(STDOUT_FILENO, text, length);
 }
 
 void Append(const char* sequence) {

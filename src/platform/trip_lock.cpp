@@ -116,7 +116,8 @@ TripLockHolder ParseTripLockText(const std::string& text) {
   if (!rest.empty() && rest.back() == '\n') rest.pop_back();
   const std::size_t second_blank = rest.find(' ');
   const std::string digits = rest.substr(0, second_blank);
-  const std::string started = second_blank == std::string::npos ? "" : rest.substr(second_blank + 1);
+  const std::string started =
+      second_blank == std::string::npos ? "" : rest.substr(second_blank + 1);
   if (digits.empty() || digits.size() > 9 ||
       digits.find_first_not_of("0123456789") != std::string::npos ||
       host.find_first_of("\n\r\t") != std::string::npos ||

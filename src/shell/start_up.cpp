@@ -11,6 +11,7 @@
 #include "shell/new_trip.h"
 #include "shell/start_date_picker.h"
 #include "shell/trip_list.h"
+#include "voucher/print_to_file.h"
 #include "ui/message_box.h"
 
 namespace tripex {
@@ -19,6 +20,7 @@ namespace {
 
 constexpr unsigned char kFillChar = 177;
 constexpr const char* kTripNameNotUsed = "EXP.SET Trip Name Not Used: Not A Plain File Name";
+constexpr const char* kTripNameNotATrip = "EXP.SET Trip Name Not Used: Not A Trip File";
 constexpr const char* kEmployeeIdNotUsed = "EXP.SET Employee ID Not Used: Not A Plain File Name";
 
 bool IsLetterOrDigit(char c) {
@@ -29,6 +31,15 @@ bool IsLetterOrDigit(char c) {
 // of this folder; blanks alone are no id.
 bool UsableEmployeeId(const std::string& id) {
   return !TrimRight(id).empty() && IsPlainFileName(TemplateTripName(id));
+}
+
+// Why a settings trip name cannot be used, or nothing when it can: it must
+// be a plain name of this folder, and not that of another file the program
+// keeps, which saving the "trip" would replace.
+const char* TripNameFault(const std::string& name) {
+  if (!IsPlainFileName(name)) return kTripNameNotUsed;
+  const std::string kind = ProgramFileKind(name);
+  return kind.empty() || kind == kTripFileKind ? nullptr : kTripNameNotATrip;
 }
 
 // Files the program itself writes here, whose cut-off temp files it may clear.
@@ -54,8 +65,10 @@ void TakeSettings(Toolkit& tk, TripState& state) {
     state.CurrentTripFile = settings.CurrentTripFile;
     state.CentsPerMile = settings.CentsPerMile;
     state.CurrentYear = settings.CurrentYear;
-    if (!state.CurrentTripFile.empty() && !IsPlainFileName(state.CurrentTripFile)) {
-      MessageBox(tk, kTripNameNotUsed, 2);
+    const char* trip_fault =
+        state.CurrentTripFile.empty() ? nullptr : TripNameFault(state.CurrentTripFile);
+    if (trip_fault != nullptr) {
+      MessageBox(tk, trip_fault, 2);
       state.CurrentTripFile.clear();
     }
     if (!UsableEmployeeId(state.EmployeeId)) {

@@ -67,7 +67,7 @@ std::string ProgramFileKind(const std::string& name) {
   const std::string base = Upper(slash == std::string::npos ? name : name.substr(slash + 1));
   if (base == "EXP.SET") return "the settings file";
   if (base == "TALMIR.EXC") return "the currency list";
-  if (EndsWith(base, ".EXP")) return "a trip file";
+  if (EndsWith(base, ".EXP")) return kTripFileKind;
   if (EndsWith(base, ".RPH")) return "a report header file";
   if (EndsWith(base, ".SAV")) return "a trip's unsaved changes";
   if (EndsWith(base, ".LCK")) return "a trip's lock";

@@ -10,6 +10,8 @@
 
 namespace tripex {
 
+constexpr const char* kTripFileKind = "a trip file";
+
 // What the program keeps under name in the working folder ("a trip file",
 // "the settings file", ...), or empty when name is free to print to.
 std::string ProgramFileKind(const std::string& name);

@@ -78,7 +78,8 @@ TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
     run.Signal(signal_number);
     const int status = run.WaitForEnd();
     ASSERT_NE(status, -1) << "still running";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "wait status " << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << "wait status " << status;
     ExpectTerminalAsFound(run);
     ExpectFilesLeft(scratch, trip_as_found, signal_number == SIGTERM || signal_number == SIGHUP);
   }

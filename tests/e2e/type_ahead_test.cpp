@@ -53,7 +53,8 @@ TEST(TypeAhead, KeysTypedWhileAddingExpenseShowsDoNotChooseTheType) {
 
   const DecodedTrip after = DecodeTripBytes(scratch.Read("12340001.EXP"));
   ASSERT_EQ(after.items.size(), before.items.size() + 1);
-  EXPECT_EQ(CountOfType(after, 'D'), CountOfType(before, 'D')) << "the typed-ahead D chose the type";
+  EXPECT_EQ(CountOfType(after, 'D'), CountOfType(before, 'D'))
+      << "the typed-ahead D chose the type";
   EXPECT_EQ(CountOfType(after, 'B'), CountOfType(before, 'B') + 1) << "the menu did not take B";
 }
 

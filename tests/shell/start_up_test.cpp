@@ -62,7 +62,8 @@ TEST_F(StartUpTest, AYearOutsideTheCenturyWindowGivesWayToTheSystemYear) {
   }
 }
 
-// Names that would lead out of the folder are not used; an id that cannot
+// Names that would lead out of the folder, or to another of its files
+// tripex keeps, are not used; an id that cannot
 // make a file name is asked for again. Ids and names that are merely odd are
 // taken as they read.
 TEST_F(StartUpTest, SettingsThatMakeNoPlainFileNameAreNotUsed) {
@@ -76,6 +77,12 @@ TEST_F(StartUpTest, SettingsThatMakeNoPlainFileNameAreNotUsed) {
       {"4711", "sub/47110001.EXP", "4711", ""},
       {"4711", "4711\0010001.EXP", "4711", ""},
       {"4711", "..", "4711", ""},
+      // The folder's other files are no trips: saving one would replace it.
+      {"4711", "4711.RPH", "4711", ""},
+      {"4711", "exp.set", "4711", ""},
+      {"4711", "TALMIR.EXC", "4711", ""},
+      {"4711", "47110001.SAV", "4711", ""},
+      {"4711", "47110001.LCK", "4711", ""},
       {"../e", "", "0042", ""},
       {"A\tB1", "47110001.EXP", "0042", "47110001.EXP"},
       {"    ", "", "0042", ""},

@@ -16,6 +16,10 @@ fi
 
 source "$(dirname "$0")/smoke_support.bash"
 smoke_start keys "$binary"
+# A session that outlives each check's own, so that killing a check's session
+# never empties the server: an empty server exits, and a new-session sent
+# while it does fails with "server exited unexpectedly".
+tmux_ new-session -d -s idle "sleep 3600"
 
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
 [ -d "$examples" ] || {
