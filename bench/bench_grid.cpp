@@ -47,7 +47,7 @@ void FillTrip(TripState& state) {
     SetItemType(line, types[i % types.size()]);
     SetItemAmount(line, i * 37 % 50000 + 100);
     if (i % 2 == 0) SetItemDescription(line, "Bench item");
-    state.ItemList[i] = line;
+    state.ItemList.Set(i, line);
   }
 }
 

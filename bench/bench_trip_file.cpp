@@ -14,6 +14,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/calendar.h"
 #include "data/text_helpers.h"
@@ -56,14 +57,14 @@ void Repeated(benchmark::internal::Benchmark* bench) {
   bench->Repetitions(5)->DisplayAggregatesOnly(true);
 }
 
-TextList FullTrip() {
-  TextList items = MakeTextList(kItemCapacity);
+ItemBlock FullTrip() {
+  ItemBlock items;
   for (int k = 1; k <= kItemCapacity; ++k) {
     std::string line = ItemTemplate();
     SetItemDate(line, "26" + TwoDigits(1 + k / 70) + TwoDigits(1 + k % 28));
     SetItemAmount(line, k * 137 % 999999);
     SetItemDescription(line, "item " + DecimalText(k));
-    items[static_cast<std::size_t>(k)] = line;
+    items.Set(k, line);
   }
   SortItemsByDate(items, kItemCapacity);
   return items;
@@ -89,7 +90,7 @@ void BM_CopyTripBytes(benchmark::State& state) {
 BENCHMARK(BM_CopyTripBytes)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_EncodeTrip(benchmark::State& state) {
-  const TextList trip = FullTrip();
+  const ItemBlock trip = FullTrip();
   std::string header = BlankTripHeader();
   const long long before = allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(EncodeTrip(header, trip));
@@ -102,7 +103,7 @@ BENCHMARK(BM_EncodeTrip)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 void BM_DecodeTrip(benchmark::State& state) {
   const std::string bytes = FullTripBytes();
   std::string header;
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   DecodeTrip(bytes, header, items);
   const long long before = allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(DecodeTrip(bytes, header, items));
@@ -116,7 +117,7 @@ void BM_DecodeTripIntoNewList(benchmark::State& state) {
   std::string header;
   const long long before = allocations.load();
   for (auto _ : state) {
-    TextList items;
+    ItemBlock items;
     benchmark::DoNotOptimize(DecodeTrip(bytes, header, items));
   }
   CountAllocations(state, before);
@@ -124,15 +125,21 @@ void BM_DecodeTripIntoNewList(benchmark::State& state) {
 BENCHMARK(BM_DecodeTripIntoNewList)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 void BM_SortItemsByDate(benchmark::State& state) {
-  TextList shuffled = FullTrip();
+  // The lines of the trip in a random order.
+  const ItemBlock trip = FullTrip();
+  std::vector<int> order(kItemCapacity);
+  for (int k = 0; k < kItemCapacity; ++k) order[static_cast<std::size_t>(k)] = k + 1;
   std::mt19937 random(7);
-  std::shuffle(shuffled.begin() + 1, shuffled.end(), random);
+  std::shuffle(order.begin(), order.end(), random);
+  ItemBlock shuffled;
+  for (int k = 1; k <= kItemCapacity; ++k)
+    shuffled.Set(k, trip[order[static_cast<std::size_t>(k - 1)]]);
   for (auto _ : state) {
     state.PauseTiming();
-    TextList items = shuffled;
+    ItemBlock items = shuffled;
     state.ResumeTiming();
     SortItemsByDate(items, kItemCapacity);
-    benchmark::DoNotOptimize(items.data());
+    benchmark::DoNotOptimize(items[1].data());
   }
 }
 BENCHMARK(BM_SortItemsByDate)->Unit(benchmark::kMicrosecond);
@@ -142,10 +149,10 @@ void BM_SaveLoad(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("tripex-bench-" + DecimalText(getpid()));
   std::filesystem::create_directories(dir);
   const std::string name = (dir / "12340001.EXP").string();
-  const TextList trip = FullTrip();
+  const ItemBlock trip = FullTrip();
   for (auto _ : state) {
     std::string header = BlankTripHeader();
-    TextList items = trip;
+    ItemBlock items = trip;
     if (!SaveTrip(name, header, items).ok()) state.SkipWithError("save failed");
     int count = 0;
     if (!LoadTrip(name, header, items, count).ok()) state.SkipWithError("load failed");

@@ -21,17 +21,17 @@ constexpr int kTripItems = 800;
 
 // 800 items over the weeks of 2026, several types and both allocations a day,
 // in reverse date order so that opening the voucher has a real sort to do.
-TextList FullTrip(const Calendar& calendar, int& weeks) {
+ItemBlock FullTrip(const Calendar& calendar, int& weeks) {
   const std::string letters = "RBLDAFGKCEOTPMN";
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   std::string date = "260104";
   for (int i = 0; i < kTripItems; ++i) {
     if (i % 2 == 1) date = StepDate(calendar, date, 1);
     const char flag = i % 3 == 0 ? 'C' : 'P';
     const char letter = letters[static_cast<std::size_t>(i) % letters.size()];
-    items[kTripItems - i] = date + kSeparator + flag + kSeparator + letter + kSeparator +
-                            FormatAmount7(1000 + 37 * i).substr(0, 7) + kSeparator +
-                            PadRight("Item " + DecimalText(i), 33);
+    items.Set(kTripItems - i, date + kSeparator + flag + kSeparator + letter + kSeparator +
+                                  FormatAmount7(1000 + 37 * i).substr(0, 7) + kSeparator +
+                                  PadRight("Item " + DecimalText(i), 33));
   }
   // Two items a day from Sunday 4 January: 400 days.
   weeks = (kTripItems / 2 + 6) / 7;
@@ -45,7 +45,7 @@ void BM_VoucherPageThroughEveryWeek(benchmark::State& bench) {
   BuildSundays(trip.Dates, 2026);
   trip.CurrentTripFile = "ABCD0001.EXP";
   int weeks = 0;
-  const TextList items = FullTrip(trip.Dates, weeks);
+  const ItemBlock items = FullTrip(trip.Dates, weeks);
   std::string keys;
   for (int week = 1; week < weeks; ++week) keys += 'N';
   keys += "<Esc>";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data/item_line.h"
 #include "data/text_helpers.h"
@@ -16,13 +17,15 @@
 namespace {
 
 // The items with each amount text rewritten from the value it reads as.
-tripex::TextList AmountsAsRead(tripex::TextList items, int count) {
+std::vector<std::string> AmountsAsRead(const tripex::ItemBlock& items, int count) {
+  std::vector<std::string> lines;
   for (int k = 1; k <= count; ++k) {
-    std::string& line = items[static_cast<std::size_t>(k)];
+    std::string line(items[k]);
     const std::int32_t cents = tripex::ParseAmount(std::string_view(line).substr(11, 7));
     line.replace(11, 7, tripex::FormatAmount7(cents), 0, 7);
+    lines.push_back(line);
   }
-  return items;
+  return lines;
 }
 
 }  // namespace
@@ -32,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   std::string header;
-  TextList items;
+  ItemBlock items;
   const int count = DecodeTrip(bytes, header, items);
   if (count < 0 || count > kItemCapacity || ListCount(items) != count) abort();
   if (header.size() != static_cast<std::size_t>(kTripHeaderLength)) abort();
   for (int k = 1; k <= count; ++k) {
-    if (items[static_cast<std::size_t>(k)].size() != static_cast<std::size_t>(kItemLineLength)) {
+    if (items[k].size() != static_cast<std::size_t>(kItemLineLength)) {
       abort();
     }
   }
@@ -46,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // header as saved.
   const std::string saved = EncodeTrip(header, items);
   std::string header_again;
-  TextList items_again;
+  ItemBlock items_again;
   const int count_again = DecodeTrip(saved, header_again, items_again);
   if (count_again != count || header_again != header ||
       AmountsAsRead(items_again, count) != AmountsAsRead(items, count)) {

@@ -67,7 +67,7 @@ constexpr const char* kFullTrip = "12340002.EXP";
 std::string FullTripBytes() {
   std::string header = BlankTripHeader();
   header.replace(0, 30, "1234260308Eight hundred items.");
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   const std::string types = "RBLDAFGKCEOTPMN";
   for (int i = 1; i <= kItemCapacity; ++i) {
     std::string line = ItemTemplate();
@@ -76,7 +76,7 @@ std::string FullTripBytes() {
     line[9] = types[static_cast<std::size_t>(i) % types.size()];
     line.replace(11, 7, FormatAmount7(i * 37 % 100000 - 9999), 0, 7);
     if (i % 4 != 0) line.replace(19, 33, PadRight("Item " + std::to_string(i), 33));
-    items[static_cast<std::size_t>(i)] = line;
+    items.Set(i, line);
   }
   return EncodeTrip(header, items);
 }
@@ -109,8 +109,7 @@ class SoakConsole : public ScriptConsole {
   SoakConsole(std::vector<ScriptStep> steps, Counts& counts, std::atomic<long long>& heartbeat)
       : ScriptConsole(std::move(steps), DateTime{2026, 3, 10, 9, 0, 0}),
         counts_(counts),
-        heartbeat_(heartbeat),
-        held_(MakeTextList(kItemCapacity)) {
+        heartbeat_(heartbeat) {
     SetCommandRunner([](const std::vector<std::string>&) {
       CommandResult ran;
       ran.started = true;
@@ -139,12 +138,10 @@ class SoakConsole : public ScriptConsole {
   }
 
  private:
-  // Copies into lines kept from the last copy, so that no key allocates.
+  // Copies into the block kept from the last copy, so that no key allocates.
   void Hold() {
-    const TextList& list = state_->ItemList;
-    std::size_t k = 1;
-    for (; k < list.size() && !list[k].empty(); ++k) held_[k] = list[k];
-    held_count_ = static_cast<int>(k) - 1;
+    held_ = state_->ItemList;
+    held_count_ = ListCount(held_);
     held_header_ = state_->TripHeader;
   }
 
@@ -157,7 +154,7 @@ class SoakConsole : public ScriptConsole {
     const FileStatus read = ReadWholeFile(name, bytes);
     if (!read.ok()) Finding(name + " was saved and cannot be read: " + read.text);
     std::string header;
-    TextList items;
+    ItemBlock items;
     TripFit fit;
     const int count = DecodeTrip(bytes, header, items, &fit);
     if (count != held_count_) {
@@ -170,8 +167,12 @@ class SoakConsole : public ScriptConsole {
     // The same items, sorted by date now. The key that saved may first have
     // ended an edit of the item under the bar (a field, a dialog), which the
     // copy does not have yet: that one item alone may differ.
-    std::vector<std::string> saved(items.begin() + 1, items.begin() + 1 + count);
-    std::vector<std::string> held(held_.begin() + 1, held_.begin() + 1 + count);
+    std::vector<std::string> saved;
+    std::vector<std::string> held;
+    for (int k = 1; k <= count; ++k) {
+      saved.emplace_back(items[k]);
+      held.emplace_back(held_[k]);
+    }
     for (std::string& line : saved) line = WithAmountAs(line, line.substr(11, 7));
     for (std::string& line : held) {
       if (line.size() == static_cast<std::size_t>(kItemLineLength)) {
@@ -199,11 +200,9 @@ class SoakConsole : public ScriptConsole {
       }
     }
     for (int k = 2; k <= count; ++k) {
-      if (DateKey(items[static_cast<std::size_t>(k)]) <
-          DateKey(items[static_cast<std::size_t>(k - 1)])) {
+      if (DateKey(items[k]) < DateKey(items[k - 1])) {
         Finding(name + " is not in date order at item " + std::to_string(k) + ": \"" +
-                items[static_cast<std::size_t>(k - 1)] + "\" before \"" +
-                items[static_cast<std::size_t>(k)] + "\"");
+                std::string(items[k - 1]) + "\" before \"" + std::string(items[k]) + "\"");
       }
     }
     // The header as the grid had it, the start date taken from item 1.
@@ -222,12 +221,12 @@ class SoakConsole : public ScriptConsole {
   }
 
   // The order of SortItemsByDate: the YYMMDD texts as they stand.
-  static std::string DateKey(const std::string& line) { return line.substr(0, 6); }
+  static std::string DateKey(std::string_view line) { return std::string(line.substr(0, 6)); }
 
   Counts& counts_;
   std::atomic<long long>& heartbeat_;
   TripState* state_ = nullptr;
-  TextList held_;
+  ItemBlock held_;
   int held_count_ = 0;
   std::string held_header_;
 };

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/item_block.h"
 #include "data/item_line.h"
 #include "data/text_helpers.h"
 
@@ -30,6 +32,20 @@ inline std::string Item(const std::string& date, char allocation, char type, std
   std::string line = Item(date, allocation, type, ItemAmountText(ItemTemplate()), description);
   if (cents != 0) SetItemAmount(line, cents);
   return line;
+}
+
+// A block holding the lines as items 1..n.
+inline ItemBlock BlockOf(const std::vector<std::string>& lines, int capacity = kItemCapacity) {
+  ItemBlock block(capacity);
+  for (std::size_t i = 0; i < lines.size(); ++i) block.Set(static_cast<int>(i) + 1, lines[i]);
+  return block;
+}
+
+// Items 1..count of a block.
+inline std::vector<std::string> LinesOf(const ItemBlock& block) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= ListCount(block); ++i) lines.emplace_back(block[i]);
+  return lines;
 }
 
 }  // namespace tripex

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -135,16 +136,15 @@ std::string StepDate(const Calendar& calendar, const std::string& date, int step
   return TwoDigits(year) + TwoDigits(month) + TwoDigits(day);
 }
 
-void SortItemsByDate(TextList& items, int n) {
-  n = std::min(n, ListCapacity(items));
+void SortItemsByDate(ItemBlock& items, int n) {
+  n = std::min(n, ListCount(items));
   if (n < 2) return;
   // Items in date order already (as a trip file's usually are) would come
   // through the passes without a single swap. Dates compare as the packed
   // keys below do: by unsigned character, a shorter line first.
   bool in_order = true;
   for (int i = 1; i < n && in_order; ++i) {
-    in_order =
-        !DateBefore(items[static_cast<std::size_t>(i + 1)], items[static_cast<std::size_t>(i)]);
+    in_order = !DateBefore(items[i + 1], items[i]);
   }
   if (in_order) return;
   // The passes run on the dates packed into integers, with the same
@@ -156,7 +156,7 @@ void SortItemsByDate(TextList& items, int n) {
   static_assert(kItemCapacity < (1 << kIndexBits));
   std::vector<std::uint64_t> packed(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
-    const std::string& line = items[static_cast<std::size_t>(i)];
+    const std::string_view line = items[i];
     std::uint64_t key = 0;
     for (std::size_t k = 0; k < 6; ++k) {
       // A shorter line sorts before any longer one with the same start.
@@ -195,14 +195,14 @@ void SortItemsByDate(TextList& items, int n) {
       limit = last;
     } while (limit > 0);
   }
-  TextList sorted(static_cast<std::size_t>(n) + 1);
+  // The lines in their new order into a scratch block, then back.
+  ItemBlock sorted(n);
   constexpr std::uint64_t kIndexMask = (1u << kIndexBits) - 1;
   for (int i = 1; i <= n; ++i) {
-    sorted[static_cast<std::size_t>(i)] = std::move(items[p[i] & kIndexMask]);
+    std::memcpy(sorted.Append(), items[static_cast<int>(p[i] & kIndexMask)].data(),
+                kItemLineLength);
   }
-  for (int i = 1; i <= n; ++i) {
-    items[static_cast<std::size_t>(i)] = std::move(sorted[static_cast<std::size_t>(i)]);
-  }
+  for (int i = 1; i <= n; ++i) std::memcpy(items.Line(i), sorted[i].data(), kItemLineLength);
 }
 
 }  // namespace tripex

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "data/item_block.h"
 #include "data/item_line.h"
 
 namespace tripex {
@@ -31,6 +32,6 @@ int Weekday(int year, int month, int day);
 void BuildSundays(Calendar& calendar, int year);
 std::string WeekdayName(const std::string& date);
 std::string StepDate(const Calendar& calendar, const std::string& date, int step);
-void SortItemsByDate(TextList& items, int n);
+void SortItemsByDate(ItemBlock& items, int n);
 
 }  // namespace tripex

@@ -66,6 +66,27 @@ void SetItemDescription(std::string& line, std::string_view description) {
   SetItemField(line, kItemDescription, description);
 }
 
+void SetItemDate(char* line, std::string_view date) {
+  SetItemField(line, kItemDate, date);
+}
+
+void SetItemAllocation(char* line, char allocation) {
+  SetItemField(line, kItemAllocation, std::string_view(&allocation, 1));
+}
+
+void SetItemType(char* line, char letter) {
+  SetItemField(line, kItemType, std::string_view(&letter, 1));
+}
+
+void SetItemAmount(char* line, std::int32_t cents) {
+  char buffer[kAmount7Room];
+  SetItemField(line, kItemAmount, FormatAmount7(cents, buffer));
+}
+
+void SetItemDescription(char* line, std::string_view description) {
+  SetItemField(line, kItemDescription, description);
+}
+
 std::string_view ItemMiles(std::string_view line) {
   return ItemDescription(line).substr(0, kMilesWidth);
 }
@@ -74,6 +95,11 @@ void SetItemMiles(std::string& line, std::string_view miles4) {
   if (line.size() < static_cast<std::size_t>(kItemLineLength)) line.resize(kItemLineLength, ' ');
   const std::string text = PadRight(miles4, kMilesWidth) + " Miles";
   line.replace(static_cast<std::size_t>(FieldStart(kItemDescription)), text.size(), text);
+}
+
+void SetItemMiles(char* line, std::string_view miles4) {
+  const std::string text = PadRight(miles4, kMilesWidth) + " Miles";
+  std::copy(text.begin(), text.end(), line + FieldStart(kItemDescription));
 }
 
 std::string BlankTripHeader() {

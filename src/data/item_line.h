@@ -115,6 +115,13 @@ void SetItemType(std::string& line, char letter);
 // The first seven characters of FormatAmount7.
 void SetItemAmount(std::string& line, std::int32_t cents);
 void SetItemDescription(std::string& line, std::string_view description);
+// The same on the kItemLineLength characters at line (a line of an
+// ItemBlock, say).
+void SetItemDate(char* line, std::string_view date);
+void SetItemAllocation(char* line, char allocation);
+void SetItemType(char* line, char letter);
+void SetItemAmount(char* line, std::int32_t cents);
+void SetItemDescription(char* line, std::string_view description);
 
 // A mileage item's description begins with the miles, right-aligned in four
 // characters, and " Miles".
@@ -122,6 +129,7 @@ constexpr int kMilesWidth = 4;
 std::string_view ItemMiles(std::string_view line);
 // The miles text (four characters) and " Miles" over the description's start.
 void SetItemMiles(std::string& line, std::string_view miles4);
+void SetItemMiles(char* line, std::string_view miles4);
 
 // "Room,Breakfast(+Tip),...,N=Telephone".
 constexpr std::string_view kExpenseTypes =

@@ -70,23 +70,11 @@ std::int32_t AmountOf(std::string_view line) {
   return negative ? -value : value;
 }
 
-// An item line of its full length: the line itself, or a copy padded with
-// blanks in the caller's buffer when it is cut short (no heap either way).
-std::string_view FullLine(std::string_view line, char (&buffer)[kItemLineLength]) {
-  if (line.size() >= static_cast<std::size_t>(kItemLineLength)) {
-    return line.substr(0, kItemLineLength);
-  }
-  std::fill(std::copy(line.begin(), line.end(), buffer), buffer + kItemLineLength, ' ');
-  return std::string_view(buffer, kItemLineLength);
-}
-
 // The 11-byte record of a full-length item line; true when its description
 // holds anything but blanks, so its three description records follow.
 // Writes the records at out and gives their length: 11, or 44 with the
 // three description records.
-std::size_t WriteRecords(std::string_view item_line, char* out) {
-  char buffer[kItemLineLength];
-  const std::string_view line = FullLine(item_line, buffer);
+std::size_t WriteRecords(std::string_view line, char* out) {
   const std::string_view date = ItemDate(line);
   out[0] = DateByte(date, 0);
   out[1] = DateByte(date, 2);
@@ -111,13 +99,11 @@ void PutField(char* line, const char* text) {
 
 }  // namespace
 
-int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, TripFit* fit) {
+int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, TripFit* fit) {
   header.assign(bytes, 0, kTripHeaderLength);
   header.resize(kTripHeaderLength, ' ');
-  // The lines are written over where they stand, so a list that has held a
-  // trip before takes the next one without asking for memory.
-  items.resize(static_cast<std::size_t>(kItemCapacity) + 1);
-  items[0].clear();
+  // The lines are written in place in the block.
+  items.Clear();
   TripFit found;
 
   const std::string_view item_template = ItemTemplate();
@@ -126,17 +112,13 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
   for (std::size_t r = kHeaderRecords + 1; r <= records; ++r, ++k) {
     const std::size_t offset = (r - 1) * kRecordLength;
     const bool has_description = ReadInt16(bytes, offset + 9) != 0;
-    if (k > kItemCapacity) {
+    char* line = k > kItemCapacity ? nullptr : items.Append();
+    if (line == nullptr) {
       // Walked only to count what the list has no line for.
       ++found.items_past_capacity;
       if (has_description) r += 3;
       continue;
     }
-    // The line is written over where it stands; a line that held a trip
-    // before has its room already.
-    std::string& target = items[static_cast<std::size_t>(k)];
-    target.resize(kItemLineLength);
-    char* line = target.data();
     std::memcpy(line, item_template.data(), kItemLineLength);
     // Each date byte as its last two decimal digits; a byte above 99 would
     // be written back as something else, and so would an amount the text
@@ -174,17 +156,16 @@ int DecodeTrip(const std::string& bytes, std::string& header, TextList& items, T
     }
     if (changed) ++found.items_changed;
   }
-  int count = std::min(k - 1, kItemCapacity);
-  for (std::size_t i = static_cast<std::size_t>(count) + 1; i < items.size(); ++i) items[i].clear();
+  const int count = items.Count();
   SortItemsByDate(items, count);
   if (fit != nullptr) *fit = found;
   return count;
 }
 
-std::string EncodeTrip(std::string& header, const TextList& items) {
+std::string EncodeTrip(std::string& header, const ItemBlock& items) {
   header.resize(kTripHeaderLength, ' ');
   const int count = std::min(ListCount(items), kItemCapacity);
-  if (count > 0) header.replace(4, 6, PadRight(ItemDate(items[1]), FieldWidth(kItemDate)));
+  if (count > 0) header.replace(4, 6, ItemDate(items[1]));
 
   // Every item takes 44 bytes at most: the buffer is made that large once,
   // written from the front and cut to what was written.
@@ -192,13 +173,13 @@ std::string EncodeTrip(std::string& header, const TextList& items) {
   std::copy(header.begin(), header.end(), bytes.begin());
   std::size_t end = header.size();
   for (int k = 1; k <= count; ++k) {
-    end += WriteRecords(items[static_cast<std::size_t>(k)], bytes.data() + end);
+    end += WriteRecords(items[k], bytes.data() + end);
   }
   bytes.resize(end);
   return bytes;
 }
 
-FileStatus LoadTrip(const std::string& name, std::string& header, TextList& items, int& count,
+FileStatus LoadTrip(const std::string& name, std::string& header, ItemBlock& items, int& count,
                     TripFit* fit) {
   std::string bytes;
   FileStatus status = ReadWholeFile(name, bytes);
@@ -207,7 +188,7 @@ FileStatus LoadTrip(const std::string& name, std::string& header, TextList& item
   return status;
 }
 
-FileStatus SaveTrip(const std::string& name, std::string& header, TextList& items) {
+FileStatus SaveTrip(const std::string& name, std::string& header, ItemBlock& items) {
   std::string new_header = header;
   FileStatus status = WriteFileAtomically(name, EncodeTrip(new_header, items));
   if (!status.ok()) return status;

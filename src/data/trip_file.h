@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/item_block.h"
 #include "data/item_line.h"
 #include "platform/files.h"
 
@@ -25,19 +26,19 @@ std::string TripFitText(const TripFit& fit);
 // Turns the bytes of a trip file into the header and items 1..count (date
 // order). A cut file gives what it holds; missing bytes read as blanks. fit,
 // when given, gets what the items could not hold.
-int DecodeTrip(const std::string& bytes, std::string& header, TextList& items,
+int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items,
                TripFit* fit = nullptr);
 // The bytes of a trip file for the header and the items 1..n. Sets header
 // positions 5-10 to item 1's date.
-std::string EncodeTrip(std::string& header, const TextList& items);
+std::string EncodeTrip(std::string& header, const ItemBlock& items);
 
 // Reads the file into header and items; count is the number of items. On an
 // error nothing is changed.
-FileStatus LoadTrip(const std::string& name, std::string& header, TextList& items, int& count,
+FileStatus LoadTrip(const std::string& name, std::string& header, ItemBlock& items, int& count,
                     TripFit* fit = nullptr);
 // Writes header and items through WriteFileAtomically. On success the items
 // are emptied; on failure they are left as they were.
-FileStatus SaveTrip(const std::string& name, std::string& header, TextList& items);
+FileStatus SaveTrip(const std::string& name, std::string& header, ItemBlock& items);
 
 // The file beside a trip that keeps its unsaved work after a hang-up.
 std::string SavedWorkName(const std::string& trip_name);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/calendar.h"
+#include "data/item_block.h"
 #include "data/item_line.h"
 #include "data/settings_file.h"
 #include "data/trip_file.h"
@@ -13,7 +14,9 @@
 namespace tripex {
 
 struct TripState {
-  TextList ItemList = MakeTextList(kItemCapacity);
+  ItemBlock ItemList;
+  // The trip list screen's lines.
+  TextList TripList = MakeTextList(kItemCapacity);
   std::string TripHeader = BlankTripHeader();
   Calendar Dates;
   CurrencyList Currencies;

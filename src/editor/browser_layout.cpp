@@ -27,19 +27,13 @@ int PlainRows(int n, int w) {
   return r;
 }
 
-}  // namespace
-
-BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& caption,
-                            const BrowserOptions& options) {
+// The box for n items of width w (before the caption widens it).
+BrowserLayout LayoutOf(int n, int w, bool grid, const std::string& caption,
+                       const BrowserOptions& options) {
   BrowserLayout lay;
-  lay.n = ListCount(list);
+  lay.n = n;
   if (lay.n < 1) return lay;
-  if (grid) {
-    lay.w = static_cast<int>(list[1].size());
-  } else {
-    for (int i = 1; i <= lay.n; ++i) lay.w = std::max(lay.w, static_cast<int>(list[i].size()));
-  }
-  lay.w = std::min(lay.w, kMaxItemWidth);
+  lay.w = std::min(w, kMaxItemWidth);
 
   lay.r = grid ? kGridRows : PlainRows(lay.n, lay.w);
   lay.columns = lay.n / lay.r + (lay.n % lay.r != 0 ? 1 : 0);
@@ -63,6 +57,25 @@ BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& 
   lay.bottom = lay.top + lay.r + 1;
   lay.right = lay.left + span;
   return lay;
+}
+
+}  // namespace
+
+BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& caption,
+                            const BrowserOptions& options) {
+  const int n = ListCount(list);
+  int w = 0;
+  if (n >= 1 && grid) {
+    w = static_cast<int>(list[1].size());
+  } else {
+    for (int i = 1; i <= n; ++i) w = std::max(w, static_cast<int>(list[i].size()));
+  }
+  return LayoutOf(n, w, grid, caption, options);
+}
+
+BrowserLayout ComputeLayout(const ItemBlock& items, const std::string& caption,
+                            const BrowserOptions& options) {
+  return LayoutOf(ListCount(items), kItemLineLength, true, caption, options);
 }
 
 }  // namespace tripex

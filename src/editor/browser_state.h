@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/trip_state.h"
 #include "editor/list_browser.h"
@@ -25,7 +26,11 @@ struct BrowserLayout {
   int right = 0;    // R
 };
 
+// A plain list's box from its widest line (grid: from line 1, as for item
+// lines), and the grid's box.
 BrowserLayout ComputeLayout(const TextList& list, bool grid, const std::string& caption,
+                            const BrowserOptions& options);
+BrowserLayout ComputeLayout(const ItemBlock& items, const std::string& caption,
                             const BrowserOptions& options);
 
 // The grid's columns 1-5 are the item line's fields: offset in the line and
@@ -44,26 +49,38 @@ constexpr int ColumnWidth[kGridColumns + 1] = {0,
                                                FieldWidth(kItemAmount),
                                                FieldWidth(kItemDescription)};
 
+// A browser holds a plain list or the grid's item block, never both.
 struct Browser {
-  Browser(Toolkit& tk_in, TripState& state_in, TextList& list_in, const std::string& caption_in,
-          int& start_position_in, CommandTable commands_in, const BrowserOptions& options_in)
+  Browser(Toolkit& tk_in, TripState& state_in, TextList* list_in, ItemBlock* items_in,
+          const std::string& caption_in, int& start_position_in, CommandTable commands_in,
+          const BrowserOptions& options_in)
       : tk(tk_in),
         state(state_in),
         list(list_in),
+        items(items_in),
         caption(caption_in),
         start_position(start_position_in),
         commands(commands_in),
-        options(options_in) {}
+        options(options_in),
+        grid(items_in != nullptr) {}
+
+  // Line i of what is browsed; empty outside it.
+  std::string_view Line(int i) const {
+    if (items != nullptr) return (*items)[i];
+    if (i < 0 || static_cast<std::size_t>(i) >= list->size()) return {};
+    return (*list)[static_cast<std::size_t>(i)];
+  }
 
   Toolkit& tk;
   TripState& state;
-  TextList& list;
+  TextList* list;
+  ItemBlock* items;
   const std::string& caption;
   int& start_position;
   CommandTable commands;
   BrowserOptions options;
 
-  bool grid = false;
+  const bool grid;
   BrowserLayout lay;
   int c = 1;      // the current item
   int first = 1;  // the item at the top of the first visible display column
@@ -123,8 +140,8 @@ void DrawGridHeadings(Browser& b);
 void DrawGridItem(Browser& b, int item, int row, bool bar);
 void DrawPersonalTotal(Browser& b);
 void ShowSubmissions(Browser& b);
-std::int32_t PersonalTotal(const TextList& list, int n);
-std::string ColumnText(const std::string& line, int column);
+std::int32_t PersonalTotal(const ItemBlock& items, int n);
+std::string ColumnText(std::string_view line, int column);
 
 // --- Item commands (item_commands.cpp)
 void InsertItem(Browser& b);

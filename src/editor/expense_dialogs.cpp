@@ -20,7 +20,6 @@ constexpr int kCurrencyFieldWidth = 25;
 constexpr int kCurrencyField = 2;
 constexpr int kMilesField = 4;
 
-
 // The rate as the form shows it: three digits, or its plain decimal text
 // when three digits cannot hold it (so that reading it back keeps it).
 std::string RateText(int cents_per_mile) {
@@ -174,14 +173,14 @@ void RecalcMileage(TripState& state) {
   state.TripChanged = true;
   const int n = ListCount(state.ItemList);
   for (int i = 1; i <= n; ++i) {
-    std::string& line = state.ItemList[i];
+    const std::string_view line = state.ItemList[i];
     if (ItemMiles(line).size() < kMilesWidth || ItemType(line) != 'M') continue;
     const std::int32_t miles = IntegerValue(ItemMiles(line));
     if (miles <= 0) continue;
     const std::int64_t cents = MileageCents(miles, state.CentsPerMile);
     // An amount the column cannot hold would be stored cut: keep the old one.
     if (!FitsAmount7(cents)) continue;
-    SetItemAmount(line, static_cast<std::int32_t>(cents));
+    SetItemAmount(state.ItemList.Line(i), static_cast<std::int32_t>(cents));
   }
 }
 

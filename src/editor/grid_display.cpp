@@ -17,14 +17,13 @@ constexpr char kLine = '\xC4';     // ─
 constexpr char kTeeDown = '\xC2';  // ┬
 constexpr char kTeeUp = '\xC1';    // ┴
 
-std::string DateOf(const TextList& list, int item) {
-  if (item < 0 || item >= static_cast<int>(list.size())) return std::string();
-  return std::string(ItemDate(list[item]));
+std::string DateOf(const ItemBlock& items, int item) {
+  return std::string(ItemDate(items[item]));
 }
 
 }  // namespace
 
-std::string ColumnText(const std::string& line, int column) {
+std::string ColumnText(std::string_view line, int column) {
   return PadRight(ItemFieldText(line, static_cast<ItemField>(column)), ColumnWidth[column]);
 }
 
@@ -33,7 +32,7 @@ void DrawGridHeadings(Browser& b) {
   std::string top = std::string(1, kLine) + "Date" + kLine + kTeeDown + "P" + kTeeDown + "T" +
                     kTeeDown + "Amount" + kLine + kTeeDown + "Description" + std::string(19, kLine);
   // The year where the word Date was: the century of item 1's two digits.
-  const std::string yy = PadRight(DateOf(b.list, 1).substr(0, 2), 2);
+  const std::string yy = PadRight(DateOf(*b.items, 1).substr(0, 2), 2);
   const std::string year = std::string(1, kLine) + TwoDigits(FullYear(IntegerValue(yy)) / 100) + yy;
   top.replace(0, year.size(), year);
   WriteText(b.tk, top, b.lay.top, column, b.tk.Colours.frame);
@@ -47,14 +46,14 @@ void DrawGridItem(Browser& b, int item, int row, bool bar) {
   Toolkit& tk = b.tk;
   const int column = b.lay.left + 1;
   const std::uint8_t attr = bar ? tk.Colours.highlight : tk.Colours.normal;
-  const std::string line = PadRight(b.list[item], kItemLineLength);
+  const std::string_view line = (*b.items)[item];
   WriteText(tk, line, row, column, attr);
 
   WriteText(tk, std::string(6, ' '), row, column, attr);
-  const std::string date = DateOf(b.list, item);
-  if (date != DateOf(b.list, item - 1)) {
+  const std::string date = DateOf(*b.items, item);
+  if (date != DateOf(*b.items, item - 1)) {
     WriteText(tk, PadRight(WeekdayName(PadRight(date, 6)), 3), row, column, tk.Colours.normal);
-  } else if (item >= 3 && date != DateOf(b.list, item - 2)) {
+  } else if (item >= 3 && date != DateOf(*b.items, item - 2)) {
     const std::string padded = PadRight(date, 6);
     WriteText(tk, padded.substr(2, 2) + "/" + padded.substr(4, 2), row, column, attr);
   }
@@ -71,14 +70,11 @@ void DrawGridItem(Browser& b, int item, int row, bool bar) {
   }
 }
 
-std::int32_t PersonalTotal(const TextList& list, int n) {
+std::int32_t PersonalTotal(const ItemBlock& items, int n) {
   std::int64_t total = 0;
-  for (int i = 1; i <= n && i < static_cast<int>(list.size()); ++i) {
-    const std::string& line = list[i];
-    // A line cut inside its amount adds nothing.
-    if (line.size() < static_cast<std::size_t>(FieldStart(kItemAmount) + FieldWidth(kItemAmount))) {
-      continue;
-    }
+  n = std::min(n, ListCount(items));
+  for (int i = 1; i <= n; ++i) {
+    const std::string_view line = items[i];
     const std::int32_t amount = ItemAmount(line);
     if (ItemType(line) == 'A') {
       total -= amount;
@@ -92,14 +88,14 @@ std::int32_t PersonalTotal(const TextList& list, int n) {
 void DrawPersonalTotal(Browser& b) {
   Toolkit& tk = b.tk;
   if (!b.total_valid) {
-    b.total = PersonalTotal(b.list, b.lay.n);
+    b.total = PersonalTotal(*b.items, b.lay.n);
     b.total_valid = true;
   }
   std::string text = "$";
   text += FormatAmount7(b.total);
   WriteText(tk, text, b.lay.bottom, b.lay.left + 11, tk.Colours.normal);
   if (b.c < 1 || b.c > b.lay.n || !ItemVisible(b, b.c)) return;
-  const std::string line = PadRight(b.list[b.c], kItemLineLength);
+  const std::string_view line = (*b.items)[b.c];
   if (!HasDescription(line)) {
     WriteText(tk, TypeName(ItemType(line)), ItemRow(b, b.c),
               b.lay.left + 1 + ColumnStart[kItemDescription], tk.Colours.normal);

@@ -22,14 +22,15 @@ int Column(const Browser& b) {
   return std::clamp(b.tk.CurrentColumn, 1, kGridColumns);
 }
 
-std::string& CurrentLine(Browser& b) {
-  std::string& line = b.list[b.c];
-  if (line.size() < static_cast<std::size_t>(kItemLineLength))
-    line = PadRight(line, kItemLineLength);
-  return line;
+char* CurrentLine(Browser& b) {
+  return b.items->Line(b.c);
 }
 
-void WriteColumn(std::string& line, int column, const std::string& text) {
+std::string_view CurrentText(const Browser& b) {
+  return (*b.items)[b.c];
+}
+
+void WriteColumn(char* line, int column, const std::string& text) {
   SetItemField(line, static_cast<ItemField>(column), text);
 }
 
@@ -114,14 +115,11 @@ void RoomRateQuestion(Browser& b, const std::string& edited) {
   OpenMenu(b, "Yes,No", whole == 0 ? "Zero Room Rates?" : "Update Zero Room Rates?");
   if (b.tk.MenuChoice == 1) {
     for (int i = 1; i <= b.lay.n; ++i) {
-      std::string& line = b.list[i];
-      if (line.size() < static_cast<std::size_t>(kItemLineLength)) {
-        line = PadRight(line, kItemLineLength);
-      }
+      const std::string_view line = (*b.items)[i];
       const std::int32_t amount = ItemAmount(line);
       const bool room = ItemType(line) == 'R';
       if (i == b.c || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
-        WriteColumn(line, 4, edited);
+        WriteColumn(b.items->Line(i), 4, edited);
       }
     }
     RestartOn(b, b.c);
@@ -135,7 +133,7 @@ void RoomRateQuestion(Browser& b, const std::string& edited) {
 // with a typed first character already in place.
 void EditText(Browser& b, int typed) {
   const int column = Column(b);
-  std::string text = ColumnText(CurrentLine(b), column);
+  std::string text = ColumnText(CurrentText(b), column);
   int cursor = 1;
   if (typed != 0) {
     text[0] = static_cast<char>(std::toupper(typed));
@@ -145,7 +143,7 @@ void EditText(Browser& b, int typed) {
   std::string edited = LineEditor(b.tk, text, cursor);
   if (column == 4 && b.tk.KeyCode != kKeyEsc) edited = StoredAmountText(edited);
   // Esc leaves the item as it was, so there is no rate to carry over.
-  if (typed != 0 && column == 4 && ItemType(CurrentLine(b)) == 'R' && b.tk.KeyCode != kKeyEsc) {
+  if (typed != 0 && column == 4 && ItemType(CurrentText(b)) == 'R' && b.tk.KeyCode != kKeyEsc) {
     RoomRateQuestion(b, edited);
     return;
   }
@@ -153,7 +151,7 @@ void EditText(Browser& b, int typed) {
 }
 
 void ChooseAllocation(Browser& b, int typed) {
-  std::string& line = CurrentLine(b);
+  char* line = CurrentLine(b);
   if (typed == 0) {
     OpenMenu(b, "Company,Personal", "Allocation");
     if (b.tk.MenuChoice > 0) SetItemAllocation(line, b.tk.MenuChoiceText[0]);
@@ -162,7 +160,7 @@ void ChooseAllocation(Browser& b, int typed) {
     if (letter == 'P' || letter == 'C') SetItemAllocation(line, letter);
   }
   b.tk.KeyCode = 0;
-  StoreColumn(b, ColumnText(line, 2));
+  StoreColumn(b, ColumnText(CurrentText(b), 2));
 }
 
 // Mileage: the miles and amount from the mileage form. True when the rate
@@ -170,11 +168,11 @@ void ChooseAllocation(Browser& b, int typed) {
 bool EnterMileage(Browser& b) {
   const int rate = b.state.CentsPerMile;
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
-  const std::string before = CurrentLine(b);
+  const std::string before(CurrentText(b));
   const std::string result =
       PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), std::string(ItemMiles(before))),
                FieldWidth(kItemAmount) + kMilesWidth);
-  std::string& line = CurrentLine(b);
+  char* line = CurrentLine(b);
   SetItemType(line, 'M');
   SetItemField(line, kItemAmount,
                StoredAmountText(std::string_view(result).substr(0, FieldWidth(kItemAmount))));
@@ -197,7 +195,7 @@ void ChooseType(Browser& b, int typed) {
     if (letter == 'M' && EnterMileage(b)) return;
   }
   b.tk.KeyCode = 0;
-  StoreColumn(b, ColumnText(CurrentLine(b), 3));
+  StoreColumn(b, ColumnText(CurrentText(b), 3));
 }
 
 void EditColumn(Browser& b, int typed) {
@@ -229,11 +227,11 @@ bool StartsTyping(int column, int key) {
 
 // "+" and "-": a day on the date, a dollar on the amount.
 void StepColumn(Browser& b, int step) {
-  std::string& line = CurrentLine(b);
+  char* line = CurrentLine(b);
   if (Column(b) == 1) {
-    SetItemDate(line, StepDate(b.state.Dates, std::string(ItemDate(line)), step));
+    SetItemDate(line, StepDate(b.state.Dates, std::string(ItemDate(CurrentText(b))), step));
   } else if (Column(b) == 4) {
-    const std::int32_t amount = ItemAmount(line) + 100 * step;
+    const std::int32_t amount = ItemAmount(CurrentText(b)) + 100 * step;
     // Past the text's range the leading digits would be cut off.
     if (!FitsAmount7(amount)) {
       b.tk.console.Beep();
@@ -253,7 +251,7 @@ void ExchangeRate(Browser& b) {
   b.tk.CurrentColumn = 4;
   DrawBar(b);
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
-  const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentLine(b), 4));
+  const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentText(b), 4));
   StoreColumn(b, b.tk.KeyCode == kKeyEsc ? amount : StoredAmountText(amount));
 }
 

@@ -23,7 +23,7 @@ std::string NewItem(const std::string& date) {
   return item;
 }
 
-std::string DateOfLine(const std::string& line) {
+std::string DateOfLine(std::string_view line) {
   return PadRight(ItemDate(line), FieldWidth(kItemDate));
 }
 
@@ -58,7 +58,7 @@ void AddDay(TripState& state, int first, const std::string& date) {
   for (int k = 0; k < 4 && first + k <= capacity; ++k) {
     std::string item = NewItem(date);
     SetItemType(item, types[k]);
-    state.ItemList[first + k] = item;
+    state.ItemList.Set(first + k, item);
   }
 }
 
@@ -74,7 +74,7 @@ void AddWeek(TripState& state, int first, const std::string& date) {
   std::string current = start;
   int written = 0;
   for (int k = 1; k <= kEntries && first + k - 1 <= capacity; ++k) {
-    state.ItemList[first + k - 1] = NewItem(current);
+    state.ItemList.Set(first + k - 1, NewItem(current));
     ++written;
     if (k % 4 == 0) {
       NextDay(state.Dates, year, month, day);
@@ -85,7 +85,7 @@ void AddWeek(TripState& state, int first, const std::string& date) {
 
   const std::string daily = "RBLD";
   for (int k = 1; k <= written; ++k) {
-    std::string& item = state.ItemList[first + k - 1];
+    char* item = state.ItemList.Line(first + k - 1);
     switch (k) {
       case 1:
         SetItemAllocation(item, 'C');
@@ -115,24 +115,22 @@ void AddWeek(TripState& state, int first, const std::string& date) {
 void InsertItem(Browser& b) {
   b.state.TripChanged = true;
   const int n = b.lay.n;
-  if (n >= ListCapacity(b.list)) return;
-  for (int i = n; i >= b.c; --i) b.list[i + 1] = b.list[i];
-  b.list[b.c] = NewItem(DateOfLine(b.list[b.c + 1]));
+  if (n >= ListCapacity(*b.items)) return;
+  b.items->Insert(b.c, NewItem(DateOfLine((*b.items)[b.c])));
   ReopenOnNewItem(b, b.c);
 }
 
 void DeleteItem(Browser& b) {
   b.state.TripChanged = true;
   const int n = b.lay.n;
-  for (int i = b.c; i < n; ++i) b.list[i] = b.list[i + 1];
-  b.list[n].clear();
+  b.items->Erase(b.c);
   CloseBox(b);
   Reopen(b, std::min(b.c, n - 1));
 }
 
 bool OfferAppend(Browser& b) {
   const int n = b.lay.n;
-  if (n >= ListCapacity(b.list) || b.list[n] == ItemTemplate()) return false;
+  if (n >= ListCapacity(*b.items) || (*b.items)[n] == ItemTemplate()) return false;
   b.tk.console.SetCursor(ItemRow(b, b.c) - 2, b.lay.left + 11);
   b.tk.MenuItems = "Add Expense,Don't Add";
   b.tk.MenuTitle = "Should We?";
@@ -140,20 +138,20 @@ bool OfferAppend(Browser& b) {
   if (b.tk.MenuChoice != 1) return true;
   MessageBox(b.tk, "Adding Expense", 1);
   b.tk.console.FlushKeys();
-  b.list[n + 1] = NewItem(DateOfLine(b.list[n]));
+  b.items->Set(n + 1, NewItem(DateOfLine((*b.items)[n])));
   ReopenOnNewItem(b, n + 1);
   return true;
 }
 
 void DayAdd(Browser& b) {
-  AddDay(b.state, b.lay.n + 1, DateOfLine(b.list[b.lay.n]));
+  AddDay(b.state, b.lay.n + 1, DateOfLine((*b.items)[b.lay.n]));
   b.state.TripChanged = true;
   CloseBox(b);
   Reopen(b, b.lay.n + 1);
 }
 
 void WeekAdd(Browser& b) {
-  AddWeek(b.state, b.lay.n + 1, DateOfLine(b.list[b.lay.n]));
+  AddWeek(b.state, b.lay.n + 1, DateOfLine((*b.items)[b.lay.n]));
   b.state.TripChanged = true;
   CloseBox(b);
   Reopen(b, b.lay.n + 1);
@@ -167,15 +165,14 @@ void AdjustDates(Browser& b) {
   if (b.tk.MenuChoice == 0) return;
   const int step = b.tk.MenuChoice == 1 ? 1 : -1;
   for (int i = b.c; i <= b.lay.n; ++i) {
-    std::string& line = b.list[i];
-    SetItemDate(line, StepDate(b.state.Dates, DateOfLine(line), step));
+    SetItemDate(b.items->Line(i), StepDate(b.state.Dates, DateOfLine((*b.items)[i]), step));
   }
   b.state.TripChanged = true;
   RestartOn(b, b.c);
 }
 
 void ReSortOnDate(Browser& b) {
-  SortItemsByDate(b.list, b.lay.n);
+  SortItemsByDate(*b.items, b.lay.n);
   b.state.TripChanged = true;
   RestartOn(b, 1);
 }

@@ -102,30 +102,24 @@ void HandleKey(Browser& b, int key) {
   }
 }
 
-int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
-                int& start_position, CommandTable commands, const BrowserOptions& options) {
-  Browser b(tk, state, list, caption, start_position, commands, options);
-  b.grid = IsItemList(list);
-  // A trip taken from its .SAV starts changed: its file does not hold it.
-  state.TripChanged = b.grid && state.SavedWorkTaken;
-  if (b.grid) {
-    tk.CurrentColumn = 1;
-    ShowSubmissions(b);
-  }
+namespace {
+
+int Browse(Browser& b) {
   for (;;) {
-    b.lay = ComputeLayout(list, b.grid, caption, options);
+    b.lay = b.grid ? ComputeLayout(*b.items, b.caption, b.options)
+                   : ComputeLayout(*b.list, false, b.caption, b.options);
     if (b.lay.n < 1) return -1;
     OpenBox(b);
     b.reopen = false;
     Restart(b);
     // The new box has covered the total that the last key wrote.
-    if (b.grid && state.AmountTouched) DrawPersonalTotal(b);
+    if (b.grid && b.state.AmountTouched) DrawPersonalTotal(b);
     while (!b.reopen) {
       const int key = WaitForKey(b);
       const int item = b.c;
-      const std::string before = list[item];
+      const std::string before(b.Line(item));
       HandleKey(b, key);
-      if (list[item] != before) b.total_valid = false;
+      if (b.Line(item) != before) b.total_valid = false;
       if (b.reopen) break;
       AfterKey(b);
       if (b.result != 0) {
@@ -135,6 +129,30 @@ int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string
     }
     CloseBox(b);
   }
+}
+
+}  // namespace
+
+int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
+                int& start_position, CommandTable commands, const BrowserOptions& options) {
+  Browser b(tk, state, &list, nullptr, caption, start_position, commands, options);
+  state.TripChanged = false;
+  return Browse(b);
+}
+
+int ListBrowser(Toolkit& tk, TripState& state, ItemBlock& items, const std::string& caption,
+                int& start_position, CommandTable commands, const BrowserOptions& options) {
+  // A block without items is no grid: there is nothing to browse.
+  if (!IsItemList(items)) {
+    state.TripChanged = false;
+    return -1;
+  }
+  Browser b(tk, state, nullptr, &items, caption, start_position, commands, options);
+  // A trip taken from its .SAV starts changed: its file does not hold it.
+  state.TripChanged = state.SavedWorkTaken;
+  tk.CurrentColumn = 1;
+  ShowSubmissions(b);
+  return Browse(b);
 }
 
 }  // namespace tripex

@@ -39,10 +39,13 @@ CommandTable StartDatePickerCommands();
 // Browses list (entries 1..n) with the screen's commands. Returns c >= 1 for
 // Enter on item c of a plain list, -1 for Esc or an empty list, -2 - c for a
 // command key on item c with the key left in KeyCode. start_position: the
-// item the bar starts on when in 1..n; set back to 0 once used. A list of
+// item the bar starts on when in 1..n; set back to 0 once used. A block of
 // item lines is the expense grid and must be state.ItemList: the grid saves
 // it and hands it to the voucher, and it runs GridCommands().
 int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string& caption,
+                int& start_position, CommandTable commands,
+                const BrowserOptions& options = BrowserOptions{});
+int ListBrowser(Toolkit& tk, TripState& state, ItemBlock& items, const std::string& caption,
                 int& start_position, CommandTable commands,
                 const BrowserOptions& options = BrowserOptions{});
 

@@ -46,7 +46,7 @@ void DrawItem(Browser& b, int item, bool bar) {
     DrawGridItem(b, item, row, bar);
     return;
   }
-  WriteText(b.tk, PadRight(b.list[item], b.lay.w), row, ItemScreenColumn(b, item),
+  WriteText(b.tk, PadRight(b.Line(item), b.lay.w), row, ItemScreenColumn(b, item),
             bar ? b.tk.Colours.highlight : b.tk.Colours.normal);
 }
 

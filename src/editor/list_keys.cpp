@@ -15,10 +15,10 @@ namespace tripex {
 namespace {
 
 void DeleteTripFile(Browser& b) {
-  const std::string name = TripFileOfListLine(b.list[b.c]);
+  const std::string name = TripFileOfListLine((*b.list)[b.c]);
   if (name.empty()) return;
   b.tk.console.SetCursor(ItemRow(b, b.c), ItemScreenColumn(b, b.c) - b.lay.left + b.lay.right + 1);
-  b.tk.MenuItems = "Delete " + b.list[b.c].substr(0, 8) + "?,No - Don't!";
+  b.tk.MenuItems = "Delete " + (*b.list)[b.c].substr(0, 8) + "?,No - Don't!";
   b.tk.MenuTitle = "Delete File";
   PopupMenu(b.tk);
   if (b.tk.MenuChoice != 1) return;
@@ -31,14 +31,14 @@ void DeleteTripFile(Browser& b) {
     }
   }
   const int n = b.lay.n;
-  for (int i = b.c; i < n; ++i) b.list[i] = b.list[i + 1];
-  b.list[n].clear();
+  for (int i = b.c; i < n; ++i) (*b.list)[i] = (*b.list)[i + 1];
+  (*b.list)[n].clear();
   CloseBox(b);
   Reopen(b, std::min(b.c, n - 1));
 }
 
 void SortList(Browser& b) {
-  std::sort(b.list.begin() + 1, b.list.begin() + 1 + b.lay.n);
+  std::sort(b.list->begin() + 1, b.list->begin() + 1 + b.lay.n);
   RestartOn(b, 1);
 }
 

@@ -89,11 +89,11 @@ bool SaveMayLoseItems(Browser& b) {
 }  // namespace
 
 bool SaveGridTrip(Browser& b) {
-  const std::string current = b.list[b.c];
-  SortItemsByDate(b.list, b.lay.n);
+  const std::string current((*b.items)[b.c]);
+  SortItemsByDate(*b.items, b.lay.n);
   const std::string& name = b.state.CurrentTripFile;
   if (!RefuseReadOnly(b) && SaveMayLoseItems(b)) {
-    const FileStatus status = SaveTrip(name, b.state.TripHeader, b.list);
+    const FileStatus status = SaveTrip(name, b.state.TripHeader, *b.items);
     if (status.ok()) {
       // Nothing is left for a hang-up to keep, and a .SAV taken is in the
       // file now (should it stay, the next open only offers it again).
@@ -108,7 +108,7 @@ bool SaveGridTrip(Browser& b) {
   // Every item is still here, sorted: the bar goes back onto the same one.
   int at = b.c;
   for (int i = 1; i <= b.lay.n; ++i) {
-    if (b.list[i] == current) {
+    if ((*b.items)[i] == current) {
       at = i;
       break;
     }

@@ -34,7 +34,7 @@ std::string NewTripHeader(const TripState& state) {
   return PadRight(HeaderId(state.EmployeeId) + PickedStartDate(state), kTripHeaderLength);
 }
 
-void RedateTemplateItems(const Calendar& dates, TextList& items, int count,
+void RedateTemplateItems(const Calendar& dates, ItemBlock& items, int count,
                          const std::string& start_date) {
   if (count < 1) return;
   std::string remembered(ItemDate(items[1]));
@@ -45,7 +45,7 @@ void RedateTemplateItems(const Calendar& dates, TextList& items, int count,
       remembered = old_date;
       date = StepDate(dates, date, 1);
     }
-    SetItemDate(items[i], date);
+    SetItemDate(items.Line(i), date);
   }
 }
 

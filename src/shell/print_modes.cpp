@@ -40,7 +40,7 @@ std::string TripFileName(const std::string& command_tail) {
   return name;
 }
 
-bool ReadTrip(const std::string& name, std::string& header, TextList& items, int& n) {
+bool ReadTrip(const std::string& name, std::string& header, ItemBlock& items, int& n) {
   std::string bytes;
   if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
     Complain("cannot read " + name + ": " + status.text);
@@ -121,7 +121,7 @@ int RunReport(const CommandLine& line) {
 int RunExport(const CommandLine& line) {
   const std::string name = TripFileName(line.command_tail);
   std::string header;
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   int n = 0;
   if (!ReadTrip(name, header, items, n)) return kExitFailure;
   if (line.export_format == "csv") return WriteOutput(line, ExportCsv(items, n));
@@ -146,7 +146,7 @@ int RunSummary(const CommandLine& line) {
   bool all_read = true;
   for (const std::string& name : names) {
     std::string header;
-    TextList items = MakeTextList(kItemCapacity);
+    ItemBlock items;
     int n = 0;
     if (!ReadTrip(name, header, items, n)) {
       all_read = false;

@@ -34,7 +34,7 @@ void OfferSavedWork(Toolkit& tk, TripState& state) {
   PopupMenu(tk);
   if (tk.MenuChoice == 1) {
     std::string header;
-    TextList items;
+    ItemBlock items;
     int count = 0;
     const FileStatus status = LoadTrip(name, header, items, count);
     if (!status.ok()) {

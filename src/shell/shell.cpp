@@ -51,19 +51,20 @@ void TakeTripYear(TripState& state, const std::string& start_date) {
 
 Step ActOnTripList(Toolkit& tk, TripState& state, int result) {
   if (result >= 2) {
-    const std::optional<TripListLine> line = ParseTripListLine(state.ItemList[result]);
+    const std::optional<TripListLine> line =
+        ParseTripListLine(state.TripList[static_cast<std::size_t>(result)]);
     if (!line) return Step::TripList;
     state.CurrentTripFile = line->name;
     TakeTripYear(state, line->start_date);
-    EmptyList(state.ItemList);
+    EmptyList(state.TripList);
     // A file gone since the list was made is created anew, as a name typed
     // on the command line would be.
     return Step::OpenTrip;
   }
   if (result < -2) {
     if (tk.KeyCode != KeyCodeOf(kKeyIns)) return Step::TripList;
-    const std::string name = NextTripName(state.ItemList, state.EmployeeId);
-    EmptyList(state.ItemList);
+    const std::string name = NextTripName(state.TripList, state.EmployeeId);
+    EmptyList(state.TripList);
     if (name.empty()) {
       MessageBox(tk, "No Trip Numbers Left After 9999", 2);
       return Step::TripList;

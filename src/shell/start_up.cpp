@@ -11,8 +11,8 @@
 #include "shell/new_trip.h"
 #include "shell/start_date_picker.h"
 #include "shell/trip_list.h"
-#include "voucher/print_to_file.h"
 #include "ui/message_box.h"
+#include "voucher/print_to_file.h"
 
 namespace tripex {
 
@@ -128,7 +128,7 @@ void StartUp(Toolkit& tk, TripState& state) {
   if (!state.Currencies.ReadError.ok()) {
     ShowReadError(tk, state.Currencies.ReadError, kCurrencyFileName);
   }
-  state.ItemList = MakeTextList(kItemCapacity);
+  EmptyList(state.ItemList);
   BuildSundays(state.Dates, state.CurrentYear);
 }
 

@@ -24,7 +24,7 @@ struct ItemFields {
   std::string description;  // UTF-8, trimmed
 };
 
-ItemFields FieldsOf(const std::string& line) {
+ItemFields FieldsOf(std::string_view line) {
   const std::string item = PadRight(line, kItemLineLength);
   ItemFields fields;
   fields.date = ItemDate(item);
@@ -77,10 +77,10 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string ExportCsv(const TextList& items, int n) {
+std::string ExportCsv(const ItemBlock& items, int n) {
   std::string csv = "date,allocation,type,type_name,amount,description\r\n";
   for (int k = 1; k <= n; ++k) {
-    const ItemFields item = FieldsOf(items[static_cast<std::size_t>(k)]);
+    const ItemFields item = FieldsOf(items[k]);
     const std::string date = IsoDate(item.date);
     const std::vector<std::string> fields = {
         date.empty() ? Cp437ToUtf8(TrimLeft(TrimRight(item.date))) : date,
@@ -97,19 +97,18 @@ std::string ExportCsv(const TextList& items, int n) {
   return csv;
 }
 
-std::string ExportJournal(const TextList& items, int n, const std::string& trip_name,
+std::string ExportJournal(const ItemBlock& items, int n, const std::string& trip_name,
                           std::vector<std::string>& left_out) {
   std::string journal = "; travel expenses of " + Cp437ToUtf8(trip_name) + "\n";
   for (int k = 1; k <= n; ++k) {
-    const ItemFields item = FieldsOf(items[static_cast<std::size_t>(k)]);
+    const ItemFields item = FieldsOf(items[k]);
     const std::string date = IsoDate(item.date);
     const bool advance = item.letter == 'A';
     const bool booked = advance || item.allocation == 'P' || item.allocation == 'C';
     if (date.empty() || !booked) {
-      left_out.push_back("item " + DecimalText(k) + " has no " +
-                         (date.empty() ? "date" : "allocation") + ": " +
-                         Cp437ToUtf8(PadRight(items[static_cast<std::size_t>(k)],
-                                              FieldStart(kItemAmount) + FieldWidth(kItemAmount))));
+      left_out.push_back(
+          "item " + DecimalText(k) + " has no " + (date.empty() ? "date" : "allocation") + ": " +
+          Cp437ToUtf8(PadRight(items[k], FieldStart(kItemAmount) + FieldWidth(kItemAmount))));
       continue;
     }
     // An item without a description is named by its type.

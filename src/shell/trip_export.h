@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/item_block.h"
 #include "data/item_line.h"
 
 namespace tripex {
@@ -17,14 +18,14 @@ std::string CsvField(std::string_view text);
 
 // A header line, then items 1..n: date, allocation, type letter, type name,
 // amount, description trimmed; UTF-8 with CR LF line ends.
-std::string ExportCsv(const TextList& items, int n);
+std::string ExportCsv(const ItemBlock& items, int n);
 
 // One transaction per item: expenses:travel:<type> against
 // liabilities:employee for personal items, liabilities:company-card for
 // company-paid ones; advances go from assets:advances to the employee.
 // An item that has no date or no allocation cannot be booked: it is left
 // out, and a line saying so is added to left_out.
-std::string ExportJournal(const TextList& items, int n, const std::string& trip_name,
+std::string ExportJournal(const ItemBlock& items, int n, const std::string& trip_name,
                           std::vector<std::string>& left_out);
 
 }  // namespace tripex

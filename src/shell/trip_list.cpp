@@ -138,16 +138,16 @@ std::string NextTripName(const TextList& list, const std::string& employee_id) {
 }
 
 std::optional<int> ShowTripList(Toolkit& tk, TripState& state) {
-  int n = ListTripFiles(tk, state.ItemList);
+  int n = ListTripFiles(tk, state.TripList);
   if (n == 0) return std::nullopt;
   // A folder that cannot be listed may still hold trips: the list with only
   // its exit entry, rather than a new trip 0001 as in an empty folder.
   n = std::max(n, 0);
-  AddExitEntryAndSort(state.ItemList, n);
-  MarkTripWeeks(state.Dates, state.YearText, state.ItemList);
+  AddExitEntryAndSort(state.TripList, n);
+  MarkTripWeeks(state.Dates, state.YearText, state.TripList);
   PaintBackdrop(tk, " Insert=New Expense, Delete=Delete Expense  ");
   int start_position = 0;
-  return ListBrowser(tk, state, state.ItemList, "F1=Help", start_position, TripListCommands());
+  return ListBrowser(tk, state, state.TripList, "F1=Help", start_position, TripListCommands());
 }
 
 }  // namespace tripex

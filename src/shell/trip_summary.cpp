@@ -30,7 +30,7 @@ std::string Column(const std::string& text, int width, bool right) {
 }  // namespace
 
 TripSummary SummarizeTrip(const std::string& name, const std::string& header,
-                          const TextList& items, int n) {
+                          const ItemBlock& items, int n) {
   const std::string padded = PadRight(header, kTripHeaderLength);
   TripSummary trip;
   trip.name = Cp437ToUtf8(name);
@@ -38,7 +38,7 @@ TripSummary SummarizeTrip(const std::string& name, const std::string& header,
   if (trip.start_date.empty()) trip.start_date = Cp437ToUtf8(TrimRight(padded.substr(4, 6)));
   trip.items = n;
   for (int k = 1; k <= n; ++k) {
-    const std::string item = PadRight(items[static_cast<std::size_t>(k)], kItemLineLength);
+    const std::string item = PadRight(items[k], kItemLineLength);
     if (ItemType(item) == 'A') continue;
     const std::int32_t cents = ItemAmount(item);
     if (ItemAllocation(item) == 'P') trip.personal += cents;
@@ -50,9 +50,8 @@ TripSummary SummarizeTrip(const std::string& name, const std::string& header,
     trip.submissions.push_back(TwoDigits(static_cast<unsigned char>(padded[at])) + "-" +
                                TwoDigits(static_cast<unsigned char>(padded[at + 1])));
   }
-  trip.description =
-      Cp437ToUtf8(TrimRight(TrimLeft(padded.substr(10, kDescriptionLength)).substr(
-          0, kDescriptionShown)));
+  trip.description = Cp437ToUtf8(
+      TrimRight(TrimLeft(padded.substr(10, kDescriptionLength)).substr(0, kDescriptionShown)));
   return trip;
 }
 
@@ -72,8 +71,7 @@ std::string SummaryText(const std::vector<TripSummary>& trips) {
   for (const TripSummary& trip : trips) {
     text += line(trip.name, trip.start_date, DecimalText(trip.items), DecimalAmount(trip.personal),
                  DecimalAmount(trip.company),
-                 trip.submissions.empty() ? "-" : Joined(trip.submissions, ","),
-                 trip.description);
+                 trip.submissions.empty() ? "-" : Joined(trip.submissions, ","), trip.description);
   }
   return text;
 }

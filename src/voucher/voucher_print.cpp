@@ -89,7 +89,7 @@ struct DetailTotals {
   std::int32_t other = 0;
 };
 
-void AddDetail(std::string& report, const TextList& items, const VoucherWeek& week) {
+void AddDetail(std::string& report, const ItemBlock& items, const VoucherWeek& week) {
   std::string heading(kReportWidth, ' ');
   Place(heading, 2, "Company Employee");
   Place(heading, 30, "Expense Detail:");

@@ -18,7 +18,7 @@ namespace {
 constexpr int kDateLength = FieldWidth(kItemDate);
 
 // The date of an item line, blank-padded when the line is cut short.
-std::string DateField(const std::string& line) {
+std::string DateField(std::string_view line) {
   return PadRight(ItemDate(line), kDateLength);
 }
 
@@ -55,7 +55,7 @@ int DateKey(const Calendar& calendar, const std::string& date) {
   return FullYear(yy) * 10000 + month * 100 + day;
 }
 
-WeekTable BuildWeekTable(const TextList& items, int n, const Calendar& calendar, int year) {
+WeekTable BuildWeekTable(const ItemBlock& items, int n, const Calendar& calendar, int year) {
   WeekTable table;
   std::vector<int> sunday_keys;
   std::vector<std::string> sunday_dates;
@@ -84,7 +84,7 @@ WeekTable BuildWeekTable(const TextList& items, int n, const Calendar& calendar,
     by_sunday[s].end_key = s + 1 < sunday_count ? sunday_keys[s + 1] : year_end_key;
     by_sunday[s].sunday = sunday_dates[s];
   }
-  for (int i = 1; i <= n && i < static_cast<int>(items.size()); ++i) {
+  for (int i = 1; i <= n && i <= ListCount(items); ++i) {
     const std::string date = DateField(items[i]);
     const int key = DateKey(calendar, date);
     auto after = std::upper_bound(sunday_keys.begin(), sunday_keys.end(), key);
@@ -115,7 +115,7 @@ int DayColumn(const std::string& date, const VoucherWeek& week) {
   return (day < 1 || day > 7) ? 0 : day;
 }
 
-WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
+WeekTotals ComputeWeek(const ItemBlock& items, const VoucherWeek& week,
                        const std::vector<std::string>& names, std::int32_t& carried_residual) {
   WeekTotals totals;
   auto& cells = totals.cells;

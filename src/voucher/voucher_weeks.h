@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/calendar.h"
+#include "data/item_block.h"
 #include "data/item_line.h"
 #include "ui/screen.h"
 
@@ -48,7 +49,7 @@ struct WeekTable {
 
 // Divides items 1..n (sorted by date) into the weeks of year that hold items.
 // There is no limit on the number of weeks.
-WeekTable BuildWeekTable(const TextList& items, int n, const Calendar& calendar, int year);
+WeekTable BuildWeekTable(const ItemBlock& items, int n, const Calendar& calendar, int year);
 
 // Day column 1 (Sunday) to 7 (Saturday) of a date within the week, else 0.
 int DayColumn(const std::string& date, const VoucherWeek& week);
@@ -66,7 +67,7 @@ struct WeekTotals {
 
 // Totals of one week. Applies the CarriedResidual of the week before
 // (carried_residual) and leaves the new one in it.
-WeekTotals ComputeWeek(const TextList& items, const VoucherWeek& week,
+WeekTotals ComputeWeek(const ItemBlock& items, const VoucherWeek& week,
                        const std::vector<std::string>& names, std::int32_t& carried_residual);
 
 // Amount text for the voucher: FormatAmount7, or a wider text of the same form

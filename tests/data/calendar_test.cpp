@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "item_builder.h"
+
 namespace tripex {
 namespace {
 
@@ -146,21 +148,22 @@ TEST(StepDateTest, AWholeYearForwardAndBackMeetsEveryDay) {
   EXPECT_EQ(days, 366);
 }
 
-TextList LinesWithDates(const std::vector<std::string>& dates) {
-  TextList items = MakeTextList(kItemCapacity);
+ItemBlock LinesWithDates(const std::vector<std::string>& dates) {
+  ItemBlock items;
   for (std::size_t i = 0; i < dates.size(); ++i) {
-    items[i + 1] = dates[i] + ItemTemplate().substr(6, 13) + "item " + std::to_string(i + 1);
+    items.Set(static_cast<int>(i) + 1,
+              dates[i] + ItemTemplate().substr(6, 13) + "item " + std::to_string(i + 1));
   }
   return items;
 }
 
 TEST(SortItemsByDateTest, NoneOrOneLineChangesNothing) {
-  TextList items = LinesWithDates({"260310", "260308"});
-  const TextList before = items;
+  ItemBlock items = LinesWithDates({"260310", "260308"});
+  const std::vector<std::string> before = LinesOf(items);
   SortItemsByDate(items, 0);
-  EXPECT_EQ(items, before);
+  EXPECT_EQ(LinesOf(items), before);
   SortItemsByDate(items, 1);
-  EXPECT_EQ(items, before);
+  EXPECT_EQ(LinesOf(items), before);
 }
 
 TEST(SortItemsByDateTest, OrdersTheFirstNLinesAndKeepsEveryLine) {
@@ -170,13 +173,14 @@ TEST(SortItemsByDateTest, OrdersTheFirstNLinesAndKeepsEveryLine) {
     seed = seed * 1103515245u + 12345u;
     dates.push_back("2603" + std::to_string(10 + (seed >> 16) % 20));
   }
-  TextList items = LinesWithDates(dates);
+  ItemBlock items = LinesWithDates(dates);
   const int n = 90;
-  const TextList before = items;
+  const std::vector<std::string> before = LinesOf(items);
   SortItemsByDate(items, n);
 
-  std::vector<std::string> sorted(items.begin() + 1, items.begin() + n + 1);
-  std::vector<std::string> original(before.begin() + 1, before.begin() + n + 1);
+  const std::vector<std::string> after = LinesOf(items);
+  std::vector<std::string> sorted(after.begin(), after.begin() + n);
+  std::vector<std::string> original(before.begin(), before.begin() + n);
   for (int i = 1; i < n; ++i) {
     EXPECT_LE(sorted[static_cast<std::size_t>(i - 1)].substr(0, 6),
               sorted[static_cast<std::size_t>(i)].substr(0, 6));
@@ -184,20 +188,20 @@ TEST(SortItemsByDateTest, OrdersTheFirstNLinesAndKeepsEveryLine) {
   std::sort(sorted.begin(), sorted.end());
   std::sort(original.begin(), original.end());
   EXPECT_EQ(sorted, original);
-  for (std::size_t i = n + 1; i < items.size(); ++i) EXPECT_EQ(items[i], before[i]);
+  for (std::size_t i = n; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
 }
 
 TEST(SortItemsByDateTest, SortedListStaysAsItIs) {
-  TextList items = LinesWithDates({"260308", "260308", "260309", "260309", "260309", "260314"});
-  const TextList before = items;
+  ItemBlock items = LinesWithDates({"260308", "260308", "260309", "260309", "260309", "260314"});
+  const std::vector<std::string> before = LinesOf(items);
   SortItemsByDate(items, 6);
-  EXPECT_EQ(items, before);
+  EXPECT_EQ(LinesOf(items), before);
 }
 
 // The sort as a line-by-line Shell sort with halving gaps, written out step by
 // step: equal dates must end up in exactly the order it leaves them.
-void ClassicSortByDate(TextList& items, int n) {
-  auto date = [&](int i) { return items[static_cast<std::size_t>(i)].substr(0, 6); };
+void ClassicSortByDate(std::vector<std::string>& items, int n) {
+  auto date = [&](int i) { return items[static_cast<std::size_t>(i - 1)].substr(0, 6); };
   int gap = n / 2;
   while (gap > 0) {
     int limit = n - gap;
@@ -205,7 +209,8 @@ void ClassicSortByDate(TextList& items, int n) {
       int last = 0;
       for (int i = 1; i <= limit; ++i) {
         if (date(i) > date(i + gap)) {
-          std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(i + gap)]);
+          std::swap(items[static_cast<std::size_t>(i - 1)],
+                    items[static_cast<std::size_t>(i + gap - 1)]);
           last = i;
         }
       }
@@ -215,6 +220,9 @@ void ClassicSortByDate(TextList& items, int n) {
   }
 }
 
+// The block holds every line at its full length, so the short lines of a
+// damaged file stand here blank-padded, as a load leaves them: what follows
+// a short date ("#" and the line's number, blanks) is part of its date.
 TEST(SortItemsByDateTest, EqualDatesEndWhereTheLineByLineSortPutsThem) {
   // Few distinct dates, so most lines share one; short lines and bytes above
   // 127 as a damaged file may hold them.
@@ -233,19 +241,20 @@ TEST(SortItemsByDateTest, EqualDatesEndWhereTheLineByLineSortPutsThem) {
   std::mt19937 random(20260310);
   for (int round = 0; round < 120; ++round) {
     const int n = round < 10 ? round : static_cast<int>(random() % (kItemCapacity + 1));
-    TextList items = MakeTextList(kItemCapacity);
+    ItemBlock items;
     for (int i = 1; i <= n; ++i) {
-      items[static_cast<std::size_t>(i)] = dates[random() % dates.size()] + "#" + std::to_string(i);
+      items.Set(i, dates[random() % dates.size()] + "#" + std::to_string(i));
     }
-    TextList expected = items;
+    std::vector<std::string> expected = LinesOf(items);
     ClassicSortByDate(expected, n);
     SortItemsByDate(items, n);
-    ASSERT_EQ(items, expected) << "round " << round << ", " << n << " lines";
+    ASSERT_EQ(LinesOf(items), expected) << "round " << round << ", " << n << " lines";
   }
 }
 
 // Lists that are in order, or one step from it, take the path that finds
-// them in order first: it must judge order exactly as the passes do.
+// them in order first: it must judge order exactly as the passes do. The
+// block pads the short lines with blanks (the empty one is all blanks).
 TEST(SortItemsByDateTest, NearlySortedListsEndAsTheLineByLineSortLeavesThem) {
   const std::vector<std::vector<std::string>> cases = {
       {"260301", "\xB3\xB3\xB3\xB3\xB3\xB3"},
@@ -259,22 +268,22 @@ TEST(SortItemsByDateTest, NearlySortedListsEndAsTheLineByLineSortLeavesThem) {
   };
   for (const std::vector<std::string>& lines : cases) {
     const int n = static_cast<int>(lines.size());
-    TextList items = MakeTextList(8);
-    for (int i = 1; i <= n; ++i) items[static_cast<std::size_t>(i)] = lines[i - 1];
-    TextList expected = items;
+    ItemBlock items = BlockOf(lines, 8);
+    std::vector<std::string> expected = LinesOf(items);
     ClassicSortByDate(expected, n);
     SortItemsByDate(items, n);
-    EXPECT_EQ(items, expected) << lines[0] << " / " << lines[1];
+    EXPECT_EQ(LinesOf(items), expected) << lines[0] << " / " << lines[1];
   }
 }
 
+// A block has no empty lines to sort to the front: a count past the block's
+// is cut to its count, and the entry past it stays empty.
 TEST(SortItemsByDateTest, CountBeyondTheListIsCut) {
-  TextList items = MakeTextList(3);
-  items[1] = "260309";
-  items[2] = "260308";
+  ItemBlock items = BlockOf({"260309", "260308"}, 3);
   SortItemsByDate(items, 50);
-  EXPECT_EQ(items[1], "");
-  EXPECT_EQ(items[3], "260309");
+  EXPECT_EQ(items[3], "");
+  EXPECT_EQ(ItemDate(items[2]), "260309");
+  EXPECT_EQ(ItemDate(items[1]), "260308");
 }
 
 }  // namespace

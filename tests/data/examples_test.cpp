@@ -6,10 +6,10 @@
 #include <string>
 
 #include "data/calendar.h"
-#include "scratch_dir.h"
 #include "data/settings_file.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
+#include "scratch_dir.h"
 
 namespace tripex {
 namespace {
@@ -23,17 +23,17 @@ TEST(ExamplesTest, SampleTripRoundTripsByteForByte) {
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(name, bytes).ok()) << name;
   std::string header;
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items(kItemCapacity);
   int count = 0;
   ASSERT_TRUE(LoadTrip(name, header, items, count).ok());
   ASSERT_GT(count, 0);
   EXPECT_EQ(header.substr(0, 10), "1234260308");
-  EXPECT_EQ(WeekdayName(items[1]), "Sun");
-  EXPECT_EQ(WeekdayName(items[static_cast<std::size_t>(count)]), "Sat");
+  EXPECT_EQ(WeekdayName(std::string(items[1])), "Sun");
+  EXPECT_EQ(WeekdayName(std::string(items[count])), "Sat");
 
   bool has_mileage = false;
   for (int k = 1; k <= count; ++k) {
-    const std::string& line = items[static_cast<std::size_t>(k)];
+    const std::string_view line = items[k];
     ASSERT_EQ(line.size(), static_cast<std::size_t>(kItemLineLength));
     EXPECT_FALSE(TypeName(line[9]).empty()) << line;
     if (line[9] == 'M') {

@@ -37,8 +37,8 @@ std::string Record(int year, int month, int day, char allocation, char type, std
 TEST(DecodeTripTest, HeaderOnlyGivesAnEmptyTrip) {
   const std::string header = Header("1234260308A trip");
   std::string read_header;
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = "left over";
+  ItemBlock items;
+  items.Set(1, "left over");
   EXPECT_EQ(DecodeTrip(header, read_header, items), 0);
   EXPECT_EQ(read_header, header);
   EXPECT_EQ(ListCount(items), 0);
@@ -49,7 +49,7 @@ TEST(DecodeTripTest, ShortFileGivesABlankPaddedHeader) {
   for (const std::string& bytes :
        {std::string(), std::string("1234260308"), std::string(329, 'x')}) {
     std::string header;
-    TextList items = MakeTextList(kItemCapacity);
+    ItemBlock items;
     EXPECT_EQ(DecodeTrip(bytes, header, items), 0);
     EXPECT_EQ(header, PadRight(bytes, kTripHeaderLength));
   }
@@ -72,7 +72,7 @@ TEST(DecodeTripTest, RecordBecomesAnItemLine) {
   };
   for (const Case& c : cases) {
     std::string header;
-    TextList items;
+    ItemBlock items;
     ASSERT_EQ(DecodeTrip(Header("") + c.record, header, items), 1);
     EXPECT_EQ(items[1], c.line);
     EXPECT_EQ(items[1].size(), static_cast<std::size_t>(kItemLineLength));
@@ -83,7 +83,7 @@ TEST(DecodeTripTest, AnyNonZeroFlagReadsThreeDescriptionRecords) {
   const std::string description = "Air BOS-ORD round trip, coach   X";
   for (std::int16_t flag : {std::int16_t{-1}, std::int16_t{1}, std::int16_t{256}}) {
     std::string header;
-    TextList items;
+    ItemBlock items;
     const std::string bytes = Header("") + Record(26, 3, 8, 'C', 'F', 100, flag) + description +
                               Record(26, 3, 9, 'P', 'B', 200, 0);
     ASSERT_EQ(DecodeTrip(bytes, header, items), 2) << flag;
@@ -94,7 +94,7 @@ TEST(DecodeTripTest, AnyNonZeroFlagReadsThreeDescriptionRecords) {
 
 TEST(DecodeTripTest, TrailingPartialRecordIsIgnored) {
   std::string header;
-  TextList items;
+  ItemBlock items;
   const std::string bytes = Header("") + Record(26, 3, 8, 'P', 'L', 100, 0) + "1234567";
   EXPECT_EQ(DecodeTrip(bytes, header, items), 1);
   EXPECT_EQ(items[2], "");
@@ -113,7 +113,7 @@ TEST(DecodeTripTest, CutFileKeepsWhatItHolds) {
   };
   for (const Case& c : cases) {
     std::string header;
-    TextList items;
+    ItemBlock items;
     const std::string bytes = Header("") + Record(26, 3, 9, 'P', 'D', 1, 0) +
                               Record(26, 3, 8, 'P', 'R', 14900, -1) + c.tail;
     ASSERT_EQ(DecodeTrip(bytes, header, items), 2) << c.tail;
@@ -124,7 +124,7 @@ TEST(DecodeTripTest, CutFileKeepsWhatItHolds) {
 
 TEST(DecodeTripTest, ItemsComeInDateOrder) {
   std::string header;
-  TextList items;
+  ItemBlock items;
   const std::string bytes = Header("") + Record(26, 3, 10, 'P', 'D', 3, 0) +
                             Record(26, 3, 8, 'P', 'R', 1, 0) + Record(26, 3, 9, 'P', 'L', 2, 0);
   ASSERT_EQ(DecodeTrip(bytes, header, items), 3);
@@ -137,11 +137,11 @@ TEST(DecodeTripTest, ItemsComeInDateOrder) {
 // list held before may survive the next one.
 TEST(DecodeTripTest, AListThatHeldATripKeepsNothingOfIt) {
   std::string header = Header("old header");
-  TextList items = MakeTextList(kItemCapacity);
-  items[0] = "entry zero";
-  for (int i = 1; i <= 5; ++i)
-    items[static_cast<std::size_t>(i)] = Item("260301", 'C', 'R', "  99.99", "old");
-  items[700] = "stray";
+  ItemBlock items;
+  // The block has no entry 0: setting it changes nothing.
+  items.Set(0, "entry zero");
+  for (int i = 1; i <= 5; ++i) items.Set(i, Item("260301", 'C', 'R', "  99.99", "old"));
+  items.Set(700, "stray");
   const std::string bytes = Header("new") + Record(26, 3, 9, 'P', 'L', 250, 0) +
                             Record(26, 3, 8, 'C', 'B', 1250, -1) + PadRight("breakfast", 33);
   ASSERT_EQ(DecodeTrip(bytes, header, items), 2);
@@ -151,7 +151,7 @@ TEST(DecodeTripTest, AListThatHeldATripKeepsNothingOfIt) {
   ASSERT_EQ(ListCapacity(items), kItemCapacity);
   for (int i = 0; i <= kItemCapacity; ++i) {
     if (i == 1 || i == 2) continue;
-    EXPECT_TRUE(items[static_cast<std::size_t>(i)].empty()) << i;
+    EXPECT_TRUE(items[i].empty()) << i;
   }
 }
 
@@ -159,7 +159,7 @@ TEST(DecodeTripTest, RecordsBeyondTheCapacityAreIgnored) {
   std::string bytes = Header("");
   for (int i = 0; i < kItemCapacity + 5; ++i) bytes += Record(26, 3, 8, 'P', 'L', i + 1, 0);
   std::string header;
-  TextList items;
+  ItemBlock items;
   EXPECT_EQ(DecodeTrip(bytes, header, items), kItemCapacity);
   EXPECT_EQ(ListCapacity(items), kItemCapacity);
 }
@@ -195,7 +195,7 @@ TEST(DecodeTripTest, CountsWhatTheItemsCannotHold) {
   };
   for (const FitCase& c : cases) {
     std::string header;
-    TextList items;
+    ItemBlock items;
     TripFit fit{7, 7};
     DecodeTrip(Header("") + c.records, header, items, &fit);
     EXPECT_EQ(fit, c.fit) << c.label;
@@ -205,9 +205,9 @@ TEST(DecodeTripTest, CountsWhatTheItemsCannotHold) {
 
 TEST(EncodeTripTest, ExactBytesOfAnItem) {
   std::string header = Header("1234260315Chicago");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = Item("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
-  items[2] = Item("260309", 'P', 'B', "  12.40");
+  ItemBlock items;
+  items.Set(1, Item("260308", 'C', 'F', " 412.80", "Air BOS-ORD"));
+  items.Set(2, Item("260309", 'P', 'B', "  12.40"));
   const std::string expected = Header("1234260308Chicago") +
                                "\x1A\x03\x08"
                                "CF" +
@@ -234,8 +234,8 @@ TEST(EncodeTripTest, DescriptionTakes44BytesOnlyWhenNotBlank) {
   };
   for (const Case& c : cases) {
     std::string header = Header("");
-    TextList items = MakeTextList(kItemCapacity);
-    items[1] = Item("260308", 'P', 'L', "   1.00", c.description);
+    ItemBlock items;
+    items.Set(1, Item("260308", 'P', 'L', "   1.00", c.description));
     const std::string bytes = EncodeTrip(header, items);
     ASSERT_EQ(bytes.size(), kTripHeaderLength + c.size) << '"' << c.description << '"';
     const std::string flag = bytes.substr(kTripHeaderLength + 9, 2);
@@ -248,18 +248,18 @@ TEST(EncodeTripTest, DescriptionTakes44BytesOnlyWhenNotBlank) {
 
 TEST(EncodeTripTest, EmptyListKeepsTheHeaderDate) {
   std::string header = Header("1234260315Chicago");
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   EXPECT_EQ(EncodeTrip(header, items), Header("1234260315Chicago"));
   EXPECT_EQ(header, Header("1234260315Chicago"));
 }
 
 TEST(EncodeTripTest, BlankDateGivesZeroBytes) {
   std::string header = Header("");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = ItemTemplate();
+  ItemBlock items;
+  items.Set(1, ItemTemplate());
   const std::string bytes = EncodeTrip(header, items);
   EXPECT_EQ(bytes.substr(kTripHeaderLength, 5), std::string("\0\0\0PL", 5));
-  TextList read;
+  ItemBlock read;
   ASSERT_EQ(DecodeTrip(bytes, header, read), 1);
   EXPECT_EQ(read[1], "000000" + ItemTemplate().substr(6));
 }
@@ -268,9 +268,9 @@ TEST(EncodeTripTest, BlankDateGivesZeroBytes) {
 // for its 52 characters.
 TEST(EncodeTripTest, LinesOfAnyLengthGiveTheRecordsOfTheirFields) {
   std::string header = Header("");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = "2603";
-  items[2] = Item("260309", 'P', 'L', "   2.50", "lunch") + "past the end";
+  ItemBlock items;
+  items.Set(1, "2603");
+  items.Set(2, Item("260309", 'P', 'L', "   2.50", "lunch") + "past the end");
   const std::string bytes = EncodeTrip(header, items);
   EXPECT_EQ(bytes, Header("    2603") + Record(26, 3, 0, ' ', ' ', 0, 0) +
                        Record(26, 3, 9, 'P', 'L', 250, -1) + PadRight("lunch", 33));
@@ -284,9 +284,9 @@ TEST(EncodeTripTest, StoredAmountIsWhatParseAmountReads) {
                                           "abcdefg", "  -1.2x", "      7", "-   .01", "  - 5.0",
                                           "0012.34", "       "};
   std::string header = Header("");
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    items[i + 1] = Item("260308", 'P', 'O', std::string_view(texts[i]));
+    items.Set(static_cast<int>(i) + 1, Item("260308", 'P', 'O', std::string_view(texts[i])));
   }
   const std::string bytes = EncodeTrip(header, items);
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -304,9 +304,10 @@ TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {
                                              -10,    -9,     -5,    -1,    1,      5,      10,
                                              99,     100,    12345, 99999, 100000, 999998, 999999};
   std::string header = Header("");
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   for (std::size_t i = 0; i < amounts.size(); ++i) {
-    items[i + 1] = Item("260308", 'P', 'O', FormatAmount7(amounts[i]), "n" + std::to_string(i));
+    items.Set(static_cast<int>(i) + 1,
+              Item("260308", 'P', 'O', FormatAmount7(amounts[i]), "n" + std::to_string(i)));
   }
   const std::string bytes = EncodeTrip(header, items);
   for (std::size_t i = 0; i < amounts.size(); ++i) {
@@ -318,16 +319,16 @@ TEST(EncodeTripTest, AmountsComeBackThroughTheFourByteField) {
     EXPECT_EQ(static_cast<std::int32_t>(stored), amounts[i]);
   }
   std::string read_header;
-  TextList read;
+  ItemBlock read;
   ASSERT_EQ(DecodeTrip(bytes, read_header, read), static_cast<int>(amounts.size()));
-  for (std::size_t i = 1; i <= amounts.size(); ++i) EXPECT_EQ(read[i], items[i]);
+  for (int i = 1; i <= static_cast<int>(amounts.size()); ++i) EXPECT_EQ(read[i], items[i]);
 }
 
 TEST(EncodeTripTest, ZeroAmountReadsBackAsTheTemplateText) {
   std::string header = Header("");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = Item("260308", 'P', 'L', FormatAmount7(0));
-  TextList read;
+  ItemBlock items;
+  items.Set(1, Item("260308", 'P', 'L', FormatAmount7(0)));
+  ItemBlock read;
   ASSERT_EQ(DecodeTrip(EncodeTrip(header, items), header, read), 1);
   EXPECT_EQ(read[1], Item("260308", 'P', 'L', "   0.00"));
 }
@@ -337,11 +338,11 @@ using TripFileTest = ScratchDirTest;
 TEST_F(TripFileTest, SaveThenLoadGivesTheSameTrip) {
   std::string header = Header("1234260315A week in Chicago");
   header.replace(320, 2, "\x03\x0F");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = Item("260308", 'C', 'F', " 412.80", "Air BOS-ORD");
-  items[2] = Item("260308", 'P', 'R', " 149.00");
-  items[3] = Item("260309", 'P', 'M', "  11.00", "  40 Miles");
-  const TextList saved = items;
+  ItemBlock items;
+  items.Set(1, Item("260308", 'C', 'F', " 412.80", "Air BOS-ORD"));
+  items.Set(2, Item("260308", 'P', 'R', " 149.00"));
+  items.Set(3, Item("260309", 'P', 'M', "  11.00", "  40 Miles"));
+  const ItemBlock saved = items;
 
   ASSERT_TRUE(SaveTrip("12340001.EXP", header, items).ok());
   EXPECT_EQ(header.substr(4, 6), "260308");
@@ -349,12 +350,12 @@ TEST_F(TripFileTest, SaveThenLoadGivesTheSameTrip) {
   EXPECT_EQ(ListCapacity(items), kItemCapacity);
 
   std::string read_header;
-  TextList read = MakeTextList(kItemCapacity);
+  ItemBlock read;
   int count = -1;
   ASSERT_TRUE(LoadTrip("12340001.EXP", read_header, read, count).ok());
   EXPECT_EQ(count, 3);
   EXPECT_EQ(read_header, header);
-  for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(read[i], saved[i]);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(read[i], saved[i]);
   std::string expected_header = header;
   EXPECT_EQ(ReadBytes("12340001.EXP"), EncodeTrip(expected_header, saved));
 }
@@ -362,8 +363,8 @@ TEST_F(TripFileTest, SaveThenLoadGivesTheSameTrip) {
 TEST_F(TripFileTest, SaveReplacesTheOldFileAndLeavesNothingElse) {
   WriteBytes("12340001.EXP", std::string(2000, 'o'));
   std::string header = Header("1234260308");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = Item("260308", 'P', 'L', "   9.99");
+  ItemBlock items;
+  items.Set(1, Item("260308", 'P', 'L', "   9.99"));
   ASSERT_TRUE(SaveTrip("12340001.EXP", header, items).ok());
   EXPECT_EQ(ReadBytes("12340001.EXP").size(), static_cast<std::size_t>(kTripHeaderLength + 11));
   EXPECT_EQ(scratch_->Names(), std::vector<std::string>{"12340001.EXP"});
@@ -371,14 +372,14 @@ TEST_F(TripFileTest, SaveReplacesTheOldFileAndLeavesNothingElse) {
 
 TEST_F(TripFileTest, FailedSaveKeepsTheTripInMemory) {
   std::string header = Header("1234260315Chicago");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = Item("260308", 'P', 'L', "   9.99", "lunch");
-  const TextList before = items;
+  ItemBlock items;
+  items.Set(1, Item("260308", 'P', 'L', "   9.99", "lunch"));
+  const ItemBlock before = items;
   const FileStatus status = SaveTrip("nodir/12340001.EXP", header, items);
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.code, 0);
   EXPECT_FALSE(status.text.empty());
-  EXPECT_EQ(items, before);
+  EXPECT_EQ(LinesOf(items), LinesOf(before));
   EXPECT_EQ(header, Header("1234260315Chicago"));
   EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
@@ -387,14 +388,14 @@ TEST_F(TripFileTest, FileThatCannotBeReadGivesTheErrorAndChangesNothing) {
   std::filesystem::create_directory("DIR.EXP");
   for (const char* name : {"MISSING.EXP", "DIR.EXP"}) {
     std::string header = Header("kept");
-    TextList items = MakeTextList(kItemCapacity);
-    items[1] = "kept";
+    ItemBlock items;
+    items.Set(1, "kept");
     int count = 7;
     const FileStatus status = LoadTrip(name, header, items, count);
     EXPECT_FALSE(status.ok()) << name;
     EXPECT_FALSE(status.text.empty()) << name;
     EXPECT_EQ(header, Header("kept"));
-    EXPECT_EQ(items[1], "kept");
+    EXPECT_EQ(items[1], PadRight("kept", kItemLineLength));  // the block pads its lines
     EXPECT_EQ(count, 7);
   }
 }

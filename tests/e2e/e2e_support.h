@@ -177,9 +177,7 @@ inline std::string Header(const std::string& id, const std::string& start_date,
 }
 
 inline std::string TripBytes(std::string header, const std::vector<std::string>& items) {
-  TextList list = MakeTextList(kItemCapacity);
-  for (std::size_t i = 0; i < items.size(); ++i) list[i + 1] = items[i];
-  return EncodeTrip(header, list);
+  return EncodeTrip(header, BlockOf(items));
 }
 
 // A trip whose only item is dated on its start date.
@@ -196,9 +194,9 @@ struct DecodedTrip {
 
 inline DecodedTrip DecodeTripBytes(const std::string& bytes) {
   DecodedTrip trip;
-  TextList list = MakeTextList(kItemCapacity);
-  const int count = DecodeTrip(bytes, trip.header, list);
-  for (int i = 1; i <= count; ++i) trip.items.push_back(list[i]);
+  ItemBlock list;
+  DecodeTrip(bytes, trip.header, list);
+  trip.items = LinesOf(list);
   return trip;
 }
 

@@ -291,7 +291,7 @@ TEST(ListWalkTest, EveryColumnMatchesAFullRedrawAfterEachMove) {
 
   Session probe("");
   probe.SetItems(items);
-  const BrowserLayout lay = ComputeLayout(probe.state.ItemList, false, "", BrowserOptions{});
+  const BrowserLayout lay = ComputeLayout(probe.state.TripList, false, "", BrowserOptions{});
   ASSERT_LT(lay.visible, lay.columns);
   ASSERT_NE(lay.n % lay.r, 0);
 

@@ -29,13 +29,13 @@ using ::tripex::Item;
 using ::tripex::ProbeConsole;
 using ::tripex::ScratchDir;
 
-inline std::string AmountOf(const std::string& line) {
+inline std::string AmountOf(std::string_view line) {
   return std::string(ItemAmountText(line));
 }
-inline std::string DateOf(const std::string& line) {
+inline std::string DateOf(std::string_view line) {
   return std::string(ItemDate(line));
 }
-inline std::string DescriptionOf(const std::string& line) {
+inline std::string DescriptionOf(std::string_view line) {
   return std::string(ItemDescription(line));
 }
 
@@ -51,9 +51,17 @@ struct Session {
     state.CentsPerMile = 275;
   }
 
+  // Item lines go into the ItemList and the grid browses them; any other
+  // lines into the TripList, browsed as a plain list.
   void SetItems(const std::vector<std::string>& items) {
-    state.ItemList = MakeTextList(kItemCapacity);
-    for (std::size_t i = 0; i < items.size(); ++i) state.ItemList[i + 1] = items[i];
+    grid = !items.empty() && items[0].find(kSeparator) != std::string::npos;
+    EmptyList(state.ItemList);
+    state.TripList = MakeTextList(kItemCapacity);
+    if (grid) {
+      state.ItemList = BlockOf(items);
+    } else {
+      for (std::size_t i = 0; i < items.size(); ++i) state.TripList[i + 1] = items[i];
+    }
   }
 
   // Runs the browser on the ItemList; nullopt when the script ran out first.
@@ -61,10 +69,12 @@ struct Session {
                          const BrowserOptions& options = BrowserOptions{}) {
     start_position = start;
     try {
-      const CommandTable table = !commands.empty()            ? commands
-                                 : IsItemList(state.ItemList) ? GridCommands()
-                                                              : TripListCommands();
-      result = ListBrowser(tk, state, state.ItemList, caption, start_position, table, options);
+      const CommandTable table = !commands.empty() ? commands
+                                 : grid            ? GridCommands()
+                                                   : TripListCommands();
+      result =
+          grid ? ListBrowser(tk, state, state.ItemList, caption, start_position, table, options)
+               : ListBrowser(tk, state, state.TripList, caption, start_position, table, options);
     } catch (const ScriptEnded&) {
       result.reset();
     }
@@ -72,8 +82,9 @@ struct Session {
   }
 
   std::vector<std::string> Items() const {
+    if (grid) return LinesOf(state.ItemList);
     std::vector<std::string> items;
-    for (int i = 1; i <= ListCount(state.ItemList); ++i) items.push_back(state.ItemList[i]);
+    for (int i = 1; i <= ListCount(state.TripList); ++i) items.push_back(state.TripList[i]);
     return items;
   }
 
@@ -105,6 +116,8 @@ struct Session {
   CommandTable commands;
   int start_position = 0;
   std::optional<int> result;
+  // The lines set are item lines, browsed in the grid.
+  bool grid = false;
 };
 
 }  // namespace tripex::editor_test

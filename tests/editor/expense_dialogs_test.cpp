@@ -14,8 +14,8 @@
 namespace tripex {
 namespace {
 
-std::string AmountOf(const std::string& line) {
-  return line.substr(11, 7);
+std::string AmountOf(std::string_view line) {
+  return std::string(line.substr(11, 7));
 }
 
 struct DialogRun {
@@ -143,13 +143,13 @@ TEST(MileageDialogTest, RatesThreeDigitsCannotHoldSurviveTheForm) {
 TEST(RecalcMileageTest, PricesEveryMileageItemAgain) {
   TripState state;
   state.CentsPerMile = 300;
-  state.ItemList[1] = Item("260105", 'P', 'M', "  11.00", "  40 Miles to the airport");
-  state.ItemList[2] = Item("260105", 'P', 'R', "  80.00", "  40 nights");
-  state.ItemList[3] = Item("260105", 'P', 'M', "   3.00", "Taxi");
-  state.ItemList[4] = Item("260105", 'P', 'M', "   3.00", "   0 Miles");
-  state.ItemList[5] = Item("260105", 'P', 'M', "   0.00", "9999 Miles");
-  state.ItemList[6] = Item("260105", 'P', 'M', "   1.00", "   7 Miles");
-  const std::string before_room = state.ItemList[2];
+  state.ItemList.Set(1, Item("260105", 'P', 'M', "  11.00", "  40 Miles to the airport"));
+  state.ItemList.Set(2, Item("260105", 'P', 'R', "  80.00", "  40 nights"));
+  state.ItemList.Set(3, Item("260105", 'P', 'M', "   3.00", "Taxi"));
+  state.ItemList.Set(4, Item("260105", 'P', 'M', "   3.00", "   0 Miles"));
+  state.ItemList.Set(5, Item("260105", 'P', 'M', "   0.00", "9999 Miles"));
+  state.ItemList.Set(6, Item("260105", 'P', 'M', "   1.00", "   7 Miles"));
+  const std::string before_room(state.ItemList[2]);
   RecalcMileage(state);
   EXPECT_TRUE(state.TripChanged);
   EXPECT_EQ(AmountOf(state.ItemList[1]), "  12.00");
@@ -164,28 +164,31 @@ TEST(RecalcMileageTest, PricesEveryMileageItemAgain) {
 
 TEST(RecalcMileageTest, RateZeroAndAmountsTooLarge) {
   TripState state;
-  state.ItemList[1] = Item("260105", 'P', 'M', "  11.00", "  40 Miles");
-  state.ItemList[2] = Item("260105", 'P', 'M', "  11.00", "9999 Miles");
+  state.ItemList.Set(1, Item("260105", 'P', 'M', "  11.00", "  40 Miles"));
+  state.ItemList.Set(2, Item("260105", 'P', 'M', "  11.00", "9999 Miles"));
   state.CentsPerMile = 0;
   RecalcMileage(state);
   EXPECT_EQ(ParseAmount(AmountOf(state.ItemList[1])), 0);
   EXPECT_EQ(AmountOf(state.ItemList[1]), FormatAmount7(0));
 
   // 9999 miles at 1001 tenths of a cent do not fit the column: left alone.
-  state.ItemList[1] = Item("260105", 'P', 'M', "  11.00", "  40 Miles");
+  state.ItemList.Set(1, Item("260105", 'P', 'M', "  11.00", "  40 Miles"));
   state.CentsPerMile = 1001;
   RecalcMileage(state);
   EXPECT_EQ(AmountOf(state.ItemList[1]), "  40.04");
   EXPECT_EQ(AmountOf(state.ItemList[2]), FormatAmount7(0));
 }
 
+// The block has no empty lines: a mileage line past the count (written, then
+// the block emptied) stands where the first empty line stood.
 TEST(RecalcMileageTest, StopsAtTheFirstEmptyLine) {
   TripState state;
   state.CentsPerMile = 300;
-  state.ItemList[2] = Item("260105", 'P', 'M', "   0.00", "  40 Miles");
+  state.ItemList.Set(2, Item("260105", 'P', 'M', "   0.00", "  40 Miles"));
+  EmptyList(state.ItemList);
   RecalcMileage(state);
   EXPECT_TRUE(state.TripChanged);
-  EXPECT_EQ(AmountOf(state.ItemList[2]), "   0.00");
+  EXPECT_EQ(AmountOf(std::string_view(state.ItemList.Line(2), kItemLineLength)), "   0.00");
 }
 
 }  // namespace

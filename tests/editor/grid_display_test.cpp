@@ -165,11 +165,11 @@ TEST(GridDisplayTest, PersonalTotalFollowsANewMileageRate) {
 }
 
 TEST(GridDisplayTest, PersonalTotalTable) {
-  EXPECT_EQ(PersonalTotal(MakeTextList(10), 0), 0);
-  TextList list = MakeTextList(10);
-  list[1] = Item("260301", 'P', 'L', -50);
-  list[2] = Item("260301", 'P', 'A', 1000);  // a personal advance is still an advance
-  list[3] = Item("260301", 'C', 'R', 9000);
+  EXPECT_EQ(PersonalTotal(ItemBlock(10), 0), 0);
+  const ItemBlock list = BlockOf({Item("260301", 'P', 'L', -50),
+                                  // a personal advance is still an advance
+                                  Item("260301", 'P', 'A', 1000), Item("260301", 'C', 'R', 9000)},
+                                 10);
   EXPECT_EQ(PersonalTotal(list, 3), -1050);
 }
 

@@ -224,14 +224,16 @@ TEST(GridKeysTest, RoomRateAnswerDecidesWhichRoomsChange) {
     std::vector<std::string> amounts;
     int column;
   };
-  const std::vector<std::string> mixed = {Item("260301", 'P', 'R', 5000), Item("260302", 'P', 'R', 0),
-                                          Item("260303", 'P', 'R', 8000),
-                                          Item("260303", 'P', 'L', 2000)};
+  const std::vector<std::string> mixed = {
+      Item("260301", 'P', 'R', 5000), Item("260302", 'P', 'R', 0), Item("260303", 'P', 'R', 8000),
+      Item("260303", 'P', 'L', 2000)};
   const Case cases[] = {
       {"<Tab><Tab><Tab>95<Enter>Y", RoomItems(), {"  95.00", "  95.00", "  80.00", "   0.00"}, 4},
       {"<End><Up><Tab><Tab><Tab>0<Enter>Y", mixed, {"   0.00", "   0.00", "   0.00", "  20.00"}, 4},
       {"<Tab><Tab><Tab>95<Enter>N", RoomItems(), {"  95.00", "   0.00", "  80.00", "   0.00"}, 5},
-      {"<Tab><Tab><Tab>95<Enter><Esc>", RoomItems(), {"  95.00", "   0.00", "  80.00", "   0.00"},
+      {"<Tab><Tab><Tab>95<Enter><Esc>",
+       RoomItems(),
+       {"  95.00", "   0.00", "  80.00", "   0.00"},
        5},
   };
   for (const Case& c : cases) {
@@ -299,7 +301,7 @@ TEST(GridKeysTest, MileageFormLeftWithEscKeepsAmountAndMiles) {
   Session s("<Tab><Tab>M<Esc>");
   s.SetItems({Item("260301", 'P', 'L', 1250, "  12 km driven")});
   s.Run();
-  const std::string& line = s.state.ItemList[1];
+  const std::string_view line = s.state.ItemList[1];
   EXPECT_EQ(line[9], 'M');
   EXPECT_EQ(AmountOf(line), "  12.50");
   EXPECT_EQ(DescriptionOf(line).substr(0, 10), "  12 Miles");

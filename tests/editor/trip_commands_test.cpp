@@ -41,10 +41,10 @@ struct SavedTrip {
 
 SavedTrip Load(const std::string& name) {
   SavedTrip trip;
-  TextList items = MakeTextList(kItemCapacity);
+  ItemBlock items;
   int count = 0;
   EXPECT_TRUE(LoadTrip(name, trip.header, items, count).ok());
-  for (int i = 1; i <= count; ++i) trip.items.push_back(items[i]);
+  for (int i = 1; i <= count; ++i) trip.items.emplace_back(items[i]);
   return trip;
 }
 
@@ -338,8 +338,9 @@ TEST(TripCommandsTest, OnlyTheSubmitCommandIsHandedTheTripsLock) {
   // Builtins only: the console's environment is the child's whole one.
   auto recorder = [&](const std::string& name) {
     const std::filesystem::path script = dir.Path("bin/" + name);
-    std::ofstream(script) << "#!/bin/sh\n{ [ -z \"${TRIPEX_TRIP_LOCK+x}\" ] || echo \"$TRIPEX_TRIP_LOCK\"; } > "
-                          << name << ".env\nexit 0\n";
+    std::ofstream(script)
+        << "#!/bin/sh\n{ [ -z \"${TRIPEX_TRIP_LOCK+x}\" ] || echo \"$TRIPEX_TRIP_LOCK\"; } > "
+        << name << ".env\nexit 0\n";
     chmod(script.c_str(), 0755);
     return script.string();
   };

@@ -49,16 +49,14 @@ std::string Lunch(const std::string& date, std::int32_t cents) {
 
 std::string Trip(const std::vector<std::string>& items) {
   std::string header = PadRight("4711260308Bonn", kTripHeaderLength);
-  TextList list = MakeTextList(kItemCapacity);
-  for (std::size_t i = 0; i < items.size(); ++i) list[i + 1] = items[i];
-  return EncodeTrip(header, list);
+  return EncodeTrip(header, BlockOf(items));
 }
 
 std::vector<std::string> Items(const std::string& bytes) {
   std::string header;
-  TextList list;
-  const int count = DecodeTrip(bytes, header, list);
-  return std::vector<std::string>(list.begin() + 1, list.begin() + 1 + count);
+  ItemBlock list;
+  DecodeTrip(bytes, header, list);
+  return LinesOf(list);
 }
 
 struct HangUpCase {

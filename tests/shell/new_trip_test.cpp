@@ -21,9 +21,9 @@ std::string Dated(const std::string& date, char type) {
   return Item(date, 'P', type, 0);
 }
 
-std::vector<std::string> Dates(const TextList& items) {
+std::vector<std::string> Dates(const ItemBlock& items) {
   std::vector<std::string> dates;
-  for (int i = 1; i <= ListCount(items); ++i) dates.push_back(items[i].substr(0, 6));
+  for (int i = 1; i <= ListCount(items); ++i) dates.emplace_back(items[i].substr(0, 6));
   return dates;
 }
 
@@ -44,8 +44,10 @@ TEST(RedateTemplateItemsTest, EachNewDateIsTheNextDay) {
   Calendar calendar;
   BuildSundays(calendar, 2026);
   for (const Case& c : cases) {
-    TextList items = MakeTextList(10);
-    for (std::size_t i = 0; i < c.old_dates.size(); ++i) items[i + 1] = Dated(c.old_dates[i], 'R');
+    ItemBlock items(10);
+    for (std::size_t i = 0; i < c.old_dates.size(); ++i) {
+      items.Set(static_cast<int>(i) + 1, Dated(c.old_dates[i], 'R'));
+    }
     RedateTemplateItems(calendar, items, static_cast<int>(c.old_dates.size()), c.start);
     EXPECT_EQ(Dates(items), c.new_dates);
     EXPECT_EQ(items[1].substr(6), Dated(c.start, 'R').substr(6));
@@ -88,11 +90,11 @@ TEST_F(BuildNewTripTest, WithoutATemplateTheDefaultWeek) {
 TEST_F(BuildNewTripTest, TheTemplateKeepsItsDescriptionAndSlots) {
   std::string header = PadRight("4711260203Template", kTripHeaderLength);
   header.replace(320, 2, "\x03\x0F");
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = Dated("260203", 'F');
-  items[2] = Dated("260204", 'D');
+  ItemBlock items(kItemCapacity);
+  items.Set(1, Dated("260203", 'F'));
+  items.Set(2, Dated("260204", 'D'));
   WriteBytes("47110000.EXP", EncodeTrip(header, items));
-  state.ItemList[5] = "left over";
+  state.ItemList.Set(5, "left over");
   ASSERT_TRUE(BuildNewTrip(*tk, state));
   EXPECT_EQ(ListCount(state.ItemList), 2);
   EXPECT_EQ(state.ItemList[1], Dated("260308", 'F'));

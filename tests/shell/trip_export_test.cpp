@@ -22,8 +22,9 @@ std::string Line(const std::string& date, char allocation, char type, std::int32
 
 TEST(TripExportTest, ShouldWriteDatesAmountsAndFieldsInTheirPlainForms) {
   const std::pair<std::string, std::string> dates[] = {
-      {"260308", "2026-03-08"}, {"991231", "1999-12-31"}, {"681231", "2068-12-31"},
-      {"690101", "1969-01-01"}, {"      ", ""},           {"261301", ""},
+      {"260308", "2026-03-08"}, {"991231", "1999-12-31"},
+      {"681231", "2068-12-31"}, {"690101", "1969-01-01"},
+      {"      ", ""},           {"261301", ""},
       {"260300", ""},           {"2603", ""}};
   for (const auto& [yymmdd, iso] : dates) EXPECT_EQ(IsoDate(yymmdd), iso) << yymmdd;
 
@@ -41,12 +42,12 @@ TEST(TripExportTest, ShouldWriteDatesAmountsAndFieldsInTheirPlainForms) {
 }
 
 TEST(TripExportTest, JournalBooksEachKindOfItemAndLeavesOutWhatItCannotBook) {
-  TextList items = MakeTextList(kItemCapacity);
-  items[1] = Line("260308", 'P', 'A', 20000, "Advance");
-  items[2] = Line("260308", 'C', 'K', 4550, "Hertz");
-  items[3] = Line("260309", 'P', 'P', -300);
-  items[4] = Line("      ", 'P', 'R', 100);
-  items[5] = Line("260310", 'X', 'R', 100);
+  ItemBlock items(kItemCapacity);
+  items.Set(1, Line("260308", 'P', 'A', 20000, "Advance"));
+  items.Set(2, Line("260308", 'C', 'K', 4550, "Hertz"));
+  items.Set(3, Line("260309", 'P', 'P', -300));
+  items.Set(4, Line("      ", 'P', 'R', 100));
+  items.Set(5, Line("260310", 'X', 'R', 100));
   std::vector<std::string> left_out;
   EXPECT_EQ(ExportJournal(items, 5, "4711 trip.EXP", left_out),
             "; travel expenses of 4711 trip.EXP\n"

@@ -19,8 +19,7 @@
 namespace tripex {
 
 inline void SetItems(TripState& state, const std::vector<std::string>& items) {
-  state.ItemList = MakeTextList(kItemCapacity);
-  for (std::size_t i = 0; i < items.size(); ++i) state.ItemList[i + 1] = items[i];
+  state.ItemList = BlockOf(items);
 }
 
 inline void SetYear(TripState& state, int year) {
