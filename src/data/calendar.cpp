@@ -39,25 +39,13 @@ DateParts SplitDate(const std::string& date) {
   return {part(0), part(2), part(4)};
 }
 
-// True when line a's date sorts before line b's: by unsigned character, a
-// shorter date before a longer one that starts the same.
-bool DateBefore(std::string_view a, std::string_view b) {
-  const std::string_view x = ItemDate(a);
-  const std::string_view y = ItemDate(b);
-  if (x.size() == 6 && y.size() == 6) {
-    // Both whole: the six characters as one big-endian number.
-    std::uint64_t kx = 0;
-    std::uint64_t ky = 0;
-    for (std::size_t k = 0; k < 6; ++k) {
-      kx = (kx << 8) | static_cast<unsigned char>(x[k]);
-      ky = (ky << 8) | static_cast<unsigned char>(y[k]);
-    }
-    return kx < ky;
-  }
-  for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
-    if (x[k] != y[k]) return static_cast<unsigned char>(x[k]) < static_cast<unsigned char>(y[k]);
-  }
-  return x.size() < y.size();
+// The date of a line of the block, which is always whole: its six characters
+// as one big-endian number, so that keys compare as the dates do by unsigned
+// character.
+std::uint64_t DateKey(const char* line) {
+  std::uint64_t key = 0;
+  for (std::size_t k = 0; k < 6; ++k) key = (key << 8) | static_cast<unsigned char>(line[k]);
+  return key;
 }
 
 }  // namespace
@@ -141,27 +129,24 @@ void SortItemsByDate(ItemBlock& items, int n) {
   if (n < 2) return;
   // Items in date order already (as a trip file's usually are) would come
   // through the passes without a single swap. Dates compare as the packed
-  // keys below do: by unsigned character, a shorter line first.
+  // keys below do.
+  const char* lines = items[1].data();
   bool in_order = true;
   for (int i = 1; i < n && in_order; ++i) {
-    in_order = !DateBefore(items[i + 1], items[i]);
+    const char* line = lines + static_cast<std::size_t>(i - 1) * kItemLineLength;
+    in_order = DateKey(line + kItemLineLength) >= DateKey(line);
   }
   if (in_order) return;
   // The passes run on the dates packed into integers, with the same
   // comparisons and swaps as on the lines, so equal dates end up exactly where
   // the line-by-line sort leaves them; the lines move once at the end. Each
-  // entry is the date (six 9-bit characters) above the line's index (10 bits),
+  // entry is the date (six 8-bit characters) above the line's index (10 bits),
   // and the swap is branch-free: the outcome of a date comparison is random.
   constexpr int kIndexBits = 10;
   static_assert(kItemCapacity < (1 << kIndexBits));
   std::vector<std::uint64_t> packed(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
-    const std::string_view line = items[i];
-    std::uint64_t key = 0;
-    for (std::size_t k = 0; k < 6; ++k) {
-      // A shorter line sorts before any longer one with the same start.
-      key = (key << 9) | (k < line.size() ? 256u + static_cast<unsigned char>(line[k]) : 0u);
-    }
+    const std::uint64_t key = DateKey(lines + static_cast<std::size_t>(i - 1) * kItemLineLength);
     packed[static_cast<std::size_t>(i)] = (key << kIndexBits) | static_cast<std::uint64_t>(i);
   }
   std::uint64_t* p = packed.data();

@@ -7,7 +7,7 @@
 namespace tripex {
 
 ItemBlock::ItemBlock(int capacity)
-    : capacity_(std::max(capacity, 0)),
+    : capacity_(std::clamp(capacity, 0, kItemCapacity)),
       bytes_(static_cast<std::size_t>(capacity_) * kItemLineLength, ' ') {}
 
 void ItemBlock::Set(int i, std::string_view line) {

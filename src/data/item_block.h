@@ -2,6 +2,7 @@
 // kItemLineLength characters, numbered 1..count as the TextLists are.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace tripex {
 
+// At most kItemCapacity lines: a larger capacity is cut to it.
 class ItemBlock {
  public:
   explicit ItemBlock(int capacity = kItemCapacity);
@@ -30,6 +32,11 @@ class ItemBlock {
   void Set(int i, std::string_view line);
   // A new line count + 1 for the caller to write; nullptr when full.
   char* Append();
+  // Lines 1..capacity, one after the other, for code that writes many lines
+  // in place; Resize then gives the list its count. Lines past the old count
+  // hold what they last held until written.
+  char* Lines() { return bytes_.data(); }
+  void Resize(int count) { count_ = std::clamp(count, 0, capacity_); }
   // line goes in at i (1..count + 1), the lines from i on move down one;
   // false (nothing changed) when the block is full.
   bool Insert(int i, std::string_view line);

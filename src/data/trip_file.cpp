@@ -102,8 +102,9 @@ void PutField(char* line, const char* text) {
 int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, TripFit* fit) {
   header.assign(bytes, 0, kTripHeaderLength);
   header.resize(kTripHeaderLength, ' ');
-  // The lines are written in place in the block.
-  items.Clear();
+  // The lines are written in place in the block, one after the other.
+  char* const lines = items.Lines();
+  const int capacity = ListCapacity(items);
   TripFit found;
 
   const std::string_view item_template = ItemTemplate();
@@ -112,13 +113,13 @@ int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, 
   for (std::size_t r = kHeaderRecords + 1; r <= records; ++r, ++k) {
     const std::size_t offset = (r - 1) * kRecordLength;
     const bool has_description = ReadInt16(bytes, offset + 9) != 0;
-    char* line = k > kItemCapacity ? nullptr : items.Append();
-    if (line == nullptr) {
+    if (k > capacity) {
       // Walked only to count what the list has no line for.
       ++found.items_past_capacity;
       if (has_description) r += 3;
       continue;
     }
+    char* line = lines + static_cast<std::size_t>(k - 1) * kItemLineLength;
     std::memcpy(line, item_template.data(), kItemLineLength);
     // Each date byte as its last two decimal digits; a byte above 99 would
     // be written back as something else, and so would an amount the text
@@ -156,7 +157,8 @@ int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, 
     }
     if (changed) ++found.items_changed;
   }
-  const int count = items.Count();
+  const int count = std::min(k - 1, capacity);
+  items.Resize(count);
   SortItemsByDate(items, count);
   if (fit != nullptr) *fit = found;
   return count;
@@ -172,8 +174,10 @@ std::string EncodeTrip(std::string& header, const ItemBlock& items) {
   std::string bytes(header.size() + static_cast<std::size_t>(count) * 4 * kRecordLength, '\0');
   std::copy(header.begin(), header.end(), bytes.begin());
   std::size_t end = header.size();
-  for (int k = 1; k <= count; ++k) {
-    end += WriteRecords(items[k], bytes.data() + end);
+  // The block's lines stand one after the other.
+  const char* line = count > 0 ? items[1].data() : nullptr;
+  for (int k = 1; k <= count; ++k, line += kItemLineLength) {
+    end += WriteRecords(std::string_view(line, kItemLineLength), bytes.data() + end);
   }
   bytes.resize(end);
   return bytes;
