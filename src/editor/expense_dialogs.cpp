@@ -174,7 +174,7 @@ void RecalcMileage(TripState& state) {
   const int n = ListCount(state.ItemList);
   for (int i = 1; i <= n; ++i) {
     const std::string_view line = state.ItemList[i];
-    if (ItemMiles(line).size() < kMilesWidth || ItemType(line) != 'M') continue;
+    if (ItemType(line) != 'M') continue;
     const std::int32_t miles = IntegerValue(ItemMiles(line));
     if (miles <= 0) continue;
     const std::int64_t cents = MileageCents(miles, state.CentsPerMile);

@@ -24,7 +24,7 @@ std::string NewItem(const std::string& date) {
 }
 
 std::string DateOfLine(std::string_view line) {
-  return PadRight(ItemDate(line), FieldWidth(kItemDate));
+  return std::string(ItemDate(line));
 }
 
 // The new item's type menu opens at once: the grid reads the Enter pushed

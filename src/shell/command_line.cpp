@@ -48,8 +48,7 @@ void SetPrintMode(CommandLine& line, PrintMode mode) {
 }
 
 // The options that go with a print mode, and the trip it needs.
-void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& names,
-                    bool scripted) {
+void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& names, bool scripted) {
   if (line.week != 0 && line.print_mode != PrintMode::kReport) {
     throw CommandLineError("--week goes with --report");
   }
@@ -68,9 +67,9 @@ void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& nam
   if (line.print_mode == PrintMode::kSummary) {
     if (!names.empty()) throw CommandLineError("--summary reads every trip of the folder");
   } else if (names.size() != 1) {
-    throw CommandLineError(std::string(line.print_mode == PrintMode::kReport ? "--report"
-                                                                               : "--export") +
-                           " needs one trip file");
+    throw CommandLineError(
+        std::string(line.print_mode == PrintMode::kReport ? "--report" : "--export") +
+        " needs one trip file");
   }
 }
 

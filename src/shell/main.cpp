@@ -27,8 +27,12 @@ constexpr int kExitUsage = 2;
 
 // The program's messages on the standard streams; iostreams are left out of
 // the program, which saves their start-up and memory.
-void Say(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
-void Complain(const std::string& text) { Say(stderr, "tripex: " + text + "\n"); }
+void Say(std::FILE* stream, const std::string& text) {
+  std::fputs(text.c_str(), stream);
+}
+void Complain(const std::string& text) {
+  Say(stderr, "tripex: " + text + "\n");
+}
 
 void RunOn(Console& console, const std::string& command_tail) {
   Toolkit tk(console);

@@ -24,8 +24,7 @@ struct ItemFields {
   std::string description;  // UTF-8, trimmed
 };
 
-ItemFields FieldsOf(std::string_view line) {
-  const std::string item = PadRight(line, kItemLineLength);
+ItemFields FieldsOf(std::string_view item) {
   ItemFields fields;
   fields.date = ItemDate(item);
   fields.allocation = ItemAllocation(item);

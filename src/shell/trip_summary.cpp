@@ -38,7 +38,7 @@ TripSummary SummarizeTrip(const std::string& name, const std::string& header,
   if (trip.start_date.empty()) trip.start_date = Cp437ToUtf8(TrimRight(padded.substr(4, 6)));
   trip.items = n;
   for (int k = 1; k <= n; ++k) {
-    const std::string item = PadRight(items[k], kItemLineLength);
+    const std::string_view item = items[k];
     if (ItemType(item) == 'A') continue;
     const std::int32_t cents = ItemAmount(item);
     if (ItemAllocation(item) == 'P') trip.personal += cents;

@@ -98,7 +98,7 @@ void AddDetail(std::string& report, const ItemBlock& items, const VoucherWeek& w
   DetailTotals totals;
   std::string previous_date;
   for (int index : week.items) {
-    const std::string item = PadRight(items[index], kItemLineLength);
+    const std::string_view item = items[index];
     const std::string date(ItemDate(item));
     if (date != previous_date) {
       AddLine(report, std::string(32, ' ') + WeekdayName(date) + " " + date.substr(2, 2) + "/" +

@@ -107,7 +107,7 @@ WeekTable BuildWeekTable(const ItemBlock& items, int n, const Calendar& calendar
   return table;
 }
 
-int DayColumn(const std::string& date, const VoucherWeek& week) {
+int DayColumn(std::string_view date, const VoucherWeek& week) {
   const int item_day = IntegerValue(DateField(date).substr(4, 2));
   int day = item_day - week.start_key % 100 + 1;
   // A week across a month end counts back from the following Sunday.
@@ -120,7 +120,7 @@ WeekTotals ComputeWeek(const ItemBlock& items, const VoucherWeek& week,
   WeekTotals totals;
   auto& cells = totals.cells;
   for (int index : week.items) {
-    const std::string line = PadRight(items[index], kItemLineLength);
+    const std::string_view line = items[index];
     const int day = DayColumn(line, week);
     if (day == 0) continue;
     const char flag = ItemAllocation(line);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/calendar.h"
@@ -52,7 +53,7 @@ struct WeekTable {
 WeekTable BuildWeekTable(const ItemBlock& items, int n, const Calendar& calendar, int year);
 
 // Day column 1 (Sunday) to 7 (Saturday) of a date within the week, else 0.
-int DayColumn(const std::string& date, const VoucherWeek& week);
+int DayColumn(std::string_view date, const VoucherWeek& week);
 
 struct WeekTotals {
   // Rows 0..15 by type (0: unknown letters), columns 1..7 by day, 8 the row total.
