@@ -106,8 +106,4 @@ std::string BlankTripHeader() {
   return std::string(kTripHeaderLength, ' ');
 }
 
-bool IsItemList(const TextList& list) {
-  return list.size() > 1 && list[1].find(kSeparator) != std::string::npos;
-}
-
 }  // namespace tripex

@@ -11,8 +11,8 @@
 namespace tripex {
 
 // A list of texts with entries 1..capacity (entry 0 is not used); the first
-// empty entry ends the list. The ItemList, the SundayList and the trip list
-// are all TextLists.
+// empty entry ends the list. The SundayList and the trip list are TextLists;
+// the item list is an ItemBlock (data/item_block.h).
 using TextList = std::vector<std::string>;
 
 // A TextList with entries 1..capacity, all empty.
@@ -138,8 +138,5 @@ constexpr std::string_view kExpenseTypes =
 
 // A header of 330 blanks.
 std::string BlankTripHeader();
-
-// True when the list's line 1 is an item line (holds the separator).
-bool IsItemList(const TextList& list);
 
 }  // namespace tripex

@@ -54,7 +54,7 @@ void MarkTripWeeks(Calendar& dates, const std::string& year_text, const TextList
 // exist. Empty when the number would pass 9999.
 std::string NextTripName(const TextList& list, const std::string& employee_id);
 
-// The trip list screen: builds the list into ItemList and browses it. Gives
+// The trip list screen: builds the list into TripList and browses it. Gives
 // the browser's result, or nothing when there are no trip files at all.
 std::optional<int> ShowTripList(Toolkit& tk, TripState& state);
 

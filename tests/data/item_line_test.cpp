@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/item_block.h"
 #include "data/text_helpers.h"
 
 namespace tripex {
@@ -104,15 +105,15 @@ TEST(TextListTest, EmptyListKeepsTheCapacity) {
   EXPECT_EQ(ListCapacity(list), 3);
 }
 
-TEST(TextListTest, ItemListIsKnownByTheSeparatorInLine1) {
-  TextList list = MakeTextList(kItemCapacity);
+TEST(ItemBlockTest, ItemListIsKnownByTheSeparatorInLine1) {
+  ItemBlock list;
   EXPECT_FALSE(IsItemList(list));
-  list[1] = "12340001.EXP: 260308 Chicago";
-  list[2] = ItemTemplate();
+  list.Set(1, "12340001.EXP: 260308 Chicago");
+  list.Set(2, ItemTemplate());
   EXPECT_FALSE(IsItemList(list));
-  list[1] = ItemTemplate();
+  list.Set(1, ItemTemplate());
   EXPECT_TRUE(IsItemList(list));
-  EXPECT_FALSE(IsItemList(TextList()));
+  EXPECT_FALSE(IsItemList(ItemBlock(0)));
 }
 
 }  // namespace
