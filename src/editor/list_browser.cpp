@@ -143,7 +143,7 @@ int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string
 int ListBrowser(Toolkit& tk, TripState& state, ItemBlock& items, const std::string& caption,
                 int& start_position, CommandTable commands, const BrowserOptions& options) {
   // A block without items is no grid: there is nothing to browse.
-  if (!IsItemList(items)) {
+  if (ListCount(items) < 1) {
     state.TripChanged = false;
     return -1;
   }
