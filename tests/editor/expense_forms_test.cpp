@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/script_console.h"
 #include "ui/form_dialog.h"
+#include "ui/ui_test_support.h"
 
 namespace tripex {
 namespace {
@@ -19,11 +20,7 @@ const std::vector<std::string> kCurrencyLabels{"Non US Amount", "Currency & Exch
 const std::vector<std::string> kMileageLabels{"Cents/Mile", "OD Start", "OD Stop", "Miles",
                                               "Exp Amount"};
 
-std::string TextAt(const VideoMemory& video, int row, int column, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(video.Char(row, column + i)));
-  return text;
-}
+using ui_test::TextAt;
 
 enum class FormKind { kCurrency, kMileage };
 

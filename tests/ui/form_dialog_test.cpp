@@ -9,6 +9,7 @@
 #include "data/text_helpers.h"
 #include "platform/keys.h"
 #include "platform/script_console.h"
+#include "ui/ui_test_support.h"
 
 namespace tripex {
 namespace {
@@ -18,11 +19,7 @@ const std::vector<std::string> kCurrencyLabels{"Non US Amount", "Currency & Exch
 const std::vector<std::string> kMileageLabels{"Cents/Mile", "OD Start", "OD Stop", "Miles",
                                               "Exp Amount"};
 
-std::string TextAt(const VideoMemory& video, int row, int column, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(video.Char(row, column + i)));
-  return text;
-}
+using ui_test::TextAt;
 
 struct FormRun {
   explicit FormRun(const std::string& keys, int current_column = 1, int cursor_row = 5)

@@ -63,4 +63,9 @@ inline std::string RowText(const VideoMemory& video, int row, int left, int righ
   return text;
 }
 
+// The length characters of a row from column on.
+inline std::string TextAt(const VideoMemory& video, int row, int column, int length) {
+  return RowText(video, row, column, column + length - 1);
+}
+
 }  // namespace tripex::ui_test
