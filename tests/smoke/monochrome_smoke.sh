@@ -10,7 +10,7 @@ binary=${1:?usage: monochrome_smoke.sh path/to/tripex}
 for tool in tmux perl; do
   if ! command -v $tool >/dev/null 2>&1; then
     echo "$tool is not installed: skipping the monochrome smoke test"
-    exit 0
+    exit 77
   fi
 done
 
@@ -20,7 +20,7 @@ smoke_start mono "$binary"
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"
 [ -d "$examples" ] || {
   echo "no examples folder: skipping the monochrome smoke test"
-  exit 0
+  exit 77
 }
 cp -R "$examples/." "$scratch/"
 
@@ -78,21 +78,12 @@ eventually() {
   return 1
 }
 
-# wait_for TEXT: until the pane shows it, at most 5 seconds.
-wait_for() {
-  for _ in $(seq 1 50); do
-    tmux_ capture-pane -p -t mono | grep -qF "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The examples' settings open their trip in the grid at once.
 tmux_ new-session -d -s mono -x 80 -y 25 \
   "cd '$scratch' && NO_COLOR=1 LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'; sleep 60" ||
   fail "tmux could not start"
 tmux_ set -g escape-time 0
-wait_for "Submissions(1-5)" || fail "the grid did not open"
+smoke_wait_for mono "Submissions(1-5)" || fail "the grid did not open"
 
 # Row 3 holds item 1 under the bar: the Date column (cells 15-20) is
 # current; Tab makes it the P column (cell 22).
@@ -105,7 +96,7 @@ plain 3 15 || fail "after Tab the Date column is still underlined"
 # The command menu: the hot letter of the entry under the bar and of one
 # below it, and nothing else of those entries.
 tmux_ send-keys -t mono F1
-wait_for "Options:" || fail "F1 opened no menu"
+smoke_wait_for mono "Options:" || fail "F1 opened no menu"
 help_row=$(tmux_ capture-pane -p -t mono | grep -n "Help (F1)" | cut -d: -f1)
 delete_row=$(tmux_ capture-pane -p -t mono | grep -n "deLete=" | cut -d: -f1)
 help=$(cell_of "$help_row" "Help (F1)")

@@ -164,3 +164,15 @@ smoke_type() {
     sleep 0.15
   done
 }
+
+# Waits up to 5 seconds for the pane to show a line matching PATTERN (grep);
+# false when it never does.
+#   smoke_wait_for TARGET PATTERN
+smoke_wait_for() {
+  local _
+  for _ in $(seq 1 50); do
+    tmux_ capture-pane -p -t "$1" | grep -q "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}

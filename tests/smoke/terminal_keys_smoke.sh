@@ -61,15 +61,7 @@ check() {
     return
   }
   tmux_ set -g escape-time 0
-  local drawn=no
-  for _ in $(seq 1 50); do
-    if tmux_ capture-pane -p -t keys | grep -q '[╓║]'; then
-      drawn=yes
-      break
-    fi
-    sleep 0.1
-  done
-  if [ "$drawn" != yes ]; then
+  if ! smoke_wait_for keys '[╓║]'; then
     echo "FAIL: no screen drawn under TERM=$term"
     failures=$((failures + 1))
     return

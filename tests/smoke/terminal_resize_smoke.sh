@@ -47,15 +47,7 @@ tmux_ new-session -d -s resize -x 80 -y 25 \
   "cd '$scratch/run' && TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$binary'; sleep 60" ||
   fail "tmux could not start"
 tmux_ set -g escape-time 0
-drawn=no
-for _ in $(seq 1 50); do
-  if tmux_ capture-pane -p -t resize | grep -q 'Amount'; then
-    drawn=yes
-    break
-  fi
-  sleep 0.1
-done
-[ "$drawn" = yes ] || fail "no grid drawn within 5 seconds"
+smoke_wait_for resize 'Amount' || fail "no grid drawn within 5 seconds"
 
 size() { tmux_ resize-window -t resize -x "$1" -y "$2"; }
 

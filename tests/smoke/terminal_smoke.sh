@@ -37,15 +37,7 @@ tmux_ new-session -d -s smoke -x 80 -y 25 \
 tmux_ set -g escape-time 0
 
 # Wait for the program's screen: its fill or its boxes.
-drawn=no
-for _ in $(seq 1 50); do
-  if tmux_ capture-pane -p -t smoke | grep -q '[▒╓╖╙╜║─]'; then
-    drawn=yes
-    break
-  fi
-  sleep 0.1
-done
-[ "$drawn" = yes ] || fail "no screen drawn within 5 seconds"
+smoke_wait_for smoke '[▒╓╖╙╜║─]' || fail "no screen drawn within 5 seconds"
 
 lines=$(tmux_ capture-pane -p -t smoke | wc -l)
 [ "$lines" -eq 25 ] || fail "the pane shows $lines lines, not 25"
