@@ -1,19 +1,14 @@
 // What tripex-submit does to a trip file: checks that it is a trip of the
-// classic layout, finds the first empty submission slot of its header and
+// classic layout (data/trip_layout.h), finds the first empty submission slot of its header and
 // stamps the date there, and names the copy filed in the outbox.
 #pragma once
 
 #include <string>
 
+#include "data/trip_layout.h"
 #include "platform/console.h"
 
 namespace tripex {
-
-constexpr int kSubmissionSlots = 5;
-
-// Why bytes are not a trip file of the classic layout, as the end of a
-// sentence ("it is shorter than a trip header"); empty when they are one.
-std::string TripLayoutFault(const std::string& bytes);
 
 // The first empty submission slot (1-5) of a trip's header, or 0 when all
 // five are filled. A slot is empty when its first character is a blank.
