@@ -4,7 +4,10 @@
 
 #include <cctype>
 
+#include "data/settings_file.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
+#include "shell/trip_list.h"
 
 namespace tripex {
 namespace {
@@ -214,6 +217,15 @@ void EnterTripFolder(CommandLine& line) {
   if (!tail.empty() && !IsPlainFileName(tail)) {
     throw CommandLineError("TRIPFILE holds a control character");
   }
+}
+
+std::string KeptFileRefusal(const std::string& name) {
+  const std::string target = OutputTarget(name);
+  const std::string base = target.substr(target.find_last_of('/') + 1);
+  const bool kept = base == kSettingsFileName || base == kCurrencyFileName ||
+                    base.ends_with(kTripFileSuffix) || base.ends_with(".RPH") ||
+                    base.ends_with(".SAV") || base.ends_with(".LCK");
+  return kept ? "will not write over " + name + ": it is a file tripex keeps" : "";
 }
 
 std::string UsageText() {

@@ -44,9 +44,17 @@ void RunOn(Console& console, const std::string& command_tail) {
 // gathered while the run goes and written whole when it ends, through the
 // platform's writer; a regular file is emptied before the run, so that a
 // name that cannot be written stops tripex before anything else happens.
+// Like --output, a dump never takes the place of a file tripex keeps.
 class DumpFile {
  public:
   explicit DumpFile(const std::string& name) : name_(name), path_(FullPath(name)) {}
+
+  bool Allowed() const {
+    if (name_.empty()) return true;
+    const std::string refusal = KeptFileRefusal(name_);
+    if (!refusal.empty()) Complain(refusal);
+    return refusal.empty();
+  }
 
   // A link is followed here, once: emptying the file it names replaces that
   // file, and a link through /proc would name the one replaced afterwards.
@@ -99,6 +107,8 @@ int RunScripted(CommandLine& line) {
   }
 
   DumpFile screen(line.screen_file), attrs(line.attrs_file), waits(line.waits_file);
+  // All three are looked at before any is emptied.
+  if (!screen.Allowed() || !attrs.Allowed() || !waits.Allowed()) return kExitFailure;
   if (!screen.Prepare() || !attrs.Prepare() || !waits.Prepare()) return kExitFailure;
   // Only now: the key and dump files are named from where tripex was started.
   if (!EnterFolderOf(line)) return kExitUsage;

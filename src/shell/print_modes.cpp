@@ -54,19 +54,10 @@ bool ReadTrip(const std::string& name, std::string& header, ItemBlock& items, in
   return true;
 }
 
-// The files tripex keeps, which no report or export may take the place of:
-// an --output slip of "12340001.EXP" for "12340001.csv" would lose the trip.
-bool IsTripexFile(const std::string& path) {
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  return name == kSettingsFileName || name == kCurrencyFileName ||
-         name.ends_with(kTripFileSuffix) || name.ends_with(".RPH") || name.ends_with(".SAV") ||
-         name.ends_with(".LCK");
-}
-
 int WriteOutput(const CommandLine& line, const std::string& text) {
   if (!line.output_file.empty()) {
-    if (IsTripexFile(OutputTarget(line.output_file))) {
-      Complain("will not write over " + line.output_file + ": it is a file tripex keeps");
+    if (const std::string refusal = KeptFileRefusal(line.output_file); !refusal.empty()) {
+      Complain(refusal);
       return kExitFailure;
     }
     if (FileStatus status = WriteOutputFile(line.output_file, text); !status.ok()) {
