@@ -213,8 +213,8 @@ std::string TripFitText(const TripFit& fit) {
   return text;
 }
 
-std::string SavedWorkName(const std::string& trip_name) {
-  return TripSideName(trip_name, ".SAV");
+std::string SavedWorkName(const std::string& trip_name, int number) {
+  return TripSideName(trip_name, number <= 1 ? ".SAV" : "-" + std::to_string(number) + ".SAV");
 }
 
 }  // namespace tripex

@@ -40,7 +40,9 @@ FileStatus LoadTrip(const std::string& name, std::string& header, ItemBlock& ite
 // are emptied; on failure they are left as they were.
 FileStatus SaveTrip(const std::string& name, std::string& header, ItemBlock& items);
 
-// The file beside a trip that keeps its unsaved work after a hang-up.
-std::string SavedWorkName(const std::string& trip_name);
+// The files beside a trip that keep its unsaved work after a hang-up: number
+// 1 is <name>.SAV; a hang-up while that one is kept for later writes number
+// 2, <name>-2.SAV, and so on, so that no hang-up's work replaces another's.
+std::string SavedWorkName(const std::string& trip_name, int number = 1);
 
 }  // namespace tripex

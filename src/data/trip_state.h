@@ -33,12 +33,12 @@ struct TripState {
 
   bool TripChanged = false;
   // The open trip: its lock, or who else holds it when it was opened to look
-  // only; what its file held that the grid cannot; whether its .SAV was taken.
+  // only; what its files held that the grid cannot; the .SAV taken, if any.
   TripLock Lock;
   bool TripReadOnly = false;
   std::string LockHolderText;
   TripFit OpenTripFit;
-  bool SavedWorkTaken = false;
+  std::string SavedWorkTaken;
   bool AmountTouched = false;
   int GridStartLine = 0;
 };

@@ -149,7 +149,7 @@ int ListBrowser(Toolkit& tk, TripState& state, ItemBlock& items, const std::stri
   }
   Browser b(tk, state, nullptr, &items, caption, start_position, commands, options);
   // A trip taken from its .SAV starts changed: its file does not hold it.
-  state.TripChanged = state.SavedWorkTaken;
+  state.TripChanged = !state.SavedWorkTaken.empty();
   tk.CurrentColumn = 1;
   ShowSubmissions(b);
   return Browse(b);

@@ -98,8 +98,8 @@ bool SaveGridTrip(Browser& b) {
       // Nothing is left for a hang-up to keep, and a .SAV taken is in the
       // file now (should it stay, the next open only offers it again).
       b.state.TripChanged = false;
-      if (b.state.SavedWorkTaken) DeleteFile(SavedWorkName(name));
-      b.state.SavedWorkTaken = false;
+      if (!b.state.SavedWorkTaken.empty()) DeleteFile(b.state.SavedWorkTaken);
+      b.state.SavedWorkTaken.clear();
       ShowTimedMessage(b.tk, name + " Saved!", 1);
       return true;
     }

@@ -9,13 +9,15 @@
 
 namespace tripex {
 
-// Writes the open trip to its .SAV when it has unsaved changes. Never for a
-// trip opened read-only, and never over a .SAV this run did not take (the
-// user kept it for later). True when a .SAV was written.
+// Writes the open trip to its .SAV when it has unsaved changes: over the .SAV
+// this run took, else to the first of the trip's .SAV names that is free, so
+// that a .SAV the user kept for later stays as it was. Never for a trip
+// opened read-only. True when a .SAV was written.
 bool KeepUnsavedTrip(TripState& state);
 
-// When the trip just opened has a .SAV: "Yes" loads it (the trip then counts
-// as changed), "No" keeps it for later, "Delete" removes it.
+// Offers each .SAV of the trip just opened in turn, until one is taken:
+// "Yes" loads it (the trip then counts as changed), "No" keeps it for later,
+// "Delete" removes it.
 void OfferSavedWork(Toolkit& tk, TripState& state);
 
 }  // namespace tripex

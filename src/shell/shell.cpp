@@ -154,7 +154,7 @@ void EditTrip(Toolkit& tk, TripState& state) {
   state.Lock.Release();
   state.TripReadOnly = false;
   state.OpenTripFit = {};
-  state.SavedWorkTaken = false;
+  state.SavedWorkTaken.clear();
 }
 
 }  // namespace

@@ -153,6 +153,29 @@ TEST(OpenSaveTest, TheSavOfAHangUpIsOfferedOnOpening) {
   EXPECT_FALSE(scratch.Exists(kSaved));
 }
 
+// A second hang-up's work, kept under the next name, is offered after the
+// first; the one taken goes once the trip is saved, the other stays.
+TEST(OpenSaveTest, EachSavIsOfferedInTurnAndTheOneTakenGoesWithTheSave) {
+  const std::string trip = OneItemTrip(kId, "260308");
+  const std::string first =
+      TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'D', 4200, "First work")});
+  const std::string second =
+      TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'D', 4300, "Second work")});
+  Scratch scratch;
+  WriteSettings(scratch);
+  scratch.Write(kTrip, trip);
+  scratch.Write(kSaved, first);
+  scratch.Write("47110005-2.SAV", second);
+  const RunResult run = RunTripex(scratch, "<snap>N<snap>Y<snap><F10>");
+  EXPECT_TRUE(run.screens[0].Contains("Take Unsaved Work From 47110005.SAV?"));
+  EXPECT_TRUE(run.screens[1].Contains("Take Unsaved Work From 47110005-2.SAV?"));
+  EXPECT_TRUE(run.screens[2].Contains("Second work"));
+  EXPECT_TRUE(run.WaitShowed("47110005.EXP Saved!"));
+  EXPECT_EQ(DecodeTripBytes(scratch.Read(kTrip)).items, DecodeTripBytes(second).items);
+  EXPECT_EQ(scratch.Read(kSaved), first);
+  EXPECT_FALSE(scratch.Exists("47110005-2.SAV"));
+}
+
 // Waits (at most ten seconds) until the scratch folder holds name.
 bool AppearsSoon(const Scratch& scratch, const std::string& name) {
   for (int i = 0; i < 1000; ++i) {

@@ -56,13 +56,14 @@ void ChangeTheTrip(PtyRun& run) {
 // What a run that ended leaves beside its changed trip: the trip as it was
 // found, never the lock, and the .SAV after a hang-up or SIGTERM only, whole,
 // holding the change.
-void ExpectFilesLeft(const Scratch& scratch, const std::string& trip_as_found, bool work_kept) {
+void ExpectFilesLeft(const Scratch& scratch, const std::string& trip_as_found, bool work_kept,
+                     const std::string& saved_work = kSavedWork) {
   EXPECT_FALSE(scratch.Exists("12340001.LCK")) << "the trip's lock was left behind";
   EXPECT_EQ(scratch.Read(kTrip), trip_as_found) << "the trip itself was written";
-  ASSERT_EQ(scratch.Exists(kSavedWork), work_kept);
+  ASSERT_EQ(scratch.Exists(saved_work), work_kept);
   if (!work_kept) return;
   const DecodedTrip found = DecodeTripBytes(trip_as_found);
-  const DecodedTrip kept = DecodeTripBytes(scratch.Read(kSavedWork));
+  const DecodedTrip kept = DecodeTripBytes(scratch.Read(saved_work));
   ASSERT_EQ(kept.items.size(), found.items.size());
   EXPECT_NE(kept.items, found.items) << "the .SAV does not hold the change";
 }
@@ -83,6 +84,26 @@ TEST(TerminalRestore, EverySignalEndsTheRunAndGivesTheTerminalBack) {
     ExpectTerminalAsFound(run);
     ExpectFilesLeft(scratch, trip_as_found, signal_number == SIGTERM || signal_number == SIGHUP);
   }
+}
+
+// The .SAV of an earlier hang-up, kept for later, stays as it was; the work
+// of this run goes beside it under the next name.
+TEST(TerminalRestore, ASecondHangUpKeepsItsWorkBesideTheSavKeptForLater) {
+  Scratch scratch;
+  const std::string earlier =
+      TripBytes(Header("1234", "260308"), {Item("260308", 'P', 'D', 4200, "Earlier work")});
+  scratch.Write(kSavedWork, earlier);
+  PtyRun run(scratch);
+  const std::string trip_as_found = scratch.Read(kTrip);
+  ASSERT_TRUE(run.WaitFor("Take Unsaved Work From 12340001.SAV?")) << "no offer";
+  run.Send("N");
+  ChangeTheTrip(run);
+  run.Signal(SIGHUP);
+  const int status = run.WaitForEnd();
+  ASSERT_NE(status, -1) << "still running";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
+  EXPECT_EQ(scratch.Read(kSavedWork), earlier) << "the .SAV kept for later was changed";
+  ExpectFilesLeft(scratch, trip_as_found, true, "12340001-2.SAV");
 }
 
 TEST(TerminalRestore, ATerminalClosedUnderANohupRunEndsIt) {
