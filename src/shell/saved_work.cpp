@@ -1,12 +1,17 @@
 // The .SAV files of a trip. One is written only when the run must end at
 // once (a hang-up, SIGTERM, the terminal gone) with changes not yet saved,
-// and through the atomic writer, so it is whole or not there at all.
+// and through the atomic writer, so it is whole or not there at all. What a
+// .SAV holds is still read as an outside file: anything may have been put
+// under its name.
 #include "shell/saved_work.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
+#include "data/trip_layout.h"
 #include "platform/files.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
@@ -19,34 +24,82 @@ namespace {
 // are too many to have been left by accident.
 constexpr int kMostSavedWork = 99;
 
+constexpr std::size_t kIdLength = 4;
+// The header's start date and description: what the grid's work sets. The
+// employee id and the submission dates before and after them stay the
+// trip's own.
+constexpr std::size_t kWorkStart = kIdLength;
+constexpr std::size_t kWorkLength = kSubmissionSlotOffset - kIdLength;
+
+// A .SAV as read: what it holds, or why the grid must not take it.
+struct SavedWork {
+  std::string fault;
+  std::string header;
+  ItemBlock items;
+  int count = 0;
+  TripFit fit;
+};
+
+FileStatus ReadSavedWork(const std::string& name, const std::string& trip_header, SavedWork& work) {
+  std::string bytes;
+  const FileStatus status = ReadWholeFile(name, bytes);
+  if (!status.ok()) return status;
+  work.fault = TripLayoutFault(bytes);
+  if (!work.fault.empty()) return status;
+  const std::string id = bytes.substr(0, kIdLength);
+  if (id != PadRight(trip_header, kIdLength).substr(0, kIdLength)) {
+    work.fault = "it is a trip of employee " + id;
+    return status;
+  }
+  work.count = DecodeTrip(bytes, work.header, work.items, &work.fit);
+  if (work.count < 1) work.fault = "it holds no items";
+  return status;
+}
+
+// What the grid cannot hold of either file, for the question before a save.
+TripFit Worse(const TripFit& a, const TripFit& b) {
+  return {std::max(a.items_past_capacity, b.items_past_capacity),
+          std::max(a.items_changed, b.items_changed)};
+}
+
+void TakeSavedWork(Toolkit& tk, TripState& state, const std::string& name, SavedWork& work) {
+  state.TripHeader = PadRight(state.TripHeader, kTripHeaderLength);
+  state.TripHeader.replace(
+      kWorkStart, kWorkLength,
+      PadRight(work.header, kTripHeaderLength).substr(kWorkStart, kWorkLength));
+  state.ItemList = std::move(work.items);
+  state.OpenTripFit = Worse(state.OpenTripFit, work.fit);
+  state.SavedWorkTaken = name;
+  state.TripChanged = true;
+  if (!work.fit.Whole()) MessageBox(tk, "Grid Cannot Hold " + TripFitText(work.fit), 3);
+}
+
 void DeleteSavedWork(Toolkit& tk, const std::string& name) {
   const FileStatus status = DeleteFile(name);
   if (!status.ok()) MessageBox(tk, "Error " + status.text + " Deleting " + name, 2);
 }
 
 void OfferOne(Toolkit& tk, TripState& state, const std::string& name) {
+  SavedWork work;
+  if (const FileStatus status = ReadSavedWork(name, state.TripHeader, work); !status.ok()) {
+    MessageBox(tk, "Error " + status.text + " Opening " + name, 2);
+    return;
+  }
   tk.console.SetCursor(12, 35);
+  if (!work.fault.empty()) {
+    std::string reason = work.fault;
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    tk.MenuItems = "Keep,Delete";
+    tk.MenuTitle = name + ": " + reason;
+    PopupMenu(tk);
+    if (tk.MenuChoice == 2) DeleteSavedWork(tk, name);
+    return;
+  }
   tk.MenuItems = "Yes,No,Delete";
   tk.MenuTitle = "Take Unsaved Work From " + name + "?";
   PopupMenu(tk);
   if (tk.MenuChoice == 1) {
-    std::string header;
-    ItemBlock items;
-    int count = 0;
-    const FileStatus status = LoadTrip(name, header, items, count);
-    if (!status.ok()) {
-      MessageBox(tk, "Error " + status.text + " Opening " + name, 2);
-      return;
-    }
-    // A .SAV without items is no trip the grid could show.
-    if (count < 1) {
-      MessageBox(tk, name + " Holds No Items", 2);
-      return;
-    }
-    state.TripHeader = PadRight(header, kTripHeaderLength);
-    state.ItemList = std::move(items);
-    state.SavedWorkTaken = name;
-    state.TripChanged = true;
+    TakeSavedWork(tk, state, name, work);
   } else if (tk.MenuChoice == 3) {
     DeleteSavedWork(tk, name);
   }

@@ -15,9 +15,13 @@ namespace tripex {
 // opened read-only. True when a .SAV was written.
 bool KeepUnsavedTrip(TripState& state);
 
-// Offers each .SAV of the trip just opened in turn, until one is taken:
-// "Yes" loads it (the trip then counts as changed), "No" keeps it for later,
-// "Delete" removes it.
+// Offers each .SAV of the trip just opened in turn, until one is taken. A
+// .SAV is read as any trip file is and checked as tripex-submit checks a
+// trip, and must be a trip of the same employee: then "Yes" takes its items
+// and description (the trip then counts as changed, and what the grid cannot
+// hold of it is shown, and asked about before a save), "No" keeps it for
+// later, "Delete" removes it. One that fails the check shows why and may only
+// be kept or deleted.
 void OfferSavedWork(Toolkit& tk, TripState& state);
 
 }  // namespace tripex

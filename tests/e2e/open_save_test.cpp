@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,11 @@ struct LossCase {
   std::string after_yes;  // the file once saved anyway; empty: not checked
 };
 
+// A failing case names itself, not its bytes.
+void PrintTo(const LossCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
 class WhatTheGridCannotHold : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(WhatTheGridCannotHold, IsShownOnOpeningAndASaveAsksFirst) {
@@ -75,20 +82,23 @@ TEST_P(WhatTheGridCannotHold, IsShownOnOpeningAndASaveAsksFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trips, WhatTheGridCannotHold,
-    ::testing::Values(LossCase{"ThousandItems", ManyItemTrip(1000),
-                               "Grid Cannot Hold 200 Items Past 800",
-                               "Save, Losing 200 Items Past 800?", ManyItemTrip(800)},
-                      LossCase{"WideAmounts",
-                               TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1200)}) +
-                                   // 10000.00 and -1000.00: beyond the seven characters.
-                                   TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1)})
-                                       .substr(kTripHeaderLength)
-                                       .replace(5, 4, std::string("\x40\x42\x0F\x00", 4)) +
-                                   TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1)})
-                                       .substr(kTripHeaderLength)
-                                       .replace(5, 4, std::string("\x60\x79\xFE\xFF", 4)),
-                               "Grid Cannot Hold 2 Amounts Or Dates",
-                               "Save, Losing 2 Amounts Or Dates?", ""}),
+    ::testing::Values(
+        LossCase{"ThousandItems", ManyItemTrip(1000), "Grid Cannot Hold 200 Items Past 800",
+                 "Save, Losing 200 Items Past 800?", ManyItemTrip(800)},
+        LossCase{"WideAmounts",
+                 TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1200)}) +
+                     // 10000.00 and -1000.00: beyond the seven characters.
+                     TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1)})
+                         .substr(kTripHeaderLength)
+                         .replace(5, 4, std::string("\x40\x42\x0F\x00", 4)) +
+                     TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1)})
+                         .substr(kTripHeaderLength)
+                         .replace(5, 4, std::string("\x60\x79\xFE\xFF", 4)),
+                 "Grid Cannot Hold 2 Amounts Or Dates", "Save, Losing 2 Amounts Or Dates?", ""},
+        LossCase{"LargestAmount",
+                 TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1)})
+                     .replace(kTripHeaderLength + 5, 4, std::string("\xFF\xFF\xFF\x7F", 4)),
+                 "Grid Cannot Hold 1 Amounts Or Dates", "Save, Losing 1 Amounts Or Dates?", ""}),
     [](const ::testing::TestParamInfo<LossCase>& info) { return info.param.label; });
 
 TEST(OpenSaveTest, ATripTheGridHoldsWholeIsSavedWithoutAQuestion) {
@@ -174,6 +184,113 @@ TEST(OpenSaveTest, EachSavIsOfferedInTurnAndTheOneTakenGoesWithTheSave) {
   EXPECT_EQ(DecodeTripBytes(scratch.Read(kTrip)).items, DecodeTripBytes(second).items);
   EXPECT_EQ(scratch.Read(kSaved), first);
   EXPECT_FALSE(scratch.Exists("47110005-2.SAV"));
+}
+
+// Taking a .SAV takes the work: items and description. The trip's own
+// employee id and submission dates stay (a submit may have come between).
+TEST(OpenSaveTest, TakingASavKeepsTheTripsSubmissionDates) {
+  std::string header = Header(kId, "260308", "Before");
+  header.replace(320, 2, "\x03\x0f");
+  Scratch scratch;
+  WriteSettings(scratch);
+  scratch.Write(kTrip, TripBytes(header, {Item("260308", 'P', 'R', 9950, "Hotel")}));
+  scratch.Write(kSaved, TripBytes(Header(kId, "260309", "After"),
+                                  {Item("260309", 'P', 'D', 4200, "Kept work")}));
+  RunTripex(scratch, "Y<F10>");
+  const DecodedTrip saved = DecodeTripBytes(scratch.Read(kTrip));
+  EXPECT_EQ(saved.header,
+            PadRight(std::string(kId) + "260309After", 320) + "\x03\x0f" + std::string(8, ' '));
+  ASSERT_EQ(saved.items.size(), 1u);
+  EXPECT_NE(saved.items[0].find("Kept work"), std::string::npos);
+}
+
+// 770 bytes of noise, the same every run.
+std::string RandomBytes() {
+  std::mt19937 noise(20);
+  std::string bytes(770, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(noise() & 0xFF);
+  return bytes;
+}
+
+// A trip of one item whose record bytes from offset on are replaced.
+std::string PatchedTrip(std::size_t offset, const std::string& bytes) {
+  return TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'L', 1250, "Odd")})
+      .replace(kTripHeaderLength + offset, bytes.size(), bytes);
+}
+
+struct UnusableCase {
+  const char* label;
+  std::string saved;
+  const char* reason;  // the menu's title after "47110005.SAV: "
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class AnUnusableSav : public ::testing::TestWithParam<UnusableCase> {};
+
+// Shown with the reason, and only kept or deleted: the trip is untouched.
+TEST_P(AnUnusableSav, IsOnlyKeptOrDeletedWithItsReasonShown) {
+  const UnusableCase& c = GetParam();
+  const std::string trip = OneItemTrip(kId, "260308", "Ours");
+  for (const char* key : {"K", "D"}) {
+    SCOPED_TRACE(key);
+    Scratch scratch;
+    WriteSettings(scratch);
+    scratch.Write(kTrip, trip);
+    scratch.Write(kSaved, c.saved);
+    const RunResult run = RunTripex(scratch, std::string("<snap>") + key + "<snap><Esc><snap>");
+    EXPECT_TRUE(run.screens[0].Contains(std::string("47110005.SAV: ") + c.reason))
+        << run.screens[0].Text();
+    EXPECT_TRUE(run.screens[0].Contains("Keep"));
+    EXPECT_FALSE(run.screens[0].Contains("Yes"));
+    // The grid shows the trip's own item, unchanged: Esc asks nothing.
+    EXPECT_TRUE(run.screens[1].Contains("Hotel"));
+    EXPECT_TRUE(run.screens[2].Contains("Exit!/Quit!/Finis!"));
+    EXPECT_EQ(scratch.Read(kTrip), trip);
+    if (std::string(key) == "K") {
+      EXPECT_EQ(scratch.Read(kSaved), c.saved);
+    } else {
+      EXPECT_FALSE(scratch.Exists(kSaved));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Savs, AnUnusableSav,
+    ::testing::Values(UnusableCase{"RandomBytes", RandomBytes(), "Its header holds no start date"},
+                      UnusableCase{"AnotherEmployeesTrip", OneItemTrip("9999", "260308", "Theirs"),
+                                   "It is a trip of employee 9999"},
+                      UnusableCase{"MonthThirteen", PatchedTrip(1, "\x0d"),
+                                   "Item 1 has no date of the trip file's form"},
+                      UnusableCase{"CutShort", std::string(100, 'x'),
+                                   "It is shorter than a trip header"},
+                      UnusableCase{"NoItems", Header(kId, "260308"), "It holds no items"}),
+    [](const ::testing::TestParamInfo<UnusableCase>& info) { return info.param.label; });
+
+// A .SAV the grid cannot hold whole says so when taken, and a save asks
+// first, as for a trip file.
+TEST_P(WhatTheGridCannotHold, IsShownWhenASavIsTakenAndASaveAsksFirst) {
+  const LossCase& c = GetParam();
+  const std::string trip = OneItemTrip(kId, "260308");
+  Scratch scratch;
+  WriteSettings(scratch);
+  scratch.Write(kTrip, trip);
+  scratch.Write(kSaved, c.trip);
+  const RunResult no = RunTripex(scratch, "Y<F10><snap><Down><Enter><snap>");
+  EXPECT_TRUE(no.WaitShowed(c.opening));
+  EXPECT_TRUE(no.screens[0].Contains(c.question));
+  EXPECT_TRUE(no.screens[1].Contains("F1(Help)"));
+  EXPECT_FALSE(no.WaitShowed("Saved!"));
+  EXPECT_EQ(scratch.Read(kTrip), trip);
+  EXPECT_EQ(scratch.Read(kSaved), c.trip);
+  const RunResult yes = RunTripex(scratch, "Y<F10><Enter><snap>");
+  EXPECT_TRUE(yes.WaitShowed("47110005.EXP Saved!"));
+  EXPECT_FALSE(scratch.Exists(kSaved));
+  if (!c.after_yes.empty()) {
+    EXPECT_EQ(scratch.Read(kTrip), c.after_yes);
+  }
 }
 
 // Waits (at most ten seconds) until the scratch folder holds name.
