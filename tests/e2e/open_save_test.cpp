@@ -204,6 +204,22 @@ TEST(OpenSaveTest, TakingASavKeepsTheTripsSubmissionDates) {
   EXPECT_NE(saved.items[0].find("Kept work"), std::string::npos);
 }
 
+// A save writes the first item's date as the start date: zeros when it has
+// none. Such a .SAV is tripex's own and is taken.
+TEST(OpenSaveTest, ASavWhoseFirstItemHasNoDateIsOffered) {
+  const std::string saved = TripBytes(
+      Header(kId, "260308"),
+      {Item("000000", 'P', 'D', 4200, "Undated work"), Item("260308", 'P', 'L', 1250, "Lunch")});
+  ASSERT_EQ(saved.substr(4, 6), "000000");
+  Scratch scratch;
+  WriteSettings(scratch);
+  scratch.Write(kTrip, OneItemTrip(kId, "260308"));
+  scratch.Write(kSaved, saved);
+  const RunResult run = RunTripex(scratch, "<snap>Y<snap>");
+  EXPECT_TRUE(run.screens[0].Contains("Take Unsaved Work From 47110005.SAV?"));
+  EXPECT_TRUE(run.screens[1].Contains("Undated work"));
+}
+
 // 770 bytes of noise, the same every run.
 std::string RandomBytes() {
   std::mt19937 noise(20);

@@ -20,8 +20,15 @@ std::string Header(const std::string& start, const std::string& slots = "") {
 }
 
 std::string Record(int year, int month, int day, bool described) {
-  std::string bytes = {static_cast<char>(year), static_cast<char>(month), static_cast<char>(day),
-                       'P', 'R', '\x10', '\x27', '\0', '\0'};
+  std::string bytes = {static_cast<char>(year),
+                       static_cast<char>(month),
+                       static_cast<char>(day),
+                       'P',
+                       'R',
+                       '\x10',
+                       '\x27',
+                       '\0',
+                       '\0'};
   bytes += described ? "\xFF\xFF" : std::string(2, '\0');
   if (described) bytes += PadRight("Hotel", 33);
   return bytes;
@@ -38,6 +45,12 @@ TEST(TripLayoutFaultTest, ShouldAcceptTripsAndNameWhatIsWrongWithOtherFiles) {
       {"a trip", trip, ""},
       {"a header only", Header("260308"), ""},
       {"an undated item", Header("260308") + Record(0, 0, 0, false), ""},
+      // As a save writes a trip whose first item has no date.
+      {"an undated first item", Header("000000") + Record(0, 0, 0, false) + Record(26, 3, 9, false),
+       ""},
+      {"no start date before a dated item", Header("000000") + Record(26, 3, 9, false),
+       "its header holds no start date"},
+      {"no start date and no items", Header("000000"), "its header holds no start date"},
       {"two slots filled", Header("260308", "\x03\x0f\x04\x01"), ""},
       {"one byte short of a header", trip.substr(0, 329), "it is shorter than a trip header"},
       {"a text file", std::string(400, 'x'), "its header holds no start date"},
