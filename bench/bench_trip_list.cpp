@@ -3,12 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/calendar.h"
 #include "data/trip_state.h"
+#include "goal_report.h"
 #include "platform/script_console.h"
 #include "shell/trip_list.h"
 #include "ui/screen.h"
@@ -42,26 +46,28 @@ class TripFolder {
   std::filesystem::path dir_;
 };
 
+// The trip list drawn once in the current folder, up to its first poll.
+void DrawTripList() {
+  ScriptConsole console({}, DateTime{2026, 3, 1, 9, 0, 0});
+  Toolkit tk(console);
+  TripState state;
+  BuildSundays(state.Dates, 2026);
+  tk.Dates = &state.Dates;
+  state.YearText = "2026";
+  try {
+    ShowTripList(tk, state);
+  } catch (const ScriptEnded&) {
+    // The first poll: the list is on the screen.
+  }
+  benchmark::DoNotOptimize(console.Video().Bytes());
+}
+
 void FirstFrame(benchmark::State& bench, int count, int items) {
   const TripFolder folder(count, items);
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.Dir());
-  for (auto _ : bench) {
-    ScriptConsole console({}, DateTime{2026, 3, 1, 9, 0, 0});
-    Toolkit tk(console);
-    TripState state;
-    BuildSundays(state.Dates, 2026);
-    tk.Dates = &state.Dates;
-    state.YearText = "2026";
-    try {
-      ShowTripList(tk, state);
-    } catch (const ScriptEnded&) {
-      // The first poll: the list is on the screen.
-    }
-    benchmark::DoNotOptimize(console.Video().Bytes());
-  }
+  for (auto _ : bench) DrawTripList();
   std::filesystem::current_path(before);
-  bench.counters["goal_ms"] = 5;
 }
 
 void BM_TripListFirstFrame5000SmallTrips(benchmark::State& bench) { FirstFrame(bench, 5000, 2); }
@@ -69,5 +75,32 @@ void BM_TripListFirstFrame1000FullTrips(benchmark::State& bench) { FirstFrame(be
 BENCHMARK(BM_TripListFirstFrame5000SmallTrips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TripListFirstFrame1000FullTrips)->Unit(benchmark::kMillisecond);
 
+// The median of runs first frames, in milliseconds.
+double MedianFirstFrameMs(int count, int items) {
+  const TripFolder folder(count, items);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Dir());
+  std::vector<double> times;
+  for (int run = 0; run < 21; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    DrawTripList();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::filesystem::current_path(before);
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 }  // namespace
 }  // namespace tripex
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tripex::ReportGoal("trip list first frame, 5,000 trips", tripex::MedianFirstFrameMs(5000, 2), 5,
+                     "ms");
+  tripex::ReportGoal("trip list first frame, 1,000 trips of 800 items",
+                     tripex::MedianFirstFrameMs(1000, 800), 5, "ms");
+  return 0;
+}
