@@ -115,7 +115,13 @@ FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names)
     dirent* entry = readdir(dir);
     if (entry == nullptr) break;
     std::string name = entry->d_name;
-    if (EndsWith(name, suffix) && IsRegularFile(name)) names.push_back(name);
+    if (!EndsWith(name, suffix)) continue;
+    // The entry's type saves a stat for each file; a link or a file system
+    // that does not tell is asked.
+    const bool regular = entry->d_type == DT_REG ||
+                         ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                          IsRegularFile(name));
+    if (regular) names.push_back(name);
   }
   const int error_number = errno;
   closedir(dir);
@@ -179,6 +185,36 @@ FileStatus ReadWholeFile(const std::string& name, std::string& contents) {
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
   }
+  close(fd);
+  return {};
+}
+
+FileStatus ReadFileHead(const std::string& name, std::size_t length, std::string& head) {
+  head.clear();
+  // Never blocks on a FIFO, and reads nothing but a regular file.
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return FileStatus::FromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error_number = S_ISDIR(info.st_mode) ? EISDIR : info.st_mode != 0 ? EINVAL : errno;
+    close(fd);
+    return FileStatus::FromErrno(error_number);
+  }
+  head.resize(length);
+  std::size_t got = 0;
+  while (got < length) {
+    const ssize_t n = pread(fd, head.data() + got, length - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error_number = errno;
+      close(fd);
+      head.clear();
+      return FileStatus::FromErrno(error_number);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  head.resize(got);
   close(fd);
   return {};
 }

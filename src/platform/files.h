@@ -43,6 +43,9 @@ bool PathExists(const std::string& name);
 FileStatus MakeFolder(const std::string& name);
 FileStatus DeleteFile(const std::string& name);
 FileStatus ReadWholeFile(const std::string& name, std::string& contents);
+// Reads at most the first length bytes of a regular file into head (fewer
+// when the file is shorter). Anything else is refused, a FIFO without waiting.
+FileStatus ReadFileHead(const std::string& name, std::size_t length, std::string& head);
 
 // Makes name the working folder.
 FileStatus EnterFolder(const std::string& name);

@@ -93,7 +93,11 @@ void ScriptConsole::Snap() {
 
 int ScriptConsole::ReadInputKey() {
   for (;;) {
-    if (steps_.empty()) throw ScriptEnded();
+    if (steps_.empty()) {
+      // An ending that returns leaves the run to the throw as well.
+      if (ending_) ending_();
+      throw ScriptEnded();
+    }
     ScriptStep step = steps_.front();
     steps_.pop_front();
     if (!step.snap) return step.key;

@@ -85,6 +85,11 @@ class ScriptConsole : public Console {
   void SetDumpStreams(DumpOutput* screen, DumpOutput* attrs, DumpOutput* waits);
   // Appends a dump of the screen to the screen and attrs streams.
   void Snap();
+  // What happens when the keys run out. Without an ending, PollKey throws
+  // ScriptEnded, which in-process callers catch. tripex --keys gives one that
+  // ends the process where it stands: a throw through the whole program costs
+  // a static binary more than the rest of a short run.
+  void SetScriptEnding(std::function<void()> ending) { ending_ = std::move(ending); }
 
   // --- For tests
   int Beeps() const { return beeps_; }
@@ -112,6 +117,7 @@ class ScriptConsole : public Console {
   bool attrs_first_ = true;
   bool waits_first_ = true;
   std::function<CommandResult(const std::vector<std::string>&)> runner_;
+  std::function<void()> ending_;
 };
 
 }  // namespace tripex

@@ -1,6 +1,7 @@
 // tripex's entry point: reads the command line, builds the console (a real
 // terminal, or a key script for --keys) and runs the program on it.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -32,12 +33,6 @@ void Say(std::FILE* stream, const std::string& text) {
 }
 void Complain(const std::string& text) {
   Say(stderr, "tripex: " + text + "\n");
-}
-
-void RunOn(Console& console, const std::string& command_tail) {
-  Toolkit tk(console);
-  TripState state;
-  RunTripex(tk, state, command_tail);
 }
 
 // A dump file asked for with --screen, --attrs or --waits. The dumps are
@@ -117,16 +112,23 @@ int RunScripted(CommandLine& line) {
                         NoColorRequested(environment));
   console.Env() = environment;
   console.SetDumpStreams(screen.Output(), attrs.Output(), waits.Output());
-  try {
-    RunOn(console, line.command_tail);
-  } catch (const ScriptEnded&) {
-    // The keys ran out: the run ends here, as if the program had left.
-  }
-  console.Snap();
-
-  bool written = true;
-  for (const DumpFile* dump : {&screen, &attrs, &waits}) written = dump->Write() && written;
-  return written ? 0 : kExitFailure;
+  Toolkit tk(console);
+  TripState state;
+  // The last dump and the dumps' files, once the program has left or the
+  // keys have run out.
+  const auto finish = [&] {
+    console.Snap();
+    bool written = true;
+    for (const DumpFile* dump : {&screen, &attrs, &waits}) written = dump->Write() && written;
+    return written ? 0 : kExitFailure;
+  };
+  // Keys that run out end the run where it stands, as if the program had left.
+  console.SetScriptEnding([&] {
+    state.Lock.Release();
+    std::exit(finish());
+  });
+  RunTripex(tk, state, line.command_tail);
+  return finish();
 }
 
 int RunOnTerminal(CommandLine& line) {

@@ -75,8 +75,9 @@ int ListTripFiles(Toolkit& tk, TextList& list) {
   int n = 0;
   for (const std::string& name : names) {
     if (n >= room) break;
+    // Only the part of the header that the line shows.
     std::string bytes;
-    const FileStatus status = ReadWholeFile(name, bytes);
+    const FileStatus status = ReadFileHead(name, kHeaderShownFrom + kHeaderShownLength, bytes);
     if (!status.ok()) {
       MessageBox(tk, "Error " + status.text + " Opening " + name, 2);
       bytes.clear();

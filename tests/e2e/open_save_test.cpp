@@ -111,6 +111,24 @@ TEST(OpenSaveTest, ATripTheGridHoldsWholeIsSavedWithoutAQuestion) {
   EXPECT_EQ(scratch.Read(kTrip), ManyItemTrip(800));
 }
 
+// Keys that run out end the run where it stands, inside a pop-up as in the
+// grid: the last screen is dumped, the lock is given up and nothing is saved.
+TEST(OpenSaveTest, KeysRunningOutLeaveTheLastScreenAndNoLock) {
+  for (const char* keys : {"", "<Down>", "<F1>", "<F2>"}) {
+    SCOPED_TRACE(keys);
+    Scratch scratch;
+    WriteSettings(scratch);
+    scratch.Write(kTrip, ManyItemTrip(3));
+    const RunResult run = RunTripex(scratch, keys);
+    EXPECT_EQ(run.exit_status, 0);
+    ASSERT_EQ(run.screens.size(), 1u);
+    EXPECT_EQ(run.attrs.size(), 1u);
+    EXPECT_TRUE(run.Final().Contains("47110005"));
+    EXPECT_FALSE(scratch.Exists(kLock));
+    EXPECT_EQ(scratch.Read(kTrip), ManyItemTrip(3));
+  }
+}
+
 TEST(OpenSaveTest, ATripGoneFromUnderTheListIsMadeAnew) {
   Scratch scratch;
   WriteSettings(scratch, "");

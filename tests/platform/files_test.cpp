@@ -43,10 +43,15 @@ TEST_F(FilesTest, ShouldFindRegularFilesBySuffixOnly) {
   WriteBytes("EXP.SET", "s");
   WriteBytes("NOTE.EXP.BAK", "b");
   ASSERT_EQ(mkdir("DIR.EXP", 0755), 0);
+  // A link is listed by what it leads to.
+  ASSERT_EQ(symlink("ABCD0001.EXP", "LINK0001.EXP"), 0);
+  ASSERT_EQ(symlink("DIR.EXP", "LINK0002.EXP"), 0);
+  ASSERT_EQ(symlink("NOWHERE", "LINK0003.EXP"), 0);
+  ASSERT_EQ(mkfifo("PIPE0001.EXP", 0600), 0);
   std::vector<std::string> found;
   ASSERT_TRUE(FindFiles(".EXP", found).ok());
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"ABCD0000.EXP", "ABCD0001.EXP"}));
+  EXPECT_EQ(found, (std::vector<std::string>{"ABCD0000.EXP", "ABCD0001.EXP", "LINK0001.EXP"}));
 }
 
 TEST_F(FilesTest, ShouldTellExistingFiles) {
@@ -71,6 +76,25 @@ TEST_F(FilesTest, ShouldReadBytesAsTheyStand) {
   EXPECT_EQ(missing.code, ENOENT);
   EXPECT_EQ(missing.text, std::strerror(ENOENT));
   EXPECT_TRUE(read.empty());
+}
+
+TEST_F(FilesTest, ShouldReadOnlyTheHeadOfARegularFile) {
+  WriteBytes("LONG.EXP", std::string(100, 'a') + "b");
+  WriteBytes("SHORT.EXP", "abc");
+  ASSERT_EQ(mkfifo("PIPE.EXP", 0600), 0);
+  ASSERT_EQ(mkdir("DIR.EXP", 0755), 0);
+  std::string head;
+  EXPECT_TRUE(ReadFileHead("LONG.EXP", 100, head).ok());
+  EXPECT_EQ(head, std::string(100, 'a'));
+  EXPECT_TRUE(ReadFileHead("SHORT.EXP", 100, head).ok());
+  EXPECT_EQ(head, "abc");
+  // Neither waits for a writer nor reads a folder.
+  for (const char* name : {"PIPE.EXP", "DIR.EXP", "NONE.EXP"}) {
+    SCOPED_TRACE(name);
+    head = "old";
+    EXPECT_FALSE(ReadFileHead(name, 100, head).ok());
+    EXPECT_TRUE(head.empty());
+  }
 }
 
 TEST_F(FilesTest, ShouldDeleteAndReportWhatCouldNotBeDeleted) {
