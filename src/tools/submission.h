@@ -1,5 +1,5 @@
 // What tripex-submit does to a trip file: checks that it is a trip of the
-// classic layout, finds the first empty submission slot of its header and
+// fixed layout, finds the first empty submission slot of its header and
 // stamps the date there, and names the copy filed in the outbox.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace tripex {
 
 constexpr int kSubmissionSlots = 5;
 
-// Why bytes are not a trip file of the classic layout, as the end of a
+// Why bytes are not a trip file of the fixed layout, as the end of a
 // sentence ("it is shorter than a trip header"); empty when they are one.
 std::string TripLayoutFault(const std::string& bytes);
 
