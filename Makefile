@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test demo bench install sanitize fuzz fuzz-run soak clean
+.PHONY: all build test test-clang demo bench install sanitize fuzz fuzz-run soak clean
 
 all: build
 
@@ -18,6 +18,13 @@ test:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# The same suite built by clang, warnings as errors: CI runs both compilers.
+test-clang:
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON >/dev/null
+	cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
 
 sanitize:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON \
@@ -67,4 +74,4 @@ package:
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-asan build-bench build-fuzz build-soak
+	rm -rf build build-test build-clang build-asan build-bench build-fuzz build-soak

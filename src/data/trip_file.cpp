@@ -18,9 +18,6 @@ namespace {
 
 constexpr std::size_t kRecordLength = 11;
 constexpr std::size_t kHeaderRecords = kTripHeaderLength / kRecordLength;
-// Date, allocation, type and amount: the bytes of a record that stand for
-// what the item line shows (the flag only says whether a description follows).
-constexpr std::size_t kRecordFields = 9;
 
 std::uint8_t Byte(const std::string& bytes, std::size_t offset) {
   return static_cast<std::uint8_t>(bytes[offset]);

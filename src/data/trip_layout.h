@@ -1,4 +1,4 @@
-// Whether a file's bytes are a trip of the classic layout: what tripex-submit
+// Whether a file's bytes are a trip of the fixed layout: what tripex-submit
 // asks of a trip before it stamps one, and what a trip's .SAV must be before
 // the grid takes it.
 #pragma once
@@ -13,7 +13,7 @@ constexpr int kSubmissionSlots = 5;
 // then the day.
 constexpr std::size_t kSubmissionSlotOffset = 320;
 
-// Why bytes are not a trip file of the classic layout, as the end of a
+// Why bytes are not a trip file of the fixed layout, as the end of a
 // sentence ("it is shorter than a trip header"); empty when they are one.
 std::string TripLayoutFault(const std::string& bytes);
 

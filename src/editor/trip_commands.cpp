@@ -98,7 +98,8 @@ bool SaveGridTrip(Browser& b) {
       // Nothing is left for a hang-up to keep, and a .SAV taken is in the
       // file now (should it stay, the next open only offers it again).
       b.state.TripChanged = false;
-      if (!b.state.SavedWorkTaken.empty()) DeleteFile(b.state.SavedWorkTaken);
+      // A .SAV that cannot be deleted is only offered again on the next open.
+      if (!b.state.SavedWorkTaken.empty()) static_cast<void>(DeleteFile(b.state.SavedWorkTaken));
       b.state.SavedWorkTaken.clear();
       ShowTimedMessage(b.tk, name + " Saved!", 1);
       return true;

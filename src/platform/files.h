@@ -13,7 +13,7 @@ namespace tripex {
 
 // The outcome of a file operation: code 0 is success, otherwise the errno
 // value and the system's text for it.
-struct FileStatus {
+struct [[nodiscard]] FileStatus {
   int code = 0;
   std::string text;
   bool ok() const { return code == 0; }

@@ -137,6 +137,105 @@ void Exchange(Pipes& p, const ProcessOptions& options, CommandResult& result) {
   p.CloseAll();
 }
 
+// Strings as the null-ended array of C strings that exec takes.
+class CStringArray {
+ public:
+  explicit CStringArray(std::vector<std::string> strings) : strings_(std::move(strings)) {
+    for (std::string& text : strings_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+  }
+  char* const* get() const { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The child's standard streams: its ends of the pipes, or output sent on to
+// the error stream.
+class SpawnFileActions {
+ public:
+  SpawnFileActions(const Pipes& p, const ProcessOptions& options) {
+    posix_spawn_file_actions_init(&actions_);
+    // The error stream first: output may be sent to it.
+    if (p.child_err >= 0) posix_spawn_file_actions_adddup2(&actions_, p.child_err, 2);
+    if (p.child_in >= 0) posix_spawn_file_actions_adddup2(&actions_, p.child_in, 0);
+    if (options.output == ProcessOptions::Output::kToStderr) {
+      posix_spawn_file_actions_adddup2(&actions_, 2, 1);
+    } else if (p.child_out >= 0) {
+      posix_spawn_file_actions_adddup2(&actions_, p.child_out, 1);
+    }
+  }
+  ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+// The child starts with the signals tripex ignores or catches back at their
+// defaults, and none blocked.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal_number : {SIGINT, SIGQUIT, SIGPIPE}) sigaddset(&defaults, signal_number);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+// While a child runs: SIGPIPE ignored, so that a child that stops reading its
+// input does not end tripex, and Ctrl-C and Ctrl-\ too when asked, as the
+// child has the terminal; the old handlers are put back afterwards.
+class InterruptsIgnored {
+ public:
+  explicit InterruptsIgnored(bool interrupts) : interrupts_(interrupts) {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (interrupts_) {
+      sigaction(SIGINT, &ignore, &old_int_);
+      sigaction(SIGQUIT, &ignore, &old_quit_);
+    }
+    sigaction(SIGPIPE, &ignore, &old_pipe_);
+  }
+  ~InterruptsIgnored() {
+    sigaction(SIGPIPE, &old_pipe_, nullptr);
+    if (interrupts_) {
+      sigaction(SIGINT, &old_int_, nullptr);
+      sigaction(SIGQUIT, &old_quit_, nullptr);
+    }
+  }
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  bool interrupts_;
+  struct sigaction old_int_ = {}, old_quit_ = {}, old_pipe_ = {};
+};
+
 }  // namespace
 
 std::string SearchPath(const Environment& environment) {
@@ -159,69 +258,28 @@ CommandResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (program.empty()) return NotStarted(ENOENT);
   }
 
-  std::vector<std::string> args = argv;
-  std::vector<char*> c_argv;
-  for (std::string& arg : args) c_argv.push_back(arg.data());
-  c_argv.push_back(nullptr);
-  std::vector<std::string> entries = environment.Entries();
-  std::vector<char*> c_envp;
-  for (std::string& entry : entries) c_envp.push_back(entry.data());
-  c_envp.push_back(nullptr);
-
+  const CStringArray c_argv(argv);
+  const CStringArray c_envp(environment.Entries());
   Pipes p;
   if (int error = SetUpPipes(options, p); error != 0) return NotStarted(error);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The error stream first: output may be sent to it.
-  if (p.child_err >= 0) posix_spawn_file_actions_adddup2(&actions, p.child_err, 2);
-  if (p.child_in >= 0) posix_spawn_file_actions_adddup2(&actions, p.child_in, 0);
-  if (options.output == ProcessOptions::Output::kToStderr) {
-    posix_spawn_file_actions_adddup2(&actions, 2, 1);
-  } else if (p.child_out >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, p.child_out, 1);
-  }
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int signal_number : {SIGINT, SIGQUIT, SIGPIPE}) sigaddset(&defaults, signal_number);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  struct sigaction ignore = {};
-  struct sigaction old_int = {}, old_quit = {}, old_pipe = {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  if (options.ignore_interrupts) {
-    sigaction(SIGINT, &ignore, &old_int);
-    sigaction(SIGQUIT, &ignore, &old_quit);
-  }
-  // A child that stops reading its input must not end tripex.
-  sigaction(SIGPIPE, &ignore, &old_pipe);
-
   pid_t pid = -1;
-  const int spawn_error =
-      posix_spawnp(&pid, program.c_str(), &actions, &attributes, c_argv.data(), c_envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  p.CloseChildEnds();
-
+  int spawn_error = 0;
   CommandResult result;
   int status = 0;
-  if (spawn_error == 0) {
-    Exchange(p, options, result);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  {
+    const InterruptsIgnored interrupts_ignored(options.ignore_interrupts);
+    {
+      const SpawnFileActions actions(p, options);
+      const SpawnAttributes attributes;
+      spawn_error = posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(),
+                                 c_argv.get(), c_envp.get());
     }
-  }
-  sigaction(SIGPIPE, &old_pipe, nullptr);
-  if (options.ignore_interrupts) {
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
+    p.CloseChildEnds();
+    if (spawn_error == 0) {
+      Exchange(p, options, result);
+      status = WaitFor(pid);
+    }
   }
   if (spawn_error != 0) return NotStarted(spawn_error);
 

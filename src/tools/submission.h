@@ -1,5 +1,5 @@
 // What tripex-submit does to a trip file: checks that it is a trip of the
-// classic layout (data/trip_layout.h), finds the first empty submission slot of its header and
+// fixed layout (data/trip_layout.h), finds the first empty submission slot of its header and
 // stamps the date there, and names the copy filed in the outbox.
 #pragma once
 

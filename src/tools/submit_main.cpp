@@ -94,7 +94,8 @@ int Submit(const std::string& name, std::string outbox) {
   }
   // What was done so far is taken back when a later step fails.
   auto undo_folder = [&]() {
-    if (!outbox_existed) RemoveEmptyFolder(outbox);
+    // A folder made for nothing but left empty harms no later submit.
+    if (!outbox_existed) static_cast<void>(RemoveEmptyFolder(outbox));
   };
   std::string filed_as;
   if (FileStatus status = FileCopy(outbox, OutboxCopyName(name, now), bytes, filed_as);
@@ -103,7 +104,10 @@ int Submit(const std::string& name, std::string outbox) {
     return Fail("cannot write " + filed_as + ": " + status.text + "; nothing was changed");
   }
   if (FileStatus status = WriteFileAtomically(name, bytes); !status.ok()) {
-    DeleteFile(filed_as);
+    if (FileStatus removed = DeleteFile(filed_as); !removed.ok()) {
+      return Fail("cannot write " + name + ": " + status.text + "; the trip is unchanged, but its copy " +
+                  filed_as + " could not be removed: " + removed.text);
+    }
     undo_folder();
     return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
   }

@@ -23,14 +23,12 @@
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "item_builder.h"
+#include "plain_user.h"
 #include "scratch_dir.h"
 
 namespace tripex::e2e {
 
 inline constexpr const char* kNow = "2026-03-10 09:00:00";
-// Whom a run drops to when the tests run as root, so that file permissions
-// hold for the program.
-inline constexpr uid_t kUnprivilegedId = 65534;
 
 // One screen dump: 25 rows of 80 characters (UTF-8).
 struct Screen {

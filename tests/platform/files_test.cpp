@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "plain_user.h"
 #include "scratch_dir.h"
 
 namespace tripex {
@@ -132,18 +133,19 @@ TEST_F(FilesTest, ShouldReportAFolderThatDoesNotExist) {
 }
 
 TEST_F(FilesTest, ShouldLeaveTheOldFileWhenTheFolderIsNotWritable) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  ASSERT_EQ(mkdir("locked", 0755), 0);
-  WriteBytes("locked/T.EXP", "old");
-  ASSERT_EQ(chmod("locked", 0555), 0);
-  FileStatus status = WriteFileAtomically("locked/T.EXP", "new");
-  ASSERT_EQ(chmod("locked", 0755), 0);
-  EXPECT_EQ(status.code, EACCES);
-  EXPECT_EQ(status.text, std::strerror(EACCES));
-  std::string read;
-  ASSERT_TRUE(ReadWholeFile("locked/T.EXP", read).ok());
-  EXPECT_EQ(read, "old");
-  EXPECT_EQ(Entries("locked"), (std::vector<std::string>{"T.EXP"}));
+  AsPlainUser([] {
+    ASSERT_EQ(mkdir("locked", 0755), 0);
+    WriteBytes("locked/T.EXP", "old");
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    FileStatus status = WriteFileAtomically("locked/T.EXP", "new");
+    ASSERT_EQ(chmod("locked", 0755), 0);
+    EXPECT_EQ(status.code, EACCES);
+    EXPECT_EQ(status.text, std::strerror(EACCES));
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile("locked/T.EXP", read).ok());
+    EXPECT_EQ(read, "old");
+    EXPECT_EQ(Entries("locked"), (std::vector<std::string>{"T.EXP"}));
+  });
 }
 
 TEST_F(FilesTest, ShouldRemoveTheTempFileWhenTheRenameFails) {

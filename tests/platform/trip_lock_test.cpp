@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_user.h"
 #include "scratch_dir.h"
 
 namespace tripex {
@@ -168,14 +169,15 @@ TEST_F(TripLockTest, SignalHandlerRemovesTheHeldLock) {
 }
 
 TEST_F(TripLockTest, FolderThatCannotBeWrittenGivesTheError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes any folder";
-  ASSERT_EQ(chmod(".", 0555), 0);
-  TripLock lock;
-  const TripLockResult result = lock.Take(kTrip);
-  chmod(".", 0755);
-  EXPECT_EQ(result.outcome, TripLockOutcome::Failed);
-  EXPECT_EQ(result.status.code, EACCES);
-  EXPECT_FALSE(std::filesystem::exists(kLock));
+  AsPlainUser([] {
+    ASSERT_EQ(chmod(".", 0555), 0);
+    TripLock lock;
+    const TripLockResult result = lock.Take(kTrip);
+    chmod(".", 0755);
+    EXPECT_EQ(result.outcome, TripLockOutcome::Failed);
+    EXPECT_EQ(result.status.code, EACCES);
+    EXPECT_FALSE(std::filesystem::exists(kLock));
+  });
 }
 
 TEST_F(TripLockTest, TheHeldLockIsHandedDownThroughTheEnvironment) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
+#include "plain_user.h"
 #include "scratch_dir.h"
 #include "voucher/print_to_file.h"
 #include "voucher/voucher_weeks.h"
@@ -430,17 +431,18 @@ TEST_F(PrintTest, AFileThatCannotBeOpenedGivesItsErrorNumber) {
 }
 
 TEST_F(PrintTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::create_directory("locked");
-  WriteBytes("locked/v.txt", "old");
-  fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-  VoucherRun run("PFlocked/v.txt<Enter><Enter>");
-  SetItems(run.state, kWeekItems);
-  run.Run();
-  fs::permissions("locked", fs::perms::owner_all);
-  EXPECT_TRUE(Showed(run, "Error 13 Permission denied Opening locked/v.txt"));
-  EXPECT_FALSE(Showed(run, "Printed"));
-  EXPECT_EQ(ReadBytes("locked/v.txt"), "old");
+  AsPlainUser([] {
+    fs::create_directory("locked");
+    WriteBytes("locked/v.txt", "old");
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+    VoucherRun run("PFlocked/v.txt<Enter><Enter>");
+    SetItems(run.state, kWeekItems);
+    run.Run();
+    fs::permissions("locked", fs::perms::owner_all);
+    EXPECT_TRUE(Showed(run, "Error 13 Permission denied Opening locked/v.txt"));
+    EXPECT_FALSE(Showed(run, "Printed"));
+    EXPECT_EQ(ReadBytes("locked/v.txt"), "old");
+  });
 }
 
 // A write that fails after the file was opened (here: over the file size
