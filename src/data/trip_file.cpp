@@ -10,6 +10,7 @@
 #include "data/calendar.h"
 #include "data/money.h"
 #include "data/text_helpers.h"
+#include "platform/cp437.h"
 #include "platform/trip_lock.h"
 
 namespace tripex {
@@ -159,6 +160,78 @@ int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, 
   SortItemsByDate(items, count);
   if (fit != nullptr) *fit = found;
   return count;
+}
+
+std::vector<TripRecord> DecodeTripRecords(const std::string& bytes) {
+  std::vector<TripRecord> records;
+  const std::size_t count = bytes.size() / kRecordLength;
+  for (std::size_t r = kHeaderRecords + 1; r <= count; ++r) {
+    const std::size_t offset = (r - 1) * kRecordLength;
+    TripRecord record;
+    record.year = Byte(bytes, offset);
+    record.month = Byte(bytes, offset + 1);
+    record.day = Byte(bytes, offset + 2);
+    record.allocation = bytes[offset + 3];
+    record.type = bytes[offset + 4];
+    record.cents = ReadInt32(bytes, offset + 5);
+    record.description.assign(FieldWidth(kItemDescription), ' ');
+    if (ReadInt16(bytes, offset + 9) != 0) {
+      // A cut file gives blanks for the description it lost, as DecodeTrip.
+      const std::size_t start = std::min(offset + kRecordLength, bytes.size());
+      const std::size_t available = std::min(3 * kRecordLength, bytes.size() - start);
+      record.description.replace(0, available, bytes, start, available);
+      r += 3;
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+void SortRecordsByDate(std::vector<TripRecord>& records) {
+  // Dates compare as DecodeTrip's lines do, by their digits.
+  auto key = [](const TripRecord& record) {
+    return (record.year % 100) * 10000 + (record.month % 100) * 100 + record.day % 100;
+  };
+  std::stable_sort(records.begin(), records.end(),
+                   [&](const TripRecord& a, const TripRecord& b) { return key(a) < key(b); });
+}
+
+std::string RecordDate(const TripRecord& record) {
+  if (record.year > 99 || record.month > 99 || record.day > 99) return "";
+  return TwoDigits(record.year) + TwoDigits(record.month) + TwoDigits(record.day);
+}
+
+std::string RecordLine(const TripRecord& record) {
+  std::string line = ItemTemplate();
+  SetItemDate(line, TwoDigits(record.year % 100) + TwoDigits(record.month % 100) +
+                        TwoDigits(record.day % 100));
+  SetItemAllocation(line, record.allocation);
+  SetItemType(line, record.type);
+  if (record.cents != 0) SetItemAmount(line, record.cents);
+  SetItemDescription(line, record.description);
+  return line;
+}
+
+namespace {
+
+std::string NamedItem(const std::string& date, char allocation, char type, std::int64_t cents) {
+  return Cp437ToUtf8(date + " " + allocation + " " + type) + " " + DecimalAmount(cents);
+}
+
+}  // namespace
+
+std::string RecordText(const TripRecord& record) {
+  std::string date = RecordDate(record);
+  if (date.empty()) {
+    date =
+        DecimalText(record.year) + "/" + DecimalText(record.month) + "/" + DecimalText(record.day);
+  }
+  return NamedItem(date, record.allocation, record.type, record.cents);
+}
+
+std::string LineText(std::string_view line) {
+  return NamedItem(std::string(ItemDate(line)), ItemAllocation(line), ItemType(line),
+                   ItemAmount(line));
 }
 
 std::string EncodeTrip(std::string& header, const ItemBlock& items) {

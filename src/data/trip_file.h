@@ -2,7 +2,9 @@
 // by three 11-byte description records when its flag says so.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/item_block.h"
 #include "data/item_line.h"
@@ -28,6 +30,32 @@ std::string TripFitText(const TripFit& fit);
 // when given, gets what the items could not hold.
 int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items,
                TripFit* fit = nullptr);
+// One item record of a trip file as it stands, for the exports, which can
+// show what an item line cannot: the date bytes and the amount's full value.
+struct TripRecord {
+  std::uint8_t year = 0;  // the date's bytes: 0-99 for a two-digit year
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+  char allocation = ' ';
+  char type = ' ';
+  std::int32_t cents = 0;
+  std::string description;  // code page 437, blank-padded; blanks when none
+};
+// Every item record of a trip file, however many, in file order.
+std::vector<TripRecord> DecodeTripRecords(const std::string& bytes);
+// Records in date order as DecodeTrip's dates compare; records of one date
+// keep their order.
+void SortRecordsByDate(std::vector<TripRecord>& records);
+// The record's date as YYMMDD, or empty when a byte is above 99.
+std::string RecordDate(const TripRecord& record);
+// The item line DecodeTrip makes of the record.
+std::string RecordLine(const TripRecord& record);
+// A record as a message names it: date (its bytes when they are no date
+// text, "255/12/31"), allocation, type and the full amount, UTF-8.
+std::string RecordText(const TripRecord& record);
+// An item line named the same way, by what it holds.
+std::string LineText(std::string_view line);
+
 // The bytes of a trip file for the header and the items 1..n. Sets header
 // positions 5-10 to item 1's date.
 std::string EncodeTrip(std::string& header, const ItemBlock& items);

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/terminal_text.h"
+
 namespace tripex {
 
 namespace {
@@ -27,8 +29,11 @@ bool WrittenInPlace(const struct stat& info) {
 }
 
 // Writes all of contents to fd and closes it; every write is checked. A FIFO
-// whose reader goes away gives EPIPE, not the end of tripex.
-FileStatus WriteAndClose(int fd, const std::string& contents) {
+// whose reader goes away gives EPIPE, not the end of tripex. A terminal gets
+// the control characters as glyphs: a file or a printer port takes the bytes
+// as they stand (a report header may hold printer codes), a screen must not.
+FileStatus WriteAndClose(int fd, const std::string& given) {
+  const std::string contents = isatty(fd) == 1 ? TerminalText(given) : given;
   struct sigaction ignore = {};
   struct sigaction old_pipe = {};
   ignore.sa_handler = SIG_IGN;

@@ -2,7 +2,8 @@
 // the command line, taken as a shell's ">" would take it. A symbolic link
 // leads to its file, a terminal, a device or a pipe (/dev/stdout, a FIFO) is
 // written as it stands, which is what printing to a port means, and a
-// regular file is replaced whole, never left half-written.
+// regular file is replaced whole, never left half-written. A terminal gets
+// control characters as the glyphs the screen shows (platform/terminal_text.h).
 #pragma once
 
 #include <string>

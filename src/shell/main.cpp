@@ -14,6 +14,7 @@
 #include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/terminal_console.h"
+#include "platform/terminal_text.h"
 #include "platform/trip_lock.h"
 #include "shell/command_line.h"
 #include "shell/print_modes.h"
@@ -31,8 +32,10 @@ constexpr int kExitUsage = 2;
 void Say(std::FILE* stream, const std::string& text) {
   std::fputs(text.c_str(), stream);
 }
+// A message may quote a name or a file's contents: their control characters
+// show as glyphs.
 void Complain(const std::string& text) {
-  Say(stderr, "tripex: " + text + "\n");
+  Say(stderr, ShowControls("tripex: " + text) + "\n");
 }
 
 // A dump file asked for with --screen, --attrs or --waits. The dumps are

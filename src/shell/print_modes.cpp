@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/money.h"
 #include "data/settings_file.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
@@ -17,6 +18,7 @@
 #include "platform/output_file.h"
 #include "platform/script_console.h"
 #include "platform/system.h"
+#include "platform/terminal_text.h"
 #include "shell/start_date_picker.h"
 #include "shell/trip_export.h"
 #include "shell/trip_list.h"
@@ -28,8 +30,11 @@ namespace {
 
 constexpr int kExitFailure = 1;
 
+// A message may quote a file's name or contents: their control characters
+// are shown as glyphs, never sent to the terminal as they stand.
 void Complain(const std::string& message) {
-  std::fprintf(stderr, "tripex: %s\n", message.c_str());
+  std::fputs(ShowControls("tripex: " + message).c_str(), stderr);
+  std::fputc('\n', stderr);
 }
 
 // The trip a command line names: with ".EXP" added when it has none, as the
@@ -40,7 +45,16 @@ std::string TripFileName(const std::string& command_tail) {
   return name;
 }
 
-bool ReadTrip(const std::string& name, std::string& header, ItemBlock& items, int& n) {
+// A trip file as the voucher sees it (the item lines, what they cannot
+// hold) and as the exports see it (every record in full).
+struct TripRead {
+  std::string header;
+  ItemBlock items;
+  int n = 0;
+  std::vector<TripRecord> records;  // file order
+};
+
+bool ReadTrip(const std::string& name, TripRead& trip) {
   std::string bytes;
   if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
     Complain("cannot read " + name + ": " + status.text);
@@ -50,10 +64,39 @@ bool ReadTrip(const std::string& name, std::string& header, ItemBlock& items, in
     Complain(name + " is not a trip file: it is shorter than a trip header");
     return false;
   }
-  n = DecodeTrip(bytes, header, items);
+  trip.n = DecodeTrip(bytes, trip.header, trip.items);
+  trip.records = DecodeTripRecords(bytes);
   return true;
 }
 
+// What the voucher's item lines do not hold of the trip file, as DecodeTrip
+// takes it: the records past the list's capacity, and those whose date or
+// amount the line shows as something else. One line each; true when none.
+bool SayWhatTheVoucherCannotHold(const std::string& name, const TripRead& trip,
+                                 const std::string& output) {
+  bool whole = true;
+  const std::size_t held = std::min(trip.records.size(), static_cast<std::size_t>(kItemCapacity));
+  for (std::size_t r = 0; r < held; ++r) {
+    const TripRecord& record = trip.records[r];
+    if (record.year <= 99 && record.month <= 99 && record.day <= 99 && FitsAmount7(record.cents)) {
+      continue;
+    }
+    Complain(name + ": the voucher takes " + RecordText(record) + " as " +
+             LineText(RecordLine(record)) + " in the " + output);
+    whole = false;
+  }
+  if (trip.records.size() > held) {
+    Complain(name + ": " + DecimalText(static_cast<long long>(trip.records.size() - held)) +
+             " items past the first " + DecimalText(kItemCapacity) + " are left out of the " +
+             output + " (the voucher holds " + DecimalText(kItemCapacity) + ")");
+    whole = false;
+  }
+  return whole;
+}
+
+// Standard output or the --output file. A terminal gets the control
+// characters (a report header's escape codes, say) as glyphs; a file or a
+// pipe gets the bytes as they stand.
 int WriteOutput(const CommandLine& line, const std::string& text) {
   if (!line.output_file.empty()) {
     if (const std::string refusal = KeptFileRefusal(line.output_file); !refusal.empty()) {
@@ -66,8 +109,7 @@ int WriteOutput(const CommandLine& line, const std::string& text) {
     }
     return 0;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (!written || std::fflush(stdout) != 0) {
+  if (!WriteForReader(stdout, text)) {
     Complain(std::string("writing standard output failed: ") + FileStatus::FromErrno(errno).text);
     return kExitFailure;
   }
@@ -83,46 +125,76 @@ int ReportYear(const std::string& header, const Settings* settings) {
   return LocalNow().year;
 }
 
-int RunReport(const CommandLine& line) {
-  TripState state;
-  int n = 0;
-  state.CurrentTripFile = TripFileName(line.command_tail);
-  if (!ReadTrip(state.CurrentTripFile, state.TripHeader, state.ItemList, n)) return kExitFailure;
-  Settings settings;
-  FileStatus settings_status;
-  const bool have_settings = ReadSettings(settings, settings_status);
-  if (!settings_status.ok()) {
-    Complain(std::string("cannot read ") + kSettingsFileName + ": " + settings_status.text);
-    return kExitFailure;
+bool ReadSettingsFile(Settings& settings, bool& have_settings) {
+  FileStatus status;
+  have_settings = ReadSettings(settings, status);
+  if (!status.ok()) {
+    Complain(std::string("cannot read ") + kSettingsFileName + ": " + status.text);
+    return false;
   }
+  return true;
+}
+
+// The trip in a state of its own, as the voucher sees it opened.
+void PrepareState(TripState& state, const std::string& name, TripRead& trip,
+                  const Settings& settings, bool have_settings) {
+  state.CurrentTripFile = name;
+  state.TripHeader = trip.header;
+  state.ItemList = std::move(trip.items);
   state.EmployeeId = have_settings ? settings.EmployeeId : state.TripHeader.substr(0, 4);
   state.CentsPerMile = settings.CentsPerMile;
   SetWorkingYear(state, ReportYear(state.TripHeader, have_settings ? &settings : nullptr));
+}
+
+// One line for each item the voucher's totals leave out; true when none.
+bool SayWhatTheVoucherLeavesOut(const std::string& name, const VoucherFigures& figures,
+                                const TripState& state, const std::string& output) {
+  for (const LeftOutItem& item : figures.left_out) {
+    Complain(name + ": item " + DecimalText(item.index) + " (" +
+             LineText(state.ItemList[item.index]) + ") " + item.reason + ", left out of the " +
+             output);
+  }
+  return figures.left_out.empty();
+}
+
+int RunReport(const CommandLine& line) {
+  TripState state;
+  const std::string name = TripFileName(line.command_tail);
+  TripRead trip;
+  if (!ReadTrip(name, trip)) return kExitFailure;
+  Settings settings;
+  bool have_settings = false;
+  if (!ReadSettingsFile(settings, have_settings)) return kExitFailure;
+  PrepareState(state, name, trip, settings, have_settings);
 
   ScriptConsole console({}, LocalNow());
   std::string report;
   std::string message;
-  if (!BuildWeeklyReport(console, state, n, line.week, report, message)) {
-    Complain(state.CurrentTripFile + ": " + message);
+  if (!BuildWeeklyReport(console, state, trip.n, line.week, report, message)) {
+    Complain(name + ": " + message);
     return kExitFailure;
   }
-  return WriteOutput(line, report);
+  const VoucherFigures figures = TripFigures(console, state, trip.n);
+  const int status = WriteOutput(line, report);
+  const bool whole = SayWhatTheVoucherCannotHold(name, trip, "report");
+  const bool all_in = SayWhatTheVoucherLeavesOut(name, figures, state, "report");
+  return whole && all_in ? status : kExitFailure;
 }
 
 int RunExport(const CommandLine& line) {
   const std::string name = TripFileName(line.command_tail);
-  std::string header;
-  ItemBlock items;
-  int n = 0;
-  if (!ReadTrip(name, header, items, n)) return kExitFailure;
-  if (line.export_format == "csv") return WriteOutput(line, ExportCsv(items, n));
-
-  std::vector<std::string> left_out;
-  const int status = WriteOutput(line, ExportJournal(items, n, name, left_out));
-  for (const std::string& reason : left_out) {
-    Complain(name + ": " + reason + " (left out of the journal)");
+  TripRead trip;
+  if (!ReadTrip(name, trip)) return kExitFailure;
+  SortRecordsByDate(trip.records);
+  std::vector<std::string> notes;
+  const bool csv = line.export_format == "csv";
+  const std::string text =
+      csv ? ExportCsv(trip.records, notes) : ExportJournal(trip.records, name, notes);
+  const int status = WriteOutput(line, text);
+  for (const std::string& note : notes) {
+    Complain(name + ": " + note + (csv ? "" : " (left out of the journal)"));
   }
-  return left_out.empty() ? status : kExitFailure;
+  return notes.empty() ? status : kExitFailure;
 }
 
 int RunSummary(const CommandLine& line) {
@@ -133,20 +205,28 @@ int RunSummary(const CommandLine& line) {
     return kExitFailure;
   }
   std::sort(names.begin(), names.end());
+  Settings settings;
+  bool have_settings = false;
+  if (!ReadSettingsFile(settings, have_settings)) return kExitFailure;
+  ScriptConsole console({}, LocalNow());
   std::vector<TripSummary> trips;
-  bool all_read = true;
+  bool all_told = true;
   for (const std::string& name : names) {
-    std::string header;
-    ItemBlock items;
-    int n = 0;
-    if (!ReadTrip(name, header, items, n)) {
-      all_read = false;
+    TripRead trip;
+    if (!ReadTrip(name, trip)) {
+      all_told = false;
       continue;
     }
-    trips.push_back(SummarizeTrip(name, header, items, n));
+    TripState state;
+    PrepareState(state, name, trip, settings, have_settings);
+    const VoucherFigures figures = TripFigures(console, state, trip.n);
+    trips.push_back(SummarizeTrip(name, state.TripHeader, static_cast<int>(trip.records.size()),
+                                  figures.totals));
+    all_told = SayWhatTheVoucherCannotHold(name, trip, "totals") && all_told;
+    all_told = SayWhatTheVoucherLeavesOut(name, figures, state, "totals") && all_told;
   }
   const int status = WriteOutput(line, line.csv ? SummaryCsv(trips) : SummaryText(trips));
-  return all_read ? status : kExitFailure;
+  return all_told ? status : kExitFailure;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Exports of a trip's items. Amounts come from the item's amount field as
-// the voucher reads it, so the exported totals are the voucher's.
+// Exports of a trip's records. The amounts are the records' own, so the
+// exported totals are the voucher's wherever the voucher can hold them.
 #include "shell/trip_export.h"
 
 #include <cctype>
@@ -15,23 +15,11 @@ namespace tripex {
 namespace {
 
 constexpr int kAccountWidth = 30;
+// What makes a spreadsheet read a cell as a formula (OWASP's list).
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 
-struct ItemFields {
-  std::string date;  // YYMMDD as stored
-  char allocation = ' ';
-  char letter = ' ';
-  std::int32_t cents = 0;
-  std::string description;  // UTF-8, trimmed
-};
-
-ItemFields FieldsOf(std::string_view item) {
-  ItemFields fields;
-  fields.date = ItemDate(item);
-  fields.allocation = ItemAllocation(item);
-  fields.letter = ItemType(item);
-  fields.cents = ItemAmount(item);
-  fields.description = Cp437ToUtf8(TrimLeft(TrimRight(ItemDescription(item))));
-  return fields;
+std::string DescriptionOf(const TripRecord& record) {
+  return Cp437ToUtf8(TrimLeft(TrimRight(record.description)));
 }
 
 // The last part of an expense account: the type as the voucher names it,
@@ -51,6 +39,18 @@ std::string TypeAccount(char letter) {
   return account.empty() ? "unknown" : account;
 }
 
+// A description as hledger and ledger read it back: a ";" would begin a
+// comment there, so it is written as ","; and a leading "*", "!" or "("
+// would be taken for a status or a code, so an empty code "()" stands
+// before it.
+std::string JournalDescription(std::string text) {
+  for (char& ch : text) {
+    if (ch == ';') ch = ',';
+  }
+  if (!text.empty() && (text[0] == '*' || text[0] == '!' || text[0] == '(')) text = "() " + text;
+  return text;
+}
+
 void AddPosting(std::string& journal, const std::string& account, long long cents) {
   journal += "    " + PadRight(account, kAccountWidth) + "  " + DecimalAmount(cents) + "\n";
 }
@@ -58,70 +58,73 @@ void AddPosting(std::string& journal, const std::string& account, long long cent
 }  // namespace
 
 std::string IsoDate(std::string_view yymmdd) {
-  if (yymmdd.size() != 6 || !AllDigits(yymmdd)) return "";
-  const int month = IntegerValue(yymmdd.substr(2, 2));
-  const int day = IntegerValue(yymmdd.substr(4, 2));
-  if (month < 1 || month > 12 || day < 1 || day > 31) return "";
-  return DecimalText(FullYear(IntegerValue(yymmdd.substr(0, 2)))) + "-" +
-         std::string(yymmdd.substr(2, 2)) + "-" + std::string(yymmdd.substr(4, 2));
+  const std::string date(yymmdd);
+  if (!IsCalendarDate(date)) return "";
+  return DecimalText(FullYear(IntegerValue(date.substr(0, 2)))) + "-" + date.substr(2, 2) + "-" +
+         date.substr(4, 2);
 }
 
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string cell;
+  if (!text.empty() && kFormulaStarts.find(text[0]) != std::string_view::npos) cell = "'";
+  cell += text;
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
   std::string quoted = "\"";
-  for (char ch : text) {
+  for (char ch : cell) {
     if (ch == '"') quoted += '"';
     quoted += ch;
   }
   return quoted + "\"";
 }
 
-std::string ExportCsv(const ItemBlock& items, int n) {
+std::string ExportCsv(const std::vector<TripRecord>& records, std::vector<std::string>& changed) {
   std::string csv = "date,allocation,type,type_name,amount,description\r\n";
-  for (int k = 1; k <= n; ++k) {
-    const ItemFields item = FieldsOf(items[k]);
-    const std::string date = IsoDate(item.date);
-    const std::vector<std::string> fields = {
-        date.empty() ? Cp437ToUtf8(TrimLeft(TrimRight(item.date))) : date,
-        Cp437ToUtf8(std::string(1, item.allocation)),
-        Cp437ToUtf8(std::string(1, item.letter)),
-        TypeName(item.letter),
-        DecimalAmount(item.cents),
-        item.description};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
+  int k = 0;
+  for (const TripRecord& record : records) {
+    ++k;
+    const std::string digits = RecordDate(record);
+    const std::string date = IsoDate(digits);
+    if (digits.empty()) {
+      changed.push_back("item " + DecimalText(k) + " has date bytes no date text can show (" +
+                        RecordText(record) + "): its date is left empty");
     }
-    csv += "\r\n";
+    csv += CsvField(date.empty() ? digits : date) + "," +
+           CsvField(Cp437ToUtf8(std::string(1, record.allocation))) + "," +
+           CsvField(Cp437ToUtf8(std::string(1, record.type))) + "," +
+           CsvField(TypeName(record.type)) + "," + DecimalAmount(record.cents) + "," +
+           CsvField(DescriptionOf(record)) + "\r\n";
   }
   return csv;
 }
 
-std::string ExportJournal(const ItemBlock& items, int n, const std::string& trip_name,
+std::string ExportJournal(const std::vector<TripRecord>& records, const std::string& trip_name,
                           std::vector<std::string>& left_out) {
   std::string journal = "; travel expenses of " + Cp437ToUtf8(trip_name) + "\n";
-  for (int k = 1; k <= n; ++k) {
-    const ItemFields item = FieldsOf(items[k]);
-    const std::string date = IsoDate(item.date);
-    const bool advance = item.letter == 'A';
-    const bool booked = advance || item.allocation == 'P' || item.allocation == 'C';
+  int k = 0;
+  for (const TripRecord& record : records) {
+    ++k;
+    const std::string date = IsoDate(RecordDate(record));
+    const bool advance = record.type == 'A';
+    const bool booked = advance || record.allocation == 'P' || record.allocation == 'C';
     if (date.empty() || !booked) {
-      left_out.push_back(
-          "item " + DecimalText(k) + " has no " + (date.empty() ? "date" : "allocation") + ": " +
-          Cp437ToUtf8(PadRight(items[k], FieldStart(kItemAmount) + FieldWidth(kItemAmount))));
+      left_out.push_back("item " + DecimalText(k) + " has no " +
+                         (date.empty() ? "date" : "allocation") + ": " + RecordText(record));
       continue;
     }
     // An item without a description is named by its type.
-    std::string payee = item.description.empty() ? TypeName(item.letter) : item.description;
+    std::string payee = DescriptionOf(record);
+    if (payee.empty()) payee = TypeName(record.type);
     if (payee.empty()) payee = "item " + DecimalText(k);
-    journal += "\n" + date + " " + payee + "\n";
+    journal += "\n" + date + " " + JournalDescription(payee) + "\n";
+    const long long cents = record.cents;
     if (advance) {
-      AddPosting(journal, "liabilities:employee", item.cents);
-      AddPosting(journal, "assets:advances", -static_cast<long long>(item.cents));
+      AddPosting(journal, "liabilities:employee", cents);
+      AddPosting(journal, "assets:advances", -cents);
     } else {
-      AddPosting(journal, "expenses:travel:" + TypeAccount(item.letter), item.cents);
+      AddPosting(journal, "expenses:travel:" + TypeAccount(record.type), cents);
       AddPosting(journal,
-                 item.allocation == 'C' ? "liabilities:company-card" : "liabilities:employee",
-                 -static_cast<long long>(item.cents));
+                 record.allocation == 'C' ? "liabilities:company-card" : "liabilities:employee",
+                 -cents);
     }
   }
   return journal;

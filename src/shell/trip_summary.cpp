@@ -2,6 +2,7 @@
 // description comes last, so a script can split a line on white space.
 #include "shell/trip_summary.h"
 
+#include "data/item_line.h"
 #include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
@@ -29,21 +30,15 @@ std::string Column(const std::string& text, int width, bool right) {
 
 }  // namespace
 
-TripSummary SummarizeTrip(const std::string& name, const std::string& header,
-                          const ItemBlock& items, int n) {
+TripSummary SummarizeTrip(const std::string& name, const std::string& header, int n,
+                          const TripTotals& totals) {
   const std::string padded = PadRight(header, kTripHeaderLength);
   TripSummary trip;
   trip.name = Cp437ToUtf8(name);
   trip.start_date = IsoDate(padded.substr(4, 6));
   if (trip.start_date.empty()) trip.start_date = Cp437ToUtf8(TrimRight(padded.substr(4, 6)));
   trip.items = n;
-  for (int k = 1; k <= n; ++k) {
-    const std::string_view item = items[k];
-    if (ItemType(item) == 'A') continue;
-    const std::int32_t cents = ItemAmount(item);
-    if (ItemAllocation(item) == 'P') trip.personal += cents;
-    if (ItemAllocation(item) == 'C') trip.company += cents;
-  }
+  trip.totals = totals;
   for (int slot = 0; slot < kSlots; ++slot) {
     const std::size_t at = kSlotsStart + 2 * static_cast<std::size_t>(slot);
     if (padded[at] == ' ') continue;
@@ -55,34 +50,69 @@ TripSummary SummarizeTrip(const std::string& name, const std::string& header,
   return trip;
 }
 
+namespace {
+
+// The folder's line: the items and the figures added up.
+TripSummary FolderTotal(const std::vector<TripSummary>& trips) {
+  TripSummary total;
+  total.name = "total";
+  for (const TripSummary& trip : trips) {
+    total.items += trip.items;
+    total.totals.personal += trip.totals.personal;
+    total.totals.advances += trip.totals.advances;
+    total.totals.due_employee += trip.totals.due_employee;
+    total.totals.due_company += trip.totals.due_company;
+    total.totals.company += trip.totals.company;
+  }
+  return total;
+}
+
+std::vector<std::string> Figures(const TripSummary& trip) {
+  const TripTotals& totals = trip.totals;
+  return {DecimalText(trip.items),           DecimalAmount(totals.personal),
+          DecimalAmount(totals.advances),    DecimalAmount(totals.due_employee),
+          DecimalAmount(totals.due_company), DecimalAmount(totals.company)};
+}
+
+}  // namespace
+
 std::string SummaryText(const std::vector<TripSummary>& trips) {
-  auto line = [](const std::string& name, const std::string& start, const std::string& items,
-                 const std::string& personal, const std::string& company,
-                 const std::string& submissions, const std::string& description) {
-    std::string text = Column(name, 12, false) + "  " + Column(start, 10, false) + "  " +
-                       Column(items, 5, true) + "  " + Column(personal, 9, true) + "  " +
-                       Column(company, 9, true) + "  " + Column(submissions, 29, false) + "  " +
-                       description;
+  constexpr int kFigureWidths[] = {5, 10, 10, 12, 11, 10};
+  auto line = [&](const std::string& name, const std::string& start,
+                  const std::vector<std::string>& figures, const std::string& submissions,
+                  const std::string& description) {
+    std::string text = Column(name, 12, false) + "  " + Column(start, 10, false);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      text += "  " + Column(figures[i], kFigureWidths[i], true);
+    }
+    text += "  " + Column(submissions, 29, false) + "  " + description;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text + "\n";
   };
-  std::string text =
-      line("name", "start", "items", "personal", "company", "submissions", "description");
+  std::string text = line(
+      "name", "start", {"items", "personal", "advances", "due_employee", "due_company", "company"},
+      "submissions", "description");
   for (const TripSummary& trip : trips) {
-    text += line(trip.name, trip.start_date, DecimalText(trip.items), DecimalAmount(trip.personal),
-                 DecimalAmount(trip.company),
+    text += line(trip.name, trip.start_date, Figures(trip),
                  trip.submissions.empty() ? "-" : Joined(trip.submissions, ","), trip.description);
   }
-  return text;
+  const TripSummary total = FolderTotal(trips);
+  return text + line(total.name, "", Figures(total), "", "");
 }
 
 std::string SummaryCsv(const std::vector<TripSummary>& trips) {
-  std::string csv = "name,start_date,items,personal,company,submissions,description\r\n";
-  for (const TripSummary& trip : trips) {
-    csv += CsvField(trip.name) + "," + CsvField(trip.start_date) + "," + DecimalText(trip.items) +
-           "," + DecimalAmount(trip.personal) + "," + DecimalAmount(trip.company) + "," +
-           CsvField(Joined(trip.submissions, " ")) + "," + CsvField(trip.description) + "\r\n";
-  }
+  std::string csv =
+      "name,start_date,items,personal,advances,due_employee,due_company,company,submissions,"
+      "description\r\n";
+  auto row = [&csv](const TripSummary& trip) {
+    csv += CsvField(trip.name) + "," + CsvField(trip.start_date);
+    // The figures are numbers, never text cells.
+    for (const std::string& figure : Figures(trip)) csv += "," + figure;
+    csv +=
+        "," + CsvField(Joined(trip.submissions, " ")) + "," + CsvField(trip.description) + "\r\n";
+  };
+  for (const TripSummary& trip : trips) row(trip);
+  row(FolderTotal(trips));
   return csv;
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/item_block.h"
-#include "data/item_line.h"
+#include "voucher/voucher_weeks.h"
 
 namespace tripex {
 
@@ -14,20 +13,23 @@ struct TripSummary {
   std::string name;
   std::string start_date;  // YYYY-MM-DD, or the header's text when it is no date
   int items = 0;
-  long long personal = 0;                // cents of personal items, advances not counted
-  long long company = 0;                 // cents of company-paid items, advances not counted
+  TripTotals totals;                     // the voucher's figures, in cents
   std::vector<std::string> submissions;  // MM-DD of each filled slot
   std::string description;               // its start, UTF-8
 };
 
-// The summary of one trip file's header and items 1..n.
-TripSummary SummarizeTrip(const std::string& name, const std::string& header,
-                          const ItemBlock& items, int n);
+// The summary of one trip file: its header, its n items and the voucher's
+// figures of them.
+TripSummary SummarizeTrip(const std::string& name, const std::string& header, int n,
+                          const TripTotals& totals);
 
-// A header line, then one line per trip: name, start date, items, personal,
-// company, submissions ("-" for none) and the description's start.
+// A header line, one line per trip and a total line: name, start date,
+// items, personal expenses, advances, due to the employee, due to the
+// company, company-paid expenses, submissions ("-" for none) and the
+// description's start.
 std::string SummaryText(const std::vector<TripSummary>& trips);
-// The same as CSV (RFC 4180), submissions separated by blanks.
+// The same as CSV (RFC 4180), submissions separated by blanks; the total
+// line's name is "total".
 std::string SummaryCsv(const std::vector<TripSummary>& trips);
 
 }  // namespace tripex

@@ -55,4 +55,16 @@ bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std:
   return true;
 }
 
+VoucherFigures TripFigures(Console& console, TripState& state, int n) {
+  Toolkit tk(console);
+  n = std::clamp(n, 0, ListCapacity(state.ItemList));
+  SortItemsByDate(state.ItemList, n);
+  const std::vector<std::string> names = ExpenseTypeNames(tk);
+  const WeekTable table = BuildWeekTable(state.ItemList, n, state.Dates, state.CurrentYear);
+  VoucherFigures figures;
+  figures.totals = SumWeeks(state.ItemList, table, names);
+  figures.left_out = ItemsLeftOut(state.ItemList, n, table, names, state.CurrentYear);
+  return figures;
+}
+
 }  // namespace tripex

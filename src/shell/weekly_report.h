@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/trip_state.h"
 #include "platform/console.h"
+#include "voucher/voucher_weeks.h"
 
 namespace tripex {
 
@@ -17,5 +19,14 @@ namespace tripex {
 // employee's header file cannot be read.
 bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std::string& report,
                        std::string& message);
+
+// The voucher's figures of the whole trip, every week paged through as N
+// does, and the items 1..n of state.ItemList that none of its totals
+// counts. The items come back sorted by date.
+struct VoucherFigures {
+  TripTotals totals;
+  std::vector<LeftOutItem> left_out;
+};
+VoucherFigures TripFigures(Console& console, TripState& state, int n);
 
 }  // namespace tripex

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/new_file.h"
 #include "platform/system.h"
+#include "platform/terminal_text.h"
 #include "platform/trip_lock.h"
 #include "tools/submission.h"
 
@@ -28,8 +29,10 @@ constexpr int kExitUsage = 2;
 // Copies filed within one second get a number after their time.
 constexpr int kMaxCopiesPerSecond = 99;
 
+// The messages quote names and a lock file's holder: their control
+// characters are shown as glyphs, never sent to a terminal as they stand.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "tripex-submit: %s\n", message.c_str());
+  std::fprintf(stderr, "tripex-submit: %s\n", ShowControls(message).c_str());
   return kExitFailure;
 }
 
@@ -113,8 +116,9 @@ int Submit(const std::string& name, std::string outbox) {
   }
 
   // Short enough for the one line that F8 shows of it.
-  std::printf("Submitted %s on %s (%d of %d); copy in %s/\n", name.c_str(), DateText(now).c_str(),
-              slot, kSubmissionSlots, outbox.c_str());
+  const std::string done = "Submitted " + name + " on " + DateText(now) + " (" + DecimalText(slot) +
+                           " of " + DecimalText(kSubmissionSlots) + "); copy in " + outbox + "/";
+  std::printf("%s\n", ShowControls(done).c_str());
   return 0;
 }
 
@@ -152,7 +156,8 @@ int Main(const std::vector<std::string>& args) {
     } else if (arg.rfind("--outbox=", 0) == 0 && arg.size() > 9) {
       outbox = arg.substr(9);
     } else {
-      std::fprintf(stderr, "tripex-submit: unknown option or missing value: %s\n", arg.c_str());
+      std::fprintf(stderr, "tripex-submit: unknown option or missing value: %s\n",
+                   ShowControls(arg).c_str());
       return kExitUsage;
     }
   }

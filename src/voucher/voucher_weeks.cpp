@@ -170,6 +170,51 @@ WeekTotals ComputeWeek(const ItemBlock& items, const VoucherWeek& week,
   return totals;
 }
 
+TripTotals SumWeeks(const ItemBlock& items, const WeekTable& table,
+                    const std::vector<std::string>& names) {
+  TripTotals trip;
+  std::int32_t carried_residual = 0;
+  for (const VoucherWeek& week : table.weeks) {
+    const WeekTotals totals = ComputeWeek(items, week, names, carried_residual);
+    // The advances are in the personal total, as the voucher subtracts them.
+    const std::int32_t advance = totals.cells[kAdvanceRow][kTotalColumn];
+    trip.personal += totals.personal[kTotalColumn] - advance;
+    trip.advances -= advance;
+    trip.company += totals.company[kTotalColumn];
+    if (totals.company_owed) {
+      trip.due_company = totals.amount_due;
+    } else {
+      trip.due_employee += totals.amount_due;
+      trip.due_company = 0;
+    }
+  }
+  return trip;
+}
+
+std::vector<LeftOutItem> ItemsLeftOut(const ItemBlock& items, int n, const WeekTable& table,
+                                      const std::vector<std::string>& names, int year) {
+  std::vector<bool> in_weeks(static_cast<std::size_t>(std::max(n, 0)) + 1, false);
+  for (const VoucherWeek& week : table.weeks) {
+    for (int index : week.items) {
+      if (index >= 1 && index <= n) in_weeks[static_cast<std::size_t>(index)] = true;
+    }
+  }
+  std::vector<LeftOutItem> left_out;
+  for (int i = 1; i <= n && i <= ListCount(items); ++i) {
+    const std::string_view line = items[i];
+    const char letter = ItemType(line);
+    const char flag = ItemAllocation(line);
+    if (!in_weeks[static_cast<std::size_t>(i)]) {
+      left_out.push_back({i, "lies outside the weeks of " + DecimalText(year)});
+    } else if (TypeRow(names, letter) == 0) {
+      left_out.push_back({i, "has a type the voucher has no row for"});
+    } else if (letter != 'A' && flag != 'P' && flag != 'C') {
+      left_out.push_back({i, "has no allocation"});
+    }
+  }
+  return left_out;
+}
+
 std::string AmountText(std::int32_t cents) {
   if (FitsAmount7(cents)) return FormatAmount7(cents);
   return DecimalAmount(cents);

@@ -71,6 +71,27 @@ struct WeekTotals {
 WeekTotals ComputeWeek(const ItemBlock& items, const VoucherWeek& week,
                        const std::vector<std::string>& names, std::int32_t& carried_residual);
 
+// The voucher's figures for a whole trip: each week's totals as the
+// voucher shows them paging through with N, the residual carried on.
+struct TripTotals {
+  long long personal = 0;      // personal expenses, the weeks' "Total Pers" before advances
+  long long advances = 0;      // the Advance row's totals
+  long long due_employee = 0;  // the weeks' "Amount Due Employee"
+  long long due_company = 0;   // the last week's "Amount Due Company": earlier ones carry on
+  long long company = 0;       // the weeks' "Total Company"
+};
+TripTotals SumWeeks(const ItemBlock& items, const WeekTable& table,
+                    const std::vector<std::string>& names);
+
+// An item of 1..n that no total of the voucher counts, and why
+// ("lies outside the weeks of 2026", "has no allocation", ...).
+struct LeftOutItem {
+  int index = 0;
+  std::string reason;
+};
+std::vector<LeftOutItem> ItemsLeftOut(const ItemBlock& items, int n, const WeekTable& table,
+                                      const std::vector<std::string>& names, int year);
+
 // Amount text for the voucher: FormatAmount7, or a wider text of the same form
 // when the amount does not fit in seven characters, so no digit is ever lost.
 std::string AmountText(std::int32_t cents);

@@ -400,5 +400,34 @@ TEST_F(TripFileTest, FileThatCannotBeReadGivesTheErrorAndChangesNothing) {
   }
 }
 
+// The records in full, for the exports: past the capacity, amounts and date
+// bytes as they stand, a cut description padded, the lines they become.
+TEST(DecodeTripRecordsTest, GivesEveryRecordAsItStands) {
+  std::string bytes = Header("");
+  for (int i = 0; i < kItemCapacity + 3; ++i) bytes += Record(26, 3, 9, 'P', 'L', 100, 0);
+  bytes += Record(255, 13, 30, 'C', 'R', 2147483647, -1) + PadRight("Suite", 33);
+  bytes += Record(26, 3, 8, 'P', 'D', -100000, 1) + "cut";
+  std::vector<TripRecord> records = DecodeTripRecords(bytes);
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(kItemCapacity + 5));
+  const TripRecord& wide = records[kItemCapacity + 3];
+  EXPECT_EQ(wide.year, 255);
+  EXPECT_EQ(wide.month, 13);
+  EXPECT_EQ(wide.cents, 2147483647);
+  EXPECT_EQ(wide.description, PadRight("Suite", 33));
+  EXPECT_EQ(RecordDate(wide), "");
+  EXPECT_EQ(RecordText(wide), "255/13/30 C R 21474836.47");
+  EXPECT_EQ(LineText(RecordLine(wide)), "551330 C R 4836.47");
+  const TripRecord& cut = records.back();
+  EXPECT_EQ(cut.description, PadRight("cut", 33));
+  EXPECT_EQ(RecordText(cut), "260308 P D -1000.00");
+
+  // Date order as the lines compare, one date's records in file order.
+  SortRecordsByDate(records);
+  EXPECT_EQ(records[0].day, 8);
+  EXPECT_EQ(records[0].cents, -100000);
+  EXPECT_EQ(records[kItemCapacity + 3].day, 9);
+  EXPECT_EQ(records.back().year, 255);
+}
+
 }  // namespace
 }  // namespace tripex
