@@ -50,8 +50,8 @@ PaperSize LocalePaper(const Environment& environment) {
   if (locale.empty()) locale = environment.Get("LC_PAPER");
   if (locale.empty()) locale = environment.Get("LANG");
   const std::string_view territory = Territory(locale);
-  const bool letter = std::find(kLetterTerritories.begin(), kLetterTerritories.end(),
-                                territory) != kLetterTerritories.end();
+  const bool letter = std::find(kLetterTerritories.begin(), kLetterTerritories.end(), territory) !=
+                      kLetterTerritories.end();
   return letter ? PaperSize::kLetter : PaperSize::kA4;
 }
 
@@ -132,10 +132,9 @@ PdfResult MakePdf(const PdfDocument& document, const Environment& environment) {
   options.output = ProcessOptions::Output::kCapture;
   options.error = ProcessOptions::Output::kCapture;
   options.environment = &environment;
-  const CommandResult run =
-      RunProcess({command, "--title", document.title, "--author", document.author, "--paper",
-                  PaperName(document.paper)},
-                 options);
+  const CommandResult run = RunProcess({command, "--title", document.title, "--author",
+                                        document.author, "--paper", PaperName(document.paper)},
+                                       options);
   if (!run.started) {
     result.error = "Error " + run.error_text + " Running " + kPdfCommand;
     return result;
@@ -143,7 +142,8 @@ PdfResult MakePdf(const PdfDocument& document, const Environment& environment) {
   if (run.exit_status != 0) {
     result.error = LastLineOf(run.error_output);
     if (result.error.empty()) {
-      result.error = std::string(kPdfCommand) + " Failed: status " + std::to_string(run.exit_status);
+      result.error =
+          std::string(kPdfCommand) + " Failed: status " + std::to_string(run.exit_status);
     }
     return result;
   }

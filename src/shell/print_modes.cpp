@@ -15,6 +15,7 @@
 #include "data/trip_state.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
+#include "platform/pdf_document.h"
 #include "platform/script_console.h"
 #include "platform/system.h"
 #include "shell/start_date_picker.h"
@@ -22,6 +23,7 @@
 #include "shell/trip_list.h"
 #include "shell/trip_summary.h"
 #include "shell/weekly_report.h"
+#include "voucher/voucher_print.h"
 
 namespace tripex {
 namespace {
@@ -110,12 +112,26 @@ int RunReport(const CommandLine& line) {
 
   ScriptConsole console({}, LocalNow());
   std::string report;
+  int week_count = 0;
   std::string message;
-  if (!BuildWeeklyReport(console, state, n, line.week, report, message)) {
+  if (!BuildWeeklyReport(console, state, n, line.week, report, week_count, message)) {
     Complain(state.CurrentTripFile + ": " + message);
     return kExitFailure;
   }
-  return WriteOutput(line, report);
+  if (!line.pdf) return WriteOutput(line, report);
+  const std::string weeks = line.week != 0    ? "week " + DecimalText(line.week)
+                            : week_count == 1 ? "week 1"
+                                              : "weeks 1-" + DecimalText(week_count);
+  const Environment environment = Environment::OfThisProcess();
+  const PdfResult pdf =
+      MakePdf(ReportDocument(state, weeks, report,
+                             line.paper_given ? line.paper : LocalePaper(environment)),
+              environment);
+  if (!pdf.ok) {
+    Complain(state.CurrentTripFile + ": no PDF: " + pdf.error);
+    return kExitFailure;
+  }
+  return WriteOutput(line, pdf.pdf);
 }
 
 int RunExport(const CommandLine& line) {

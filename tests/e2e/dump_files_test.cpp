@@ -13,7 +13,7 @@ namespace tripex::e2e {
 namespace {
 
 CommandRun RunWithScreen(const Scratch& scratch, const std::string& screen_file) {
-  return RunIn(scratch, {TRIPEX_BINARY, "--keys", "1234<snap><Enter>", "--now", kNow, "--screen",
+  return RunIn(scratch, {TripexPath(), "--keys", "1234<snap><Enter>", "--now", kNow, "--screen",
                          screen_file});
 }
 
