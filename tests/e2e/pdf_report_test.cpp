@@ -242,6 +242,28 @@ TEST(PdfReportTest, WithoutTripexPdfBesideItNothingIsWritten) {
   EXPECT_FALSE(scratch.Exists("w1.pdf"));
 }
 
+// tripex-pdf serves a script too: text with form feeds in, a PDF out.
+TEST(PdfCommandTest, MakesAPageForEachFormFeedOfItsInput) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftotext or pdfinfo missing (poppler-utils)";
+  Scratch scratch;
+  CommandOptions options;
+  options.input = "first page\r\n\f\r\nsecond\n\fthird \x82t\x82\n";
+  const CommandRun run = RunIn(
+      scratch, {"sh", "-c", "'" + PdfCommandPath() + "' --title Three --paper letter > out.pdf"},
+      options);
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(PdfInfo(scratch, "out.pdf", "Pages"), "3");
+  EXPECT_EQ(PdfInfo(scratch, "out.pdf", "Title"), "Three");
+  EXPECT_NE(PdfInfo(scratch, "out.pdf", "Page size").find("(letter)"), std::string::npos);
+  // A line that is not UTF-8 is code page 437, as a report header file is.
+  const std::string text = PdfText(scratch, "out.pdf");
+  EXPECT_NE(text.find("third été"), std::string::npos) << text;
+
+  const CommandRun bad = RunIn(scratch, {PdfCommandPath(), "--paper", "a3"});
+  EXPECT_EQ(bad.exit_status, 2);
+  EXPECT_EQ(bad.errors, "tripex-pdf: --paper wants a4 or letter, not 'a3'\n");
+}
+
 TEST(PdfReportTest, OptionsThatDoNotGoTogetherAreRefused) {
   Scratch scratch;
   WriteTrip(scratch);
