@@ -110,20 +110,10 @@ void DrawPage(cairo_t* cr, const std::vector<std::string>& lines, const Paper& p
   } while (next < lines.size());
 }
 
-}  // namespace
-
-bool WritePdf(const PdfDocument& document, std::string& pdf, std::string& error) {
-  pdf.clear();
-  if (!FcInit()) {
-    error = "fontconfig cannot start";
-    return false;
-  }
-  Pattern font = MatchFont(kPdfFontFamily);
-  if (!font) font = MatchFont("monospace");
-  if (!font) {
-    error = "no monospace font with box-drawing characters (install fonts-dejavu-core)";
-    return false;
-  }
+// Draws the document with font; cairo holds the font for as long as the
+// surface needs it.
+bool DrawDocument(const PdfDocument& document, FcPattern* font, std::string& pdf,
+                  std::string& error) {
   const Paper paper = PaperOf(document.paper);
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(AppendBytes, &pdf, paper.width, paper.height);
@@ -131,7 +121,7 @@ bool WritePdf(const PdfDocument& document, std::string& pdf, std::string& error)
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, document.author.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "tripex");
   cairo_t* cr = cairo_create(surface);
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(font.get());
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(font);
   cairo_set_font_face(cr, face);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_font_size(cr, 1);
@@ -156,10 +146,36 @@ bool WritePdf(const PdfDocument& document, std::string& pdf, std::string& error)
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     error = std::string("cairo: ") + cairo_status_to_string(status);
-    pdf.clear();
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WritePdf(const PdfDocument& document, std::string& pdf, std::string& error) {
+  pdf.clear();
+  if (!FcInit()) {
+    error = "fontconfig cannot start";
+    return false;
+  }
+  bool written = false;
+  {
+    Pattern font = MatchFont(kPdfFontFamily);
+    if (!font) font = MatchFont("monospace");
+    if (!font) {
+      error = "no monospace font with box-drawing characters (install fonts-dejavu-core)";
+    } else {
+      written = DrawDocument(document, font.get(), pdf, error);
+    }
+  }
+  // cairo keeps font faces, and the fontconfig patterns they hold, in caches
+  // of its own, and fontconfig keeps its configuration: with the PDF done,
+  // both are let go, so that a leak checker finds nothing left behind.
+  cairo_debug_reset_static_data();
+  FcFini();
+  if (!written) pdf.clear();
+  return written;
 }
 
 }  // namespace tripex

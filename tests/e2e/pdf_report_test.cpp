@@ -259,6 +259,24 @@ TEST(PdfCommandTest, MakesAPageForEachFormFeedOfItsInput) {
   const std::string text = PdfText(scratch, "out.pdf");
   EXPECT_NE(text.find("third été"), std::string::npos) << text;
 
+  // A long page is printed smaller to stay one sheet, down to a size that
+  // can still be read; past that it goes on over another sheet.
+  struct Long {
+    int lines;
+    const char* sheets;
+  };
+  for (const Long& page : {Long{100, "1"}, Long{250, "3"}}) {
+    CommandOptions many;
+    for (int line = 1; line <= page.lines; ++line)
+      many.input += "line " + std::to_string(line) + "\n";
+    const CommandRun long_run =
+        RunIn(scratch, {"sh", "-c", "'" + PdfCommandPath() + "' > long.pdf"}, many);
+    ASSERT_EQ(long_run.exit_status, 0) << long_run.errors;
+    EXPECT_EQ(PdfInfo(scratch, "long.pdf", "Pages"), page.sheets) << page.lines << " lines";
+    const std::vector<std::string> read = Lines(PdfText(scratch, "long.pdf"));
+    EXPECT_TRUE(Contains(read, "line " + std::to_string(page.lines))) << page.lines << " lines";
+  }
+
   const CommandRun bad = RunIn(scratch, {PdfCommandPath(), "--paper", "a3"});
   EXPECT_EQ(bad.exit_status, 2);
   EXPECT_EQ(bad.errors, "tripex-pdf: --paper wants a4 or letter, not 'a3'\n");
