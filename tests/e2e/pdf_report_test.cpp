@@ -68,10 +68,12 @@ std::string PdfInfo(const Scratch& scratch, const std::string& pdf, const std::s
   return "";
 }
 
-// The lines of a text with runs of blanks made one and blank lines left out,
-// and without each page's first line, which holds the time it was made. A
-// reader of a PDF gives the lines and their words, not their exact blanks.
-std::vector<std::string> Words(const std::string& text) {
+// The lines of a text with runs of blanks made one and blank lines left out.
+// A reader of a PDF gives the lines and their words, not their exact blanks.
+// Without headings, each page's first line is left out too: it holds the
+// time the report was made, which two runs on the real clock need not share.
+enum class Headings { kKept, kLeftOut };
+std::vector<std::string> Words(const std::string& text, Headings headings = Headings::kLeftOut) {
   std::vector<std::string> lines;
   bool page_start = true;
   for (std::string line : Lines(text)) {
@@ -88,7 +90,7 @@ std::vector<std::string> Words(const std::string& text) {
     if (squeezed.empty()) continue;
     if (page_start) {
       page_start = false;
-      continue;
+      if (headings == Headings::kLeftOut) continue;
     }
     lines.push_back(squeezed);
   }
@@ -204,7 +206,11 @@ TEST(PdfReportTest, PrintToFileWritesAPdfForANameEndingInPdf) {
     EXPECT_EQ(PdfInfo(scratch, name, "Pages"), "1") << name;
     EXPECT_EQ(PdfInfo(scratch, name, "Title"), "47110001.EXP, week 2") << name;
     EXPECT_EQ(PdfInfo(scratch, name, "Author"), kId) << name;
-    EXPECT_EQ(Words(PdfText(scratch, name)), Words(text)) << name;
+    // Both runs have the one clock of --now: the headings are the same too.
+    EXPECT_EQ(Words(PdfText(scratch, name), Headings::kKept), Words(text, Headings::kKept)) << name;
+    EXPECT_EQ(Words(PdfText(scratch, name), Headings::kKept).at(0),
+              "03-10-2026 09:00:00 47110001.EXP")
+        << name;
   }
   // An existing PDF is replaced only after asking, as any file is.
   const std::string before = scratch.Read("w2.pdf");
