@@ -14,8 +14,11 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF -DTRIPEX_LINK=$(TRIPEX_LINK) >/dev/null
 	cmake --build build -j $(JOBS)
 
-test:
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON >/dev/null
+# The tests run on the test build and then, the whole-program and smoke tests
+# again, on the release build that make and make install ship (build/).
+test: build
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON \
+	  -DTRIPEX_SHIPPED_DIR=$(CURDIR)/build >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
@@ -67,11 +70,14 @@ bench:
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# A Debian package of the same files under /usr, made by CPack in build/.
-# It links the shared libraries, as Debian's policy asks.
+# A Debian package of the same files under /usr, made by CPack in a build
+# folder of its own, so that build/ keeps what make built. It links the
+# shared libraries, as Debian's policy asks.
 package:
-	$(MAKE) build TRIPEX_LINK=dynamic
-	cd build && cpack -G DEB
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DTRIPEX_TESTS=OFF \
+	  -DTRIPEX_LINK=dynamic >/dev/null
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-clang build-asan build-bench build-fuzz build-soak
+	rm -rf build build-test build-clang build-asan build-bench build-fuzz build-soak build-package

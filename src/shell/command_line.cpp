@@ -58,6 +58,10 @@ void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& nam
   if (line.csv && line.print_mode != PrintMode::kSummary) {
     throw CommandLineError("--csv goes with --summary");
   }
+  if (line.pdf && line.print_mode != PrintMode::kReport) {
+    throw CommandLineError("--pdf goes with --report");
+  }
+  if (line.paper_given && !line.pdf) throw CommandLineError("--paper goes with --pdf");
   if (line.print_mode == PrintMode::kNone) {
     if (!line.output_file.empty()) {
       throw CommandLineError("--output goes with --report, --export or --summary");
@@ -177,6 +181,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (line.output_file.empty()) throw CommandLineError("--output needs a file name");
     } else if (option == "--csv" && !has_value) {
       line.csv = true;
+    } else if (option == "--pdf" && !has_value) {
+      line.pdf = true;
+    } else if (option == "--paper") {
+      const std::string text = take_value();
+      if (!ParsePaperName(text, line.paper)) {
+        throw CommandLineError("--paper wants a4 or letter, not '" + text + "'");
+      }
+      line.paper_given = true;
     } else {
       throw CommandLineError("unknown option " + option + " (try tripex --help)");
     }
@@ -233,7 +245,8 @@ std::string UsageText() {
          "       tripex --keys KEYS [--screen FILE] [--attrs FILE] [--waits FILE]\n"
          "              [--now 'YYYY-MM-DD HH:MM:SS'] [TRIPFILE]\n"
          "       tripex --keys-file FILE ...\n"
-         "       tripex --report TRIPFILE [--week N] [--output FILE]\n"
+         "       tripex --report TRIPFILE [--week N] [--pdf [--paper a4|letter]]\n"
+         "              [--output FILE]\n"
          "       tripex --export csv|journal TRIPFILE [--output FILE]\n"
          "       tripex --summary [--csv] [--output FILE]\n"
          "       tripex --help | --version\n"
@@ -252,6 +265,9 @@ std::string UsageText() {
          "  --now TIME        start the clock at TIME (default: the local time)\n"
          "  --report          print the weekly voucher report of TRIPFILE, every week\n"
          "                    or week N, as the voucher's P prints it to a file\n"
+         "  --pdf             the report as a PDF, a page a week (A4, or US Letter\n"
+         "                    where the locale's LC_PAPER uses it)\n"
+         "  --paper SIZE      the PDF's paper: a4 or letter\n"
          "  --export csv      the trip's items as CSV (RFC 4180)\n"
          "  --export journal  the trip's items as a plain-text accounting journal\n"
          "  --summary         one line per trip file of the current directory\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/pdf_document.h"
 
 namespace tripex {
 
@@ -37,6 +38,9 @@ struct CommandLine {
   int week = 0;               // --week N of --report; 0 for every week
   std::string output_file;    // --output FILE; empty for standard output
   bool csv = false;           // --summary --csv
+  bool pdf = false;           // --report --pdf: the report as a PDF
+  bool paper_given = false;   // --paper a4|letter; else the locale's paper
+  PaperSize paper = PaperSize::kA4;
 };
 
 // A command line tripex cannot run; what() is the one-line message.

@@ -16,6 +16,7 @@
 #include "data/trip_state.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
+#include "platform/pdf_document.h"
 #include "platform/script_console.h"
 #include "platform/system.h"
 #include "platform/terminal_text.h"
@@ -24,6 +25,7 @@
 #include "shell/trip_list.h"
 #include "shell/trip_summary.h"
 #include "shell/weekly_report.h"
+#include "voucher/voucher_print.h"
 
 namespace tripex {
 namespace {
@@ -169,13 +171,31 @@ int RunReport(const CommandLine& line) {
 
   ScriptConsole console({}, LocalNow());
   std::string report;
+  int week_count = 0;
   std::string message;
-  if (!BuildWeeklyReport(console, state, trip.n, line.week, report, message)) {
+  if (!BuildWeeklyReport(console, state, trip.n, line.week, report, week_count, message)) {
     Complain(name + ": " + message);
     return kExitFailure;
   }
   const VoucherFigures figures = TripFigures(console, state, trip.n);
-  const int status = WriteOutput(line, report);
+  int status = kExitFailure;
+  if (!line.pdf) {
+    status = WriteOutput(line, report);
+  } else {
+    const std::string weeks = line.week != 0    ? "week " + DecimalText(line.week)
+                              : week_count == 1 ? "week 1"
+                                                : "weeks 1-" + DecimalText(week_count);
+    const Environment environment = Environment::OfThisProcess();
+    const PdfResult pdf =
+        MakePdf(ReportDocument(state, weeks, report,
+                               line.paper_given ? line.paper : LocalePaper(environment)),
+                environment);
+    if (!pdf.ok) {
+      Complain(name + ": no PDF: " + pdf.error);
+      return kExitFailure;
+    }
+    status = WriteOutput(line, pdf.pdf);
+  }
   const bool whole = SayWhatTheVoucherCannotHold(name, trip, "report");
   const bool all_in = SayWhatTheVoucherLeavesOut(name, figures, state, "report");
   return whole && all_in ? status : kExitFailure;

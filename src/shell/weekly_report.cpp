@@ -16,7 +16,7 @@
 namespace tripex {
 
 bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std::string& report,
-                       std::string& message) {
+                       int& week_count, std::string& message) {
   report.clear();
   Toolkit tk(console);
   tk.Dates = &state.Dates;
@@ -25,7 +25,7 @@ bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std:
   const std::vector<std::string> names = ExpenseTypeNames(tk);
   const WeekTable table = BuildWeekTable(state.ItemList, n, state.Dates, state.CurrentYear);
   const VoucherView view{names, table, state.Dates, state.CurrentYear};
-  const int week_count = static_cast<int>(table.weeks.size());
+  week_count = static_cast<int>(table.weeks.size());
   if (week_count == 0) {
     message = "no items in the weeks of " + DecimalText(state.CurrentYear);
     return false;

@@ -15,10 +15,11 @@ namespace tripex {
 // The report of week (1-based; 0 for every week, one after the other) of
 // items 1..n of state.ItemList, which come back sorted by date. Each week
 // carries the residual of the weeks before it, as paging there with N does.
-// False, with the reason in message, when there is no such week or the
-// employee's header file cannot be read.
+// week_count is the number of weeks the trip has. False, with the reason in
+// message, when there is no such week or the employee's header file cannot
+// be read.
 bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std::string& report,
-                       std::string& message);
+                       int& week_count, std::string& message);
 
 // The voucher's figures of the whole trip, every week paged through as N
 // does, and the items 1..n of state.ItemList that none of its totals

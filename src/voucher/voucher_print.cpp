@@ -5,6 +5,7 @@
 #include "voucher/voucher_print.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #include "data/calendar.h"
@@ -153,6 +154,25 @@ std::string PrintServiceError(const CommandResult& result) {
 
 }  // namespace
 
+bool IsPdfName(const std::string& name) {
+  const std::string trimmed = TrimRight(name);
+  constexpr std::string_view kSuffix = ".pdf";
+  if (trimmed.size() < kSuffix.size()) return false;
+  return std::equal(
+      kSuffix.begin(), kSuffix.end(), trimmed.end() - kSuffix.size(),
+      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+PdfDocument ReportDocument(const TripState& state, const std::string& weeks,
+                           const std::string& report, PaperSize paper) {
+  PdfDocument document;
+  document.title = Cp437ToUtf8(state.CurrentTripFile) + ", " + weeks;
+  document.author = Cp437ToUtf8(state.EmployeeId);
+  document.paper = paper;
+  document.pages = DecodePdfPages(report);
+  return document;
+}
+
 std::vector<std::string> ReadVoucherRows(Toolkit& tk, int last_row) {
   std::vector<std::string> rows;
   for (int row = 1; row <= last_row && row <= VideoMemory::kRows; ++row) {
@@ -213,6 +233,15 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
       ShowError(tk, PrintServiceError(result));
       return;
     }
+  } else if (IsPdfName(destination)) {
+    const PdfResult pdf = MakePdf(ReportDocument(state, "week " + DecimalText(week.number), report,
+                                                 LocalePaper(tk.console.Env())),
+                                  tk.console.Env());
+    if (!pdf.ok) {
+      ShowError(tk, "Not Printed: " + pdf.error);
+      return;
+    }
+    if (!PrintToFile(tk, destination, pdf.pdf)) return;
   } else if (!PrintToFile(tk, destination, report)) {
     return;
   }

@@ -102,7 +102,9 @@ WeekTable BuildWeekTable(const ItemBlock& items, int n, const Calendar& calendar
     week.items.push_back(i);
   }
   for (VoucherWeek& week : by_sunday) {
-    if (!week.items.empty()) table.weeks.push_back(std::move(week));
+    if (week.items.empty()) continue;
+    week.number = static_cast<int>(table.weeks.size()) + 1;
+    table.weeks.push_back(std::move(week));
   }
   return table;
 }

@@ -33,6 +33,7 @@ int DateKey(const Calendar& calendar, const std::string& date);
 
 // One week of the voucher.
 struct VoucherWeek {
+  int number = 0;      // 1-based, among the weeks that have items
   int start_key = 0;   // its Sunday, YYYYMMDD
   int end_key = 0;     // the following Sunday
   std::string sunday;  // its Sunday as YYMMDD

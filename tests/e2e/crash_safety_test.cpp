@@ -53,7 +53,7 @@ pid_t StartTripex(const Scratch& scratch, const std::string& keys) {
     const int null_fd = open("/dev/null", O_RDWR);
     if (null_fd < 0) _exit(126);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null_fd, fd);
-    execl(TRIPEX_BINARY, TRIPEX_BINARY, "--keys", keys.c_str(), "--now", kNow,
+    execl(TripexPath().c_str(), TripexPath().c_str(), "--keys", keys.c_str(), "--now", kNow,
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -139,7 +139,7 @@ TEST(CrashSafety, ASaveOntoAFullDiskSaysSoAndKeepsTheOldFileAndTheGrid) {
       "cd disk",
       "dd if=/dev/zero of=filler bs=4096 2>/dev/null || true",
       "truncate -s -8192 filler",
-      std::string("'") + TRIPEX_BINARY + "' --keys '+<F10><snap><End><snap>'" +
+      "'" + TripexPath() + "' --keys '+<F10><snap><End><snap>'" +
           " --screen ../screen.txt --waits ../waits.txt --now '" + kNow + "'",
       "cp 12340001.EXP ../after.EXP",
       "ls -a > ../names.txt",

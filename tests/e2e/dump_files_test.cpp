@@ -16,7 +16,7 @@ namespace tripex::e2e {
 namespace {
 
 CommandRun RunWithScreen(const Scratch& scratch, const std::string& screen_file) {
-  return RunIn(scratch, {TRIPEX_BINARY, "--keys", "1234<snap><Enter>", "--now", kNow, "--screen",
+  return RunIn(scratch, {TripexPath(), "--keys", "1234<snap><Enter>", "--now", kNow, "--screen",
                          screen_file});
 }
 
@@ -78,7 +78,7 @@ TEST(DumpFilesTest, NeverTakeThePlaceOfAFileTripexKeeps) {
     const std::vector<std::string> names_before = scratch.Names();
     // The refused dump comes second: the first one is not written either.
     const CommandRun run = RunIn(
-        scratch, {TRIPEX_BINARY, "--keys", "<Esc><Esc>", "--now", kNow,
+        scratch, {TripexPath(), "--keys", "<Esc><Esc>", "--now", kNow,
                   c.option == "--screen" ? "--attrs" : "--screen", "first.txt", c.option, c.name});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors,

@@ -84,6 +84,27 @@ struct RunResult {
   }
 };
 
+// The commands under test: those of this build, or, when make test runs the
+// tests again on what make ships (the static release build),
+// TRIPEX_TEST_BINARY_DIR's.
+inline std::string CommandUnderTest(const char* program, const char* built) {
+  const char* folder = std::getenv("TRIPEX_TEST_BINARY_DIR");
+  if (folder == nullptr || *folder == '\0') return built;
+  return std::string(folder) + "/" + program;
+}
+inline const std::string& TripexPath() {
+  static const std::string path = CommandUnderTest("tripex", TRIPEX_BINARY);
+  return path;
+}
+inline const std::string& SubmitPath() {
+  static const std::string path = CommandUnderTest("tripex-submit", TRIPEX_SUBMIT_BINARY);
+  return path;
+}
+inline const std::string& PdfCommandPath() {
+  static const std::string path = CommandUnderTest("tripex-pdf", TRIPEX_PDF_BINARY);
+  return path;
+}
+
 // A fresh folder, removed afterwards, in which tripex runs.
 class Scratch : public ScratchDir {
  public:
@@ -120,8 +141,8 @@ inline RunResult RunTripex(const Scratch& scratch, const std::string& keys,
     }
   }
 
-  std::vector<std::string> args = {TRIPEX_BINARY, "--keys",   keys,    "--screen", screen_file,
-                                   "--waits",     waits_file, "--now", options.now};
+  std::vector<std::string> args = {TripexPath(), "--keys",   keys,    "--screen", screen_file,
+                                   "--waits",    waits_file, "--now", options.now};
   args.insert(args.end(), {"--attrs", attrs_file});
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;

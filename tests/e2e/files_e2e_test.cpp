@@ -119,7 +119,7 @@ int RunWithTail(const Scratch& scratch, const std::string& tail, std::string& er
   if (child == 0) {
     if (chdir(scratch.Dir().c_str()) != 0) _exit(126);
     if (!freopen(error_file.c_str(), "w", stderr)) _exit(126);
-    execl(TRIPEX_BINARY, TRIPEX_BINARY, "--keys", "<Esc>", tail.c_str(), nullptr);
+    execl(TripexPath().c_str(), TripexPath().c_str(), "--keys", "<Esc>", tail.c_str(), nullptr);
     _exit(127);
   }
   int status = 0;

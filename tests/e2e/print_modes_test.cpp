@@ -42,7 +42,7 @@ void WriteTrip(const Scratch& scratch) {
 }
 
 CommandRun Tripex(const Scratch& scratch, std::vector<std::string> args) {
-  args.insert(args.begin(), TRIPEX_BINARY);
+  args.insert(args.begin(), TripexPath());
   return RunIn(scratch, args);
 }
 
@@ -430,7 +430,7 @@ TEST(PrintModesTest, AHostileTripMakesAJournalThatHledgerReadsWhole) {
 // Runs tripex with its standard output and error on a pseudo-terminal, as a
 // user's shell would, and gives what the terminal received.
 std::string OnTerminal(const Scratch& scratch, std::vector<std::string> args, int& exit_status,
-                       const std::string& binary = TRIPEX_BINARY) {
+                       const std::string& binary = TripexPath()) {
   args.insert(args.begin(), binary);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -521,7 +521,7 @@ TEST(PrintModesTest, MessagesShowTheControlsOfTheNamesAndFilesTheyQuote) {
 
   // tripex-submit quotes the lock file's holder and the name it was given.
   scratch.Write("47110001.LCK", hostile + "host " + std::to_string(getpid()) + "\n");
-  const std::string submit_binary = TRIPEX_SUBMIT_BINARY;
+  const std::string submit_binary = SubmitPath();
   const std::string held = OnTerminal(scratch, {kTrip}, status, submit_binary);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(HoldsNoControls(held)) << held;

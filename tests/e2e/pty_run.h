@@ -75,7 +75,7 @@ class PtyRun {
       // Under the sanitizers the fatal signals are tripex's own to handle,
       // as in a plain build.
       setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0", 1);
-      execl(TRIPEX_BINARY, TRIPEX_BINARY, static_cast<char*>(nullptr));
+      execl(TripexPath().c_str(), TripexPath().c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }

@@ -21,7 +21,7 @@ constexpr const char* kTrip = "47110001.EXP";
 
 CommandRun RunSubmit(const Scratch& scratch, std::vector<std::string> args,
                      const CommandOptions& options = {}) {
-  args.insert(args.begin(), TRIPEX_SUBMIT_BINARY);
+  args.insert(args.begin(), SubmitPath());
   return RunIn(scratch, args, options);
 }
 

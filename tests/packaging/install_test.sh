@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The install: into a scratch DESTDIR under a PREFIX of its own, the two
-# commands, the man pages and the examples land where they belong; the
-# installed tripex runs, reads its examples and finds the installed
-# tripex-submit for F8; man reads the installed pages.
+# The install: into a scratch DESTDIR under a PREFIX of its own, the three
+# commands, the man pages, the copyright and changelog and the examples land
+# where they belong; the installed tripex runs, reads its examples and finds
+# the installed tripex-submit for F8 and tripex-pdf for a PDF; man reads the
+# installed pages.
 #   install_test.sh SOURCE_DIR BUILD_DIR VERSION TRIPEX TRIPEX_SUBMIT
 set -u
 build_dir=$2 version=$3
@@ -20,16 +21,16 @@ DESTDIR=$scratch/root cmake --install "$build_dir" --prefix "$prefix" >"$scratch
   fail "cmake --install: $(cat "$scratch/log")"
 
 expected=(
-  bin/tripex bin/tripex-submit
-  share/man/man1/tripex.1 share/man/man1/tripex-submit.1
-  share/doc/tripex/README.md
+  bin/tripex bin/tripex-submit bin/tripex-pdf
+  share/man/man1/tripex.1.gz share/man/man1/tripex-submit.1.gz share/man/man1/tripex-pdf.1.gz
+  share/doc/tripex/README.md share/doc/tripex/copyright share/doc/tripex/changelog.gz
   share/doc/tripex/examples/12340001.EXP share/doc/tripex/examples/EXP.SET
   share/doc/tripex/examples/TALMIR.EXC
 )
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$prefix/$file is not installed"
 done
-for program in tripex tripex-submit; do
+for program in tripex tripex-submit tripex-pdf; do
   [ -x "$root/bin/$program" ] || fail "$prefix/bin/$program is not executable"
   [ "$("$root/bin/$program" --version)" = "$program $version" ] ||
     fail "$prefix/bin/$program --version says $("$root/bin/$program" --version)"
@@ -46,12 +47,16 @@ cp -r "$root/share/doc/tripex/examples" "$scratch/trips"
 grep -q "Submitted 12340001.EXP on " "$scratch/f8.err" ||
   fail "F8 did not run the installed tripex-submit: $(cat "$scratch/f8.err")"
 [ "$(ls "$scratch/trips/SUBMITTED" | wc -l)" = 1 ] || fail "F8 filed no copy"
+(cd "$scratch/trips" && PATH=/usr/bin:/bin "$root/bin/tripex" --report 12340001 --pdf \
+  --output trip.pdf 2>"$scratch/pdf.err") || fail "tripex --report --pdf: $(cat "$scratch/pdf.err")"
+[ "$(head -c 5 "$scratch/trips/trip.pdf")" = "%PDF-" ] ||
+  fail "the installed tripex made no PDF with the installed tripex-pdf"
 
 if command -v man >/dev/null; then
-  for page in tripex tripex-submit; do
-    rendered=$(MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1" 2>"$scratch/man.err")
-    [ -s "$scratch/man.err" ] && fail "man -l $page.1: $(cat "$scratch/man.err")"
-    grep -q "^NAME" <<<"$rendered" || fail "man -l $page.1 shows no NAME section"
+  for page in tripex tripex-submit tripex-pdf; do
+    rendered=$(MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1.gz" 2>"$scratch/man.err")
+    [ -s "$scratch/man.err" ] && fail "man -l $page.1.gz: $(cat "$scratch/man.err")"
+    grep -q "^NAME" <<<"$rendered" || fail "man -l $page.1.gz shows no NAME section"
   done
 else
   echo "man is not installed: the installed pages are not read back"

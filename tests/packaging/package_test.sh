@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package that make package builds with CPack: dpkg-deb lists the
-# commands, the man pages and the examples under /usr, its control names the
+# commands, the man pages, the copyright, the changelog and the examples under /usr, its control names the
 # package and the version, and the commands unpacked from it run.
 #   package_test.sh SOURCE_DIR BUILD_DIR VERSION TRIPEX TRIPEX_SUBMIT
 set -u
@@ -26,8 +26,10 @@ deb=${packages[0]}
   echo "note: the package is named $(basename "$deb")"
 
 listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
-for path in ./usr/bin/tripex ./usr/bin/tripex-submit ./usr/share/man/man1/tripex.1 \
-  ./usr/share/man/man1/tripex-submit.1 ./usr/share/doc/tripex/examples/12340001.EXP \
+for path in ./usr/bin/tripex ./usr/bin/tripex-submit ./usr/bin/tripex-pdf \
+  ./usr/share/man/man1/tripex.1.gz ./usr/share/man/man1/tripex-submit.1.gz \
+  ./usr/share/man/man1/tripex-pdf.1.gz ./usr/share/doc/tripex/copyright \
+  ./usr/share/doc/tripex/changelog.gz ./usr/share/doc/tripex/examples/12340001.EXP \
   ./usr/share/doc/tripex/examples/EXP.SET ./usr/share/doc/tripex/examples/TALMIR.EXC; do
   grep -q " $path\$" <<<"$listing" || fail "dpkg-deb -c lists no $path:
 $listing"
