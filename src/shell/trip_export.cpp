@@ -87,7 +87,8 @@ std::string ExportCsv(const ItemBlock& items, int n) {
         Cp437ToUtf8(std::string(1, item.letter)),
         TypeName(item.letter),
         DecimalAmount(item.cents),
-        item.description};
+        // Leading blanks stay: a mileage item's miles stand right-aligned.
+        Cp437ToUtf8(TrimRight(ItemDescription(items[k])))};
     for (std::size_t i = 0; i < fields.size(); ++i) {
       csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
     }

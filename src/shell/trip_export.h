@@ -17,7 +17,8 @@ std::string IsoDate(std::string_view yymmdd);
 std::string CsvField(std::string_view text);
 
 // A header line, then items 1..n: date, allocation, type letter, type name,
-// amount, description trimmed; UTF-8 with CR LF line ends.
+// amount, description (its trailing blanks cut, its leading ones kept);
+// UTF-8 with CR LF line ends.
 std::string ExportCsv(const ItemBlock& items, int n);
 
 // One transaction per item: expenses:travel:<type> against
