@@ -272,7 +272,7 @@ int RunImport(CommandLine line, const Environment& environment) {
   int status = refused > 0 ? kExitRefused : 0;
   if (!entries.empty() && imported == 0 && duplicates == 0) status = kExitNothing;
   const bool said_above = refused > 0 || duplicates > 0;
-  const std::string counts = Count(imported, "items") + " into " + trip + ", ";
+  const std::string counts = Count(imported, "items") + " into " + trip;
   if (line.dry_run) {
     for (const StatementEntry* entry : added) std::printf("Would add %s\n", ItemText(entry->item).c_str());
     std::printf("Would import %s, skip %s, refuse %d%s; nothing written\n", counts.c_str(),
@@ -304,7 +304,7 @@ int RunImport(CommandLine line, const Environment& environment) {
       }
     }
   }
-  std::printf("Imported %sskipped %s, refused %d%s\n", counts.c_str(),
+  std::printf("Imported %s, skipped %s, refused %d%s\n", counts.c_str(),
               Count(duplicates, "duplicates").c_str(), refused, said_above ? " (see above)" : "");
   std::fflush(stdout);
   return status;
