@@ -263,7 +263,11 @@ int RunImport(CommandLine line, const Environment& environment) {
       Complain(label(entry) + ": " + DecimalText(entry.missing_characters) +
                " characters of the description shown as \"?\" (code page 437 has none such)");
     }
-    items.Set(items.Count() + 1, entry.item);
+    // In after the items of its day and before any later ones: the trip's
+    // own items keep their order, which a sort of the whole list would not.
+    int at = items.Count() + 1;
+    while (at > 1 && ItemDate(items[at - 1]) > ItemDate(entry.item)) --at;
+    items.Insert(at, entry.item);
     added.push_back(&entry);
     ++imported;
   }

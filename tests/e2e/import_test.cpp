@@ -214,6 +214,44 @@ TEST(ImportTest, TheExampleTripsExportImportedIntoAnEmptyTripGivesItsItemsByteFo
                 " items into 12340002.EXP, skipped 0 duplicates, refused 0");
 }
 
+// The README's example: a company card's statement imported into the example
+// trip. Each new item goes after the items of its day; the trip's own items
+// keep their order.
+TEST(ImportTest, TheReadmesCardStatementGoesInAmongTheExampleTripsItems) {
+  Scratch scratch;
+  CopyExamples(scratch);
+  const std::vector<std::string> before = DecodeTripBytes(scratch.Read("12340001.EXP")).items;
+  scratch.Write("card.csv",
+                "Transaction Date,Posted Date,Description,Category,Debit,Credit\n"
+                "2026-03-12,2026-03-13,HILTON GARDEN INN,Lodging,149.00,\n"
+                "2026-03-12,2026-03-13,\"LOU MALNATI'S, CHICAGO\",Dining,38.25,\n"
+                "2026-03-13,2026-03-14,YELLOW CAB CHICAGO,Other Travel,27.60,\n"
+                "2026-03-13,2026-03-14,AMERICAN AIRLINES,Airfare,,84.00\n"
+                "2026-02-28,2026-03-01,SHELL OIL 5443,Gas/Automotive,45.10,\n");
+  const CommandRun run = Tripex(scratch, {"--import", "card.csv", "12340001", "--allocation", "C"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors,
+            "tripex: card.csv line 6: refused: date 2026-02-28 is before the trip's start "
+            "2026-03-08\n");
+  EXPECT_EQ(run.output,
+            "Imported 4 items into 12340001.EXP, skipped 0 duplicates, refused 1 (see above)\n");
+  const std::vector<std::string> added = {
+      Item("260312", 'C', 'R', 14900, "HILTON GARDEN INN"),
+      Item("260312", 'C', 'O', 3825, "LOU MALNATI'S, CHICAGO"),
+      Item("260313", 'C', 'C', 2760, "YELLOW CAB CHICAGO"),
+      Item("260313", 'C', 'F', -8400, "AMERICAN AIRLINES")};
+  std::vector<std::string> expected;
+  std::size_t next = 0;
+  for (const std::string& item : before) {
+    while (next < added.size() && ItemDate(added[next]) < ItemDate(item)) {
+      expected.push_back(added[next++]);
+    }
+    expected.push_back(item);
+  }
+  expected.insert(expected.end(), added.begin() + static_cast<long>(next), added.end());
+  EXPECT_EQ(Joined(DecodeTripBytes(scratch.Read("12340001.EXP")).items), Joined(expected));
+}
+
 TEST(ImportTest, AStatementThatCannotBeReadChangesNothing) {
   struct Case {
     const char* what;
