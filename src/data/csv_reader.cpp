@@ -12,7 +12,7 @@ namespace {
 struct Reading {
   CsvTable table;
   CsvRow row;
-  int line = 0;             // the line being fed
+  int line = 0;              // the line being fed
   bool row_started = false;  // the row in hand has begun on row.line
 };
 

@@ -275,7 +275,7 @@ std::string IsoText(int year, int month, int day) {
 
 struct ColumnName {
   int StatementColumns::*column;
-  std::string_view field;  // the name --map gives it
+  std::string_view field;                 // the name --map gives it
   std::vector<std::string_view> headers;  // in the order they are preferred
 };
 
@@ -334,9 +334,10 @@ bool FindStatementColumns(const std::vector<std::string>& header, const std::str
       if (equals != std::string_view::npos && SameWords(field, name.field)) named = &name;
     }
     if (named == nullptr) {
-      error = "--map wants FIELD=COLUMN with FIELD one of date, time, amount, debit, credit, "
-              "description, type, allocation, not \"" +
-              Shown(pair) + "\"";
+      error =
+          "--map wants FIELD=COLUMN with FIELD one of date, time, amount, debit, credit, "
+          "description, type, allocation, not \"" +
+          Shown(pair) + "\"";
       return false;
     }
     const std::string_view column = Trim(pair.substr(equals + 1));
@@ -533,9 +534,9 @@ std::vector<StatementEntry> ReadStatement(const CsvTable& table, const Statement
   std::vector<StatementEntry> entries;
   std::optional<StatementDate> start;
   if (trip_start.size() == 6 && IsCalendarDate(std::string(trip_start))) {
-    start = StatementDate{FullYear(IntegerValue(trip_start.substr(0, 2))),
-                          IntegerValue(trip_start.substr(2, 2)),
-                          IntegerValue(trip_start.substr(4, 2))};
+    start =
+        StatementDate{FullYear(IntegerValue(trip_start.substr(0, 2))),
+                      IntegerValue(trip_start.substr(2, 2)), IntegerValue(trip_start.substr(4, 2))};
   }
   for (std::size_t r = 1; r < table.rows.size(); ++r) {
     const CsvRow& row = table.rows[r];
@@ -565,8 +566,8 @@ std::vector<StatementEntry> ReadStatement(const CsvTable& table, const Statement
     }
     const auto key = [](const StatementDate& d) { return d.year * 10000 + d.month * 100 + d.day; };
     if (start && key(*date) < key(*start)) {
-      refuse("date " + IsoText(date->year, date->month, date->day) + " is before the trip's start " +
-             IsoText(start->year, start->month, start->day));
+      refuse("date " + IsoText(date->year, date->month, date->day) +
+             " is before the trip's start " + IsoText(start->year, start->month, start->day));
       continue;
     }
     if (columns.time >= 0 && date->hour < 0) {
@@ -612,8 +613,7 @@ std::vector<StatementEntry> ReadStatement(const CsvTable& table, const Statement
     }
     if (options.negate) cents = -cents;
     if (!FitsAmount7(cents)) {
-      refuse("amount " + DecimalAmount(cents) +
-             " is more than an item holds (-999.99 to 9999.99)");
+      refuse("amount " + DecimalAmount(cents) + " is more than an item holds (-999.99 to 9999.99)");
       continue;
     }
 

@@ -76,9 +76,9 @@ std::string StatementDescription(std::string_view text, int& missing);
 // One line of the statement: the item it gives, or why it gives none.
 struct StatementEntry {
   int line = 0;
-  std::size_t row = 0;   // index into the table's rows
-  std::string item;      // an item line; empty when refused
-  std::string reason;    // why refused
+  std::size_t row = 0;  // index into the table's rows
+  std::string item;     // an item line; empty when refused
+  std::string reason;   // why refused
   int missing_characters = 0;
 };
 

@@ -176,8 +176,7 @@ int RunImport(CommandLine line, const Environment& environment) {
     return kExitNothing;
   }
   if (!fit.Whole()) {
-    Complain(trip + " holds what an item list cannot (" + TripFitText(fit) +
-             "): nothing imported");
+    Complain(trip + " holds what an item list cannot (" + TripFitText(fit) + "): nothing imported");
     return kExitNothing;
   }
 
@@ -227,8 +226,8 @@ int RunImport(CommandLine line, const Environment& environment) {
     const std::string file = cell(entry, file_column);
     const auto given = given_receipt.find(file);
     return given != given_receipt.end() ? given->second
-           : file.empty()                ? "receipt line " + DecimalText(entry.line)
-                                         : file;
+           : file.empty()               ? "receipt line " + DecimalText(entry.line)
+                                        : file;
   };
 
   // Each item of the trip stands for one transaction: a statement that lists
@@ -247,15 +246,15 @@ int RunImport(CommandLine line, const Environment& environment) {
     }
     std::vector<int>& same = in_trip[DuplicateKey(entry.item)];
     if (!same.empty()) {
-      Complain(label(entry) + ": skipped: the trip has it already (" + ItemText(items[same.back()]) +
-               ")");
+      Complain(label(entry) + ": skipped: the trip has it already (" +
+               ItemText(items[same.back()]) + ")");
       same.pop_back();
       ++duplicates;
       continue;
     }
     if (items.Count() >= kItemCapacity) {
-      Complain(label(entry) + ": refused: item " + DecimalText(kItemCapacity + 1) + ": a trip holds " +
-               DecimalText(kItemCapacity) + " items");
+      Complain(label(entry) + ": refused: item " + DecimalText(kItemCapacity + 1) +
+               ": a trip holds " + DecimalText(kItemCapacity) + " items");
       ++refused;
       continue;
     }
@@ -278,7 +277,8 @@ int RunImport(CommandLine line, const Environment& environment) {
   const bool said_above = refused > 0 || duplicates > 0;
   const std::string counts = Count(imported, "items") + " into " + trip;
   if (line.dry_run) {
-    for (const StatementEntry* entry : added) std::printf("Would add %s\n", ItemText(entry->item).c_str());
+    for (const StatementEntry* entry : added)
+      std::printf("Would add %s\n", ItemText(entry->item).c_str());
     std::printf("Would import %s, skip %s, refuse %d%s; nothing written\n", counts.c_str(),
                 Count(duplicates, "duplicates").c_str(), refused, said_above ? " (see above)" : "");
     return status;

@@ -85,12 +85,15 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
       {"a European bank: byte order mark, day-first dates, decimal comma",
        "\xEF\xBB\xBF"
        "Booking Date,Payee,Details,Value\r\n"
-       "09.03.2026,Hotel Adlon,\"Zimmer 12, 2 N\xC3\xA4" "chte\",\"-1.234,56\"\r\n"
-       "10.03.2026,Caf\xC3\xA9 \xC3\x98rsted,Fr\xC3\xBChst\xC3\xBC" "ck,\"-12,40\"\r\n"
+       "09.03.2026,Hotel Adlon,\"Zimmer 12, 2 N\xC3\xA4"
+       "chte\",\"-1.234,56\"\r\n"
+       "10.03.2026,Caf\xC3\xA9 \xC3\x98rsted,Fr\xC3\xBChst\xC3\xBC"
+       "ck,\"-12,40\"\r\n"
        "11.03.2026,Taxi Berlin,Fahrt,\"-23,00\"\r\n",
        {"--decimal-comma", "--negate"},
        {night, Item("260309", 'P', 'R', 123456, "Hotel Adlon"),
-        Item("260310", 'P', 'O', 1240, "Caf\x82 ?rsted"), Item("260311", 'P', 'C', 2300, "Taxi Berlin")},
+        Item("260310", 'P', 'O', 1240, "Caf\x82 ?rsted"),
+        Item("260311", 'P', 'C', 2300, "Taxi Berlin")},
        "Imported 3 items into 47110001.EXP, skipped 0 duplicates, refused 0",
        0,
        {"statement.csv line 3: 1 characters of the description shown as \"?\""}},
@@ -116,7 +119,8 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
        "2026-03-11,,'=HYPERLINK(x),1.00\n",
        {},
        {night, Item("260309", 'P', 'B', 450, "Station Cafe"),
-        Item("260309", 'P', 'L', 1500, "Bar Luce"), Item("260310", 'P', 'D', 3860, "Trattoria Restaurant"),
+        Item("260309", 'P', 'L', 1500, "Bar Luce"),
+        Item("260310", 'P', 'D', 3860, "Trattoria Restaurant"),
         Item("260311", 'P', 'O', 100, "=HYPERLINK(x)")},
        "Imported 4 items into 47110001.EXP, skipped 0 duplicates, refused 0",
        0,
@@ -202,7 +206,8 @@ TEST(ImportTest, TheExampleTripsExportImportedIntoAnEmptyTripGivesItsItemsByteFo
       Tripex(scratch, {"--export", "csv", "12340001", "--output", "items.csv"});
   ASSERT_EQ(exported.exit_status, 0) << exported.errors;
   // The mileage item's miles stand right-aligned, after two blanks.
-  EXPECT_NE(scratch.Read("items.csv").find(",  40 Miles Joliet plant visit\r\n"), std::string::npos);
+  EXPECT_NE(scratch.Read("items.csv").find(",  40 Miles Joliet plant visit\r\n"),
+            std::string::npos);
   scratch.Write("12340002.EXP", PadRight(example.substr(0, 10), kTripHeaderLength));
   const CommandRun imported = Tripex(scratch, {"--import", "items.csv", "12340002"});
   EXPECT_EQ(imported.exit_status, 0) << imported.errors;
@@ -235,11 +240,10 @@ TEST(ImportTest, TheReadmesCardStatementGoesInAmongTheExampleTripsItems) {
             "2026-03-08\n");
   EXPECT_EQ(run.output,
             "Imported 4 items into 12340001.EXP, skipped 0 duplicates, refused 1 (see above)\n");
-  const std::vector<std::string> added = {
-      Item("260312", 'C', 'R', 14900, "HILTON GARDEN INN"),
-      Item("260312", 'C', 'O', 3825, "LOU MALNATI'S, CHICAGO"),
-      Item("260313", 'C', 'C', 2760, "YELLOW CAB CHICAGO"),
-      Item("260313", 'C', 'F', -8400, "AMERICAN AIRLINES")};
+  const std::vector<std::string> added = {Item("260312", 'C', 'R', 14900, "HILTON GARDEN INN"),
+                                          Item("260312", 'C', 'O', 3825, "LOU MALNATI'S, CHICAGO"),
+                                          Item("260313", 'C', 'C', 2760, "YELLOW CAB CHICAGO"),
+                                          Item("260313", 'C', 'F', -8400, "AMERICAN AIRLINES")};
   std::vector<std::string> expected;
   std::size_t next = 0;
   for (const std::string& item : before) {
@@ -260,20 +264,29 @@ TEST(ImportTest, AStatementThatCannotBeReadChangesNothing) {
     std::string said;
   };
   const Case cases[] = {
-      {"columns of other names", "Booked,Text,Sum\n2026-03-09,Hotel,1.00\n", {},
+      {"columns of other names",
+       "Booked,Text,Sum\n2026-03-09,Hotel,1.00\n",
+       {},
        "statement.csv: cannot find the date, amount and description columns; the statement's "
        "headers are \"Booked\", \"Text\", \"Sum\" (name them with --map "
        "date=COLUMN,amount=COLUMN,description=COLUMN)"},
-      {"a map to a column it has not", "Date,Text,Amount\n2026-03-09,Hotel,1.00\n",
+      {"a map to a column it has not",
+       "Date,Text,Amount\n2026-03-09,Hotel,1.00\n",
        {"--map", "description=Memo"},
        "no column \"Memo\" for --map description; the statement's headers are \"Date\", \"Text\", "
        "\"Amount\""},
-      {"a quote out of its place", "Date,Description,Amount\n2026-03-09,Hotel,1.00\n"
+      {"a quote out of its place",
+       "Date,Description,Amount\n2026-03-09,Hotel,1.00\n"
        "2026-03-10,The \"Inn\",2.00\n",
-       {}, "statement.csv line 3: not CSV: a quote out of its place; nothing imported"},
-      {"a quote never closed", "Date,Description,Amount\n2026-03-09,\"Hotel,1.00\n", {},
+       {},
+       "statement.csv line 3: not CSV: a quote out of its place; nothing imported"},
+      {"a quote never closed",
+       "Date,Description,Amount\n2026-03-09,\"Hotel,1.00\n",
+       {},
        "statement.csv line 2: not CSV: a quoted field that never ends; nothing imported"},
-      {"every line refused", "Date,Description,Amount\n2026-02-09,Hotel,1.00\n", {},
+      {"every line refused",
+       "Date,Description,Amount\n2026-02-09,Hotel,1.00\n",
+       {},
        "statement.csv line 2: refused: date 2026-02-09 is before the trip's start"},
       {"an empty file", "", {}, "statement.csv is empty: it has no header line"},
   };
@@ -293,8 +306,8 @@ TEST(ImportTest, AStatementThatCannotBeReadChangesNothing) {
   Scratch scratch;
   scratch.Write(kTrip, TripWithOneNight());
   scratch.Write("statement.csv", "Booked,Text,Sum\n2026-03-10,Hotel,1.00\n");
-  const CommandRun mapped = Tripex(
-      scratch, {"--import", "statement.csv", kTrip, "--map", "date=Booked,amount=Sum,description=Text"});
+  const CommandRun mapped = Tripex(scratch, {"--import", "statement.csv", kTrip, "--map",
+                                             "date=Booked,amount=Sum,description=Text"});
   EXPECT_EQ(mapped.exit_status, 0) << mapped.errors;
   EXPECT_EQ(DecodeTripBytes(scratch.Read(kTrip)).items.back(),
             Item("260310", 'P', 'R', 100, "Hotel"));
@@ -303,8 +316,9 @@ TEST(ImportTest, AStatementThatCannotBeReadChangesNothing) {
 TEST(ImportTest, ADryRunSaysWhatItWouldAddAndWritesNothing) {
   Scratch scratch;
   scratch.Write(kTrip, TripWithOneNight());
-  scratch.Write("statement.csv",
-                "Date,Description,Amount\n2026-03-09,Hyatt Regency,149.00\n2026-03-10,Taxi,20.00\n");
+  scratch.Write(
+      "statement.csv",
+      "Date,Description,Amount\n2026-03-09,Hyatt Regency,149.00\n2026-03-10,Taxi,20.00\n");
   const CommandRun run = Tripex(scratch, {"--import", "statement.csv", kTrip, "--dry-run"});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(run.output,
