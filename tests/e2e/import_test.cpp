@@ -32,6 +32,15 @@ CommandRun Tripex(const Scratch& scratch, std::vector<std::string> args,
   return RunIn(scratch, args, options);
 }
 
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The last line of what a command printed.
 std::string LastLine(const std::string& output) {
   std::string text = output;
@@ -311,6 +320,36 @@ TEST(ImportTest, AStatementThatCannotBeReadChangesNothing) {
   EXPECT_EQ(mapped.exit_status, 0) << mapped.errors;
   EXPECT_EQ(DecodeTripBytes(scratch.Read(kTrip)).items.back(),
             Item("260310", 'P', 'R', 100, "Hotel"));
+}
+
+TEST(ImportTest, TheStatementIsNamedFromWhereTripexStartedAndTheTripInItsFolder) {
+  Scratch scratch;
+  std::filesystem::create_directories(scratch.Path("trips"));
+  scratch.Write("trips/" + std::string(kTrip), TripWithOneNight());
+  scratch.Write("statement.csv", "Date,Description,Amount\n2026-03-10,Taxi,20.00\n");
+  const CommandRun run = Tripex(scratch, {"--import", "statement.csv", "trips/47110001"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(DecodeTripBytes(scratch.Read("trips/" + std::string(kTrip))).items.back(),
+            Item("260310", 'P', 'C', 2000, "Taxi"));
+  EXPECT_EQ(NamesIn(scratch.Path("trips")), (std::vector<std::string>{kTrip}));
+
+  // A trip that is there but cannot be read is not taken for an empty one.
+  chmod(scratch.Path("trips/" + std::string(kTrip)).c_str(), 0);
+  CommandOptions unprivileged;
+  unprivileged.unprivileged = true;
+  for (const std::filesystem::path& folder : {scratch.Dir(), scratch.Path("trips")}) {
+    if (geteuid() == 0 && chown(folder.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
+      ADD_FAILURE() << "cannot hand " << folder << " over";
+    }
+  }
+  const CommandRun unreadable =
+      Tripex(scratch, {"--import", "statement.csv", "trips/47110001"}, unprivileged);
+  EXPECT_EQ(unreadable.exit_status, 2) << unreadable.errors;
+  EXPECT_NE(unreadable.errors.find("cannot read 47110001.EXP: Permission denied"),
+            std::string::npos)
+      << unreadable.errors;
+  chmod(scratch.Path("trips/" + std::string(kTrip)).c_str(), 0644);
+  EXPECT_EQ(DecodeTripBytes(scratch.Read("trips/" + std::string(kTrip))).items.size(), 2u);
 }
 
 TEST(ImportTest, ADryRunSaysWhatItWouldAddAndWritesNothing) {
