@@ -576,7 +576,11 @@ std::vector<StatementEntry> ReadStatement(const CsvTable& table, const Statement
 
     std::int64_t cents = 0;
     if (columns.amount >= 0) {
-      const std::string text = Cell(row, columns.amount);
+      std::string text = Cell(row, columns.amount);
+      // A spreadsheet export may guard a negative number as text too.
+      if (text.size() > 1 && text[0] == '\'' && (text[1] == '-' || text[1] == '+')) {
+        text.erase(0, 1);
+      }
       if (Trim(text).empty()) {
         refuse("no amount");
         continue;

@@ -125,12 +125,12 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
        "2026-03-09,07:45,Station Cafe,4.50\n"
        "2026-03-09,12:30,Bar Luce,15.00\n"
        "2026-03-10 20:15,,\"Trattoria\nRestaurant\",38.60\n"
-       "2026-03-11,,'=HYPERLINK(x),1.00\n",
+       "2026-03-11,,'=HYPERLINK(x),'-1.00\n",
        {},
        {night, Item("260309", 'P', 'B', 450, "Station Cafe"),
         Item("260309", 'P', 'L', 1500, "Bar Luce"),
         Item("260310", 'P', 'D', 3860, "Trattoria Restaurant"),
-        Item("260311", 'P', 'O', 100, "=HYPERLINK(x)")},
+        Item("260311", 'P', 'O', -100, "=HYPERLINK(x)")},
        "Imported 4 items into 47110001.EXP, skipped 0 duplicates, refused 0",
        0,
        {}},
