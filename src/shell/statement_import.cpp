@@ -232,8 +232,8 @@ int RunImport(CommandLine line, const Environment& environment) {
 
   // Each item of the trip stands for one transaction: a statement that lists
   // the same charge twice gets both, and the same statement again gets none.
-  std::map<std::string, std::vector<int>> in_trip;
-  for (int k = count; k >= 1; --k) in_trip[DuplicateKey(items[k])].push_back(k);
+  std::map<std::string, std::vector<std::string>> in_trip;
+  for (int k = count; k >= 1; --k) in_trip[DuplicateKey(items[k])].emplace_back(items[k]);
   int imported = 0;
   int duplicates = 0;
   int refused = 0;
@@ -244,10 +244,9 @@ int RunImport(CommandLine line, const Environment& environment) {
       ++refused;
       continue;
     }
-    std::vector<int>& same = in_trip[DuplicateKey(entry.item)];
+    std::vector<std::string>& same = in_trip[DuplicateKey(entry.item)];
     if (!same.empty()) {
-      Complain(label(entry) + ": skipped: the trip has it already (" +
-               ItemText(items[same.back()]) + ")");
+      Complain(label(entry) + ": skipped: the trip has it already (" + ItemText(same.back()) + ")");
       same.pop_back();
       ++duplicates;
       continue;
@@ -277,8 +276,9 @@ int RunImport(CommandLine line, const Environment& environment) {
   const bool said_above = refused > 0 || duplicates > 0;
   const std::string counts = Count(imported, "items") + " into " + trip;
   if (line.dry_run) {
-    for (const StatementEntry* entry : added)
+    for (const StatementEntry* entry : added) {
       std::printf("Would add %s\n", ItemText(entry->item).c_str());
+    }
     std::printf("Would import %s, skip %s, refuse %d%s; nothing written\n", counts.c_str(),
                 Count(duplicates, "duplicates").c_str(), refused, said_above ? " (see above)" : "");
     return status;

@@ -177,7 +177,10 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
 
 TEST(ImportTest, TheSameStatementTwiceAddsNothingTheSecondTime) {
   Scratch scratch;
-  scratch.Write(kTrip, TripWithOneNight());
+  const std::string trip =
+      TripBytes(Header("4711", "260309"), {Item("260309", 'P', 'R', 14900, "Hyatt Regency"),
+                                           Item("260311", 'P', 'C', 4100, "Taxi to O'Hare")});
+  scratch.Write(kTrip, trip);
   // The same coffee twice on a day is two transactions, and stays two.
   scratch.Write("statement.csv",
                 "Date,Description,Amount\n"
@@ -187,8 +190,13 @@ TEST(ImportTest, TheSameStatementTwiceAddsNothingTheSecondTime) {
                 "2026-03-11,Taxi to O'Hare,41.00\n");
   const CommandRun first = Tripex(scratch, {"--import", "statement.csv", kTrip});
   EXPECT_EQ(first.exit_status, 0) << first.errors;
+  EXPECT_EQ(first.errors,
+            "tripex: statement.csv line 2: skipped: the trip has it already (2026-03-09 P R 149.00 "
+            "Hyatt Regency)\n"
+            "tripex: statement.csv line 5: skipped: the trip has it already (2026-03-11 P C 41.00 "
+            "Taxi to O'Hare)\n");
   EXPECT_EQ(LastLine(first.output),
-            "Imported 3 items into 47110001.EXP, skipped 1 duplicates, refused 0 (see above)");
+            "Imported 2 items into 47110001.EXP, skipped 2 duplicates, refused 0 (see above)");
   const std::string once = scratch.Read(kTrip);
   EXPECT_EQ(DecodeTripBytes(once).items.size(), 4u);
 
