@@ -37,6 +37,15 @@ FileStatus WriteNewFile(const std::string& name, const std::string& contents) {
   return {};
 }
 
+FileStatus MakeScratchFile(const std::string& base, std::string& name) {
+  std::string temp = "." + base + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return FileStatus::FromErrno(errno);
+  close(fd);
+  name = temp;
+  return {};
+}
+
 FileStatus RemoveEmptyFolder(const std::string& name) {
   if (rmdir(name.c_str()) != 0) return FileStatus::FromErrno(errno);
   return {};

@@ -13,6 +13,10 @@ namespace tripex {
 // when another writer takes the name at the same moment.
 FileStatus WriteNewFile(const std::string& name, const std::string& contents);
 
+// Makes an empty file of a fresh name ".<base>.XXXXXX" in the working folder
+// for a command to write its output into; name gets it. The caller deletes it.
+FileStatus MakeScratchFile(const std::string& base, std::string& name);
+
 // Removes a folder that is empty; fails and leaves it otherwise.
 FileStatus RemoveEmptyFolder(const std::string& name);
 

@@ -36,6 +36,23 @@ std::string FindSubmitCommand(const Environment& environment) {
   return FindOnPath(folder + "/tripex-submit", "");
 }
 
+std::string FindReceiptCommand(const Environment& environment) {
+  const std::string named = environment.Get("TRIPEX_RECEIPT");
+  if (!named.empty()) return FindOnPath(named, SearchPath(environment));
+  const std::string& folder = environment.ProgramFolder();
+  if (folder.empty()) return "";
+  return FindOnPath(folder + "/tripex-receipt", "");
+}
+
+CommandResult RunCompanionCommand(const std::vector<std::string>& argv,
+                                  const Environment& environment) {
+  ProcessOptions options;
+  options.input = ProcessOptions::Input::kNull;
+  options.output = ProcessOptions::Output::kToStderr;
+  options.environment = &environment;
+  return RunProcess(argv, options);
+}
+
 PrinterCheck CheckPrinter(const Environment& environment) {
   const std::string path = SearchPath(environment);
   const std::string lpstat = FindOnPath("lpstat", path);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -13,6 +14,16 @@ namespace tripex {
 // The submit command: SUBMIT found on PATH, else tripex-submit beside the
 // tripex executable; empty when neither exists.
 std::string FindSubmitCommand(const Environment& environment);
+
+// The receipt reader: the program TRIPEX_RECEIPT names, else tripex-receipt
+// beside the tripex executable; empty when neither exists.
+std::string FindReceiptCommand(const Environment& environment);
+
+// Runs a companion command of tripex's (argv[0] a path) without a terminal:
+// no input, and what it prints goes to standard error, so that standard
+// output keeps tripex's own lines.
+CommandResult RunCompanionCommand(const std::vector<std::string>& argv,
+                                  const Environment& environment);
 
 // The print service is ready when lp and lpstat can be run, the scheduler
 // runs (lpstat -r) and a destination is known (PRINTER or LPDEST is set, or

@@ -66,8 +66,9 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::string Utf8ToCp437(std::string_view text) {
+std::string Utf8ToCp437(std::string_view text, int* missing) {
   std::string out;
+  if (missing != nullptr) *missing = 0;
   for (std::size_t at = 0; at < text.size();) {
     const char32_t code_point = DecodeAt(text, at);
     if (code_point < 0x20 || code_point == 0x7F) {
@@ -76,6 +77,7 @@ std::string Utf8ToCp437(std::string_view text) {
     }
     const int ch = code_point == kInvalid ? -1 : UnicodeToCp437(code_point);
     out += ch < 0 ? '?' : static_cast<char>(ch);
+    if (ch < 0 && missing != nullptr) ++*missing;
   }
   return out;
 }

@@ -14,8 +14,9 @@ bool IsValidUtf8(std::string_view text);
 
 // The code page 437 text of UTF-8 text for the screen: a character the code
 // page lacks, or a byte that is not UTF-8, becomes "?"; control characters
-// (an escape sequence's ESC included) become blanks.
-std::string Utf8ToCp437(std::string_view text);
+// (an escape sequence's ESC included) become blanks. missing, when given,
+// gets the number of "?" put in.
+std::string Utf8ToCp437(std::string_view text, int* missing = nullptr);
 
 // The last line of a command's output that holds more than blanks, without
 // its line end or trailing blanks, as code page 437 text; empty when none.

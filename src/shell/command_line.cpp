@@ -50,6 +50,13 @@ void SetPrintMode(CommandLine& line, PrintMode mode) {
   line.print_mode = mode;
 }
 
+void SetImportMode(CommandLine& line, ImportMode mode) {
+  if (line.import_mode != ImportMode::kNone) {
+    throw CommandLineError("give one of --import and --import-receipts");
+  }
+  line.import_mode = mode;
+}
+
 // The options that go with a print mode, and the trip it needs.
 void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& names, bool scripted) {
   if (line.week != 0 && line.print_mode != PrintMode::kReport) {
@@ -62,6 +69,26 @@ void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& nam
     throw CommandLineError("--pdf goes with --report");
   }
   if (line.paper_given && !line.pdf) throw CommandLineError("--paper goes with --pdf");
+  if (line.import_mode != ImportMode::kNone) {
+    if (line.print_mode != PrintMode::kNone || !line.output_file.empty()) {
+      throw CommandLineError("--import and --import-receipts go without --report, --export, "
+                             "--summary and --output");
+    }
+    if (scripted) throw CommandLineError("--import runs without the screen: no --keys");
+    if (line.import_mode == ImportMode::kStatement && names.size() != 1) {
+      throw CommandLineError("--import needs one statement and one trip file");
+    }
+    if (line.import_mode == ImportMode::kReceipts && names.size() < 2) {
+      throw CommandLineError("--import-receipts needs receipts and a trip file");
+    }
+    return;
+  }
+  if (line.dry_run || line.allocation != 'P' || !line.column_map.empty() ||
+      !line.date_format.empty() || line.decimal_comma || line.negate) {
+    throw CommandLineError(
+        "--dry-run, --allocation, --map, --date-format, --decimal-comma and --negate go with "
+        "--import or --import-receipts");
+  }
   if (line.print_mode == PrintMode::kNone) {
     if (!line.output_file.empty()) {
       throw CommandLineError("--output goes with --report, --export or --summary");
@@ -189,6 +216,33 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         throw CommandLineError("--paper wants a4 or letter, not '" + text + "'");
       }
       line.paper_given = true;
+    } else if (option == "--import") {
+      SetImportMode(line, ImportMode::kStatement);
+      line.import_file = take_value();
+      if (line.import_file.empty()) throw CommandLineError("--import needs a statement file");
+    } else if (option == "--import-receipts" && !has_value) {
+      SetImportMode(line, ImportMode::kReceipts);
+    } else if (option == "--dry-run" && !has_value) {
+      line.dry_run = true;
+    } else if (option == "--allocation") {
+      const std::string text = take_value();
+      if (text != "C" && text != "P" && text != "c" && text != "p") {
+        throw CommandLineError("--allocation wants C or P, not '" + text + "'");
+      }
+      line.allocation = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    } else if (option == "--map") {
+      line.column_map = take_value();
+      if (line.column_map.empty()) throw CommandLineError("--map needs FIELD=COLUMN,...");
+    } else if (option == "--date-format") {
+      line.date_format = take_value();
+      if (line.date_format.find('%') == std::string::npos) {
+        throw CommandLineError("--date-format wants a form such as %d/%m/%Y, not '" +
+                               line.date_format + "'");
+      }
+    } else if (option == "--decimal-comma" && !has_value) {
+      line.decimal_comma = true;
+    } else if (option == "--negate" && !has_value) {
+      line.negate = true;
     } else {
       throw CommandLineError("unknown option " + option + " (try tripex --help)");
     }
@@ -201,6 +255,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   line.scripted = keys_given || keys_file_given;
   if (dump_option_given && !line.scripted) {
     throw CommandLineError("--screen, --attrs, --waits and --now need --keys or --keys-file");
+  }
+  // The receipts come first, the trip last.
+  if (line.import_mode == ImportMode::kReceipts) {
+    line.receipt_files.assign(names.begin(), names.end() - 1);
+    names.erase(names.begin(), names.end() - 1);
   }
   // Several names form one command tail, as a command processor passes it.
   std::string tail;
@@ -249,6 +308,10 @@ std::string UsageText() {
          "              [--output FILE]\n"
          "       tripex --export csv|journal TRIPFILE [--output FILE]\n"
          "       tripex --summary [--csv] [--output FILE]\n"
+         "       tripex --import FILE.csv TRIPFILE [--dry-run] [--allocation C|P]\n"
+         "              [--map FIELD=COLUMN,...] [--date-format FMT] [--decimal-comma]\n"
+         "              [--negate]\n"
+         "       tripex --import-receipts FILE... TRIPFILE [--dry-run] [--allocation C|P]\n"
          "       tripex --help | --version\n"
          "\n"
          "Travel expense reports, one trip per file in the current directory.\n"
@@ -273,6 +336,15 @@ std::string UsageText() {
          "  --summary         one line per trip file of the current directory\n"
          "  --csv             the summary as CSV\n"
          "  --output FILE     write to FILE instead of standard output\n"
+         "  --import FILE     add the transactions of a statement (CSV) to TRIPFILE\n"
+         "  --import-receipts read receipts with tripex-receipt and add them to TRIPFILE\n"
+         "  --dry-run         say what the import would do, write nothing\n"
+         "  --allocation C|P  the allocation of imported items (default P)\n"
+         "  --map F=COL,...   the statement's columns for date, amount, description, type\n"
+         "                    (also time, debit, credit, allocation)\n"
+         "  --date-format FMT the statement's dates, e.g. %d/%m/%Y (%d %m %Y %y %b)\n"
+         "  --decimal-comma   amounts are written 1.234,56\n"
+         "  --negate          the statement shows charges as negative amounts\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
 }

@@ -12,6 +12,7 @@
 namespace tripex {
 
 enum class PrintMode { kNone, kReport, kExport, kSummary };
+enum class ImportMode { kNone, kStatement, kReceipts };
 
 struct CommandLine {
   bool help = false;
@@ -41,6 +42,19 @@ struct CommandLine {
   bool pdf = false;           // --report --pdf: the report as a PDF
   bool paper_given = false;   // --paper a4|letter; else the locale's paper
   PaperSize paper = PaperSize::kA4;
+
+  // --import FILE.csv TRIPFILE and --import-receipts FILE... TRIPFILE: a
+  // statement's transactions, or receipts, added to the trip as items. The
+  // trip is command_tail.
+  ImportMode import_mode = ImportMode::kNone;
+  std::string import_file;                 // the statement of --import
+  std::vector<std::string> receipt_files;  // the receipts of --import-receipts
+  bool dry_run = false;
+  char allocation = 'P';    // --allocation C|P
+  std::string column_map;   // --map FIELD=COLUMN,...
+  std::string date_format;  // --date-format FMT
+  bool decimal_comma = false;
+  bool negate = false;
 };
 
 // A command line tripex cannot run; what() is the one-line message.

@@ -19,6 +19,7 @@
 #include "shell/command_line.h"
 #include "shell/print_modes.h"
 #include "shell/shell.h"
+#include "shell/statement_import.h"
 #include "ui/screen.h"
 
 namespace tripex {
@@ -176,6 +177,7 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
   if (line.print_mode != PrintMode::kNone) return RunPrintMode(line);
+  if (line.import_mode != ImportMode::kNone) return RunImport(line, Environment::OfThisProcess());
   if (line.scripted) {
     try {
       return RunScripted(line);

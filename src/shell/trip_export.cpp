@@ -92,7 +92,7 @@ std::string ExportCsv(const std::vector<TripRecord>& records, std::vector<std::s
            CsvField(Cp437ToUtf8(std::string(1, record.allocation))) + "," +
            CsvField(Cp437ToUtf8(std::string(1, record.type))) + "," +
            CsvField(TypeName(record.type)) + "," + DecimalAmount(record.cents) + "," +
-           CsvField(DescriptionOf(record)) + "\r\n";
+           CsvField(Cp437ToUtf8(TrimRight(record.description))) + "\r\n";
   }
   return csv;
 }

@@ -21,7 +21,8 @@ std::string IsoDate(std::string_view yymmdd);
 std::string CsvField(std::string_view text);
 
 // A header line, then one line per record: date, allocation, type letter,
-// type name, amount and description trimmed; UTF-8 with CR LF line ends.
+// type name, amount and description (its trailing blanks cut, its leading
+// ones kept: a mileage item's miles stand right-aligned); UTF-8 with CR LF line ends.
 // A date whose bytes no date text can show (a year byte above 99) leaves
 // its cell empty, and a line saying so is added to changed.
 std::string ExportCsv(const std::vector<TripRecord>& records, std::vector<std::string>& changed);

@@ -185,7 +185,7 @@ TEST(ExportModeTest, CsvReadsBackInPythonsCsvModule) {
             "2026-03-03\x1f" "C\x1fL\x1fLunch(+Tip)\x1f" "12.50\x1fTeam, \"working\" lunch\n"
             "2026-03-08\x1fP\x1fR\x1fRoom\x1f" "80.00\x1f" "Caf\u00e9 du Parc\n"
             "2026-03-09\x1fP\x1f" "D\x1f" "Dinner(+Tip)\x1f" "30.00\x1f\n"
-            "2026-03-16\x1fP\x1fG\x1fGas\x1f" "20.00\x1fShell, I-90\n"
+            "2026-03-16\x1fP\x1fG\x1fGas\x1f" "20.00\x1f  Shell, I-90\n"
             "2026-03-17\x1f" "C\x1f" "F\x1f" "Fares(Air etc)\x1f" "400.00\x1f" "Air ORD-BOS\n");
 }
 
