@@ -23,6 +23,7 @@ namespace tripex {
 namespace {
 
 constexpr const char* kSubmittedFolder = "SUBMITTED";
+constexpr const char* kTripFileSuffix = ".EXP";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Copies filed within one second get a number after their time.
@@ -31,6 +32,13 @@ constexpr int kMaxCopiesPerSecond = 99;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tripex-submit: %s\n", message.c_str());
   return kExitFailure;
+}
+
+// The trip a command line names, taken as tripex takes it: with ".EXP"
+// added when it has none.
+std::string TripFileName(std::string name) {
+  if (name.find(kTripFileSuffix) == std::string::npos) name += kTripFileSuffix;
+  return name;
 }
 
 std::string FolderOf(const std::string& name) {
@@ -123,6 +131,7 @@ std::string UsageText() {
                      "NAME.YYYYMMDD-HHMMSS in the folder ") +
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
+         "TRIPFILE is a trip file name, with or without .EXP.\n"
          "Nothing is changed when the file is no trip file, all five slots are filled,\n"
          "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
 }
@@ -156,7 +165,7 @@ int Main(const std::vector<std::string>& args) {
     std::fputs("usage: tripex-submit [--outbox DIR] TRIPFILE\n", stderr);
     return kExitUsage;
   }
-  return Submit(names[0], outbox);
+  return Submit(TripFileName(names[0]), outbox);
 }
 
 }  // namespace

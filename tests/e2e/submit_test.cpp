@@ -115,6 +115,21 @@ TEST(SubmitTest, NeverReplacesAnEarlierCopyAndFilesWhereItIsTold) {
   EXPECT_EQ(NamesIn(scratch.Path("trips/SUBMITTED")).size(), 2u);
 }
 
+// A trip is named as tripex takes it: ".EXP" is added to a name without it.
+TEST(SubmitTest, TakesATripNameWithoutItsSuffix) {
+  for (const std::string folder : {"", "trips/"}) {
+    Scratch scratch;
+    if (!folder.empty()) std::filesystem::create_directory(scratch.Path("trips"));
+    scratch.Write(folder + kTrip, TripWithSlots(""));
+    const CommandRun run = RunSubmit(scratch, {folder + "47110001"});
+    ASSERT_EQ(run.exit_status, 0) << folder << ": " << run.errors;
+    EXPECT_EQ(run.output.rfind("Submitted " + folder + "47110001.EXP on 20", 0), 0u) << run.output;
+    EXPECT_NE(scratch.Read(folder + kTrip).substr(320, 2), "  ") << folder;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path(folder + "47110001"))) << folder;
+    EXPECT_EQ(NamesIn(scratch.Path(folder + "SUBMITTED")).size(), 1u) << folder;
+  }
+}
+
 TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
   const std::string all_filled = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a";
   struct Case {
