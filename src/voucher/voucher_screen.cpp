@@ -53,10 +53,10 @@ void DrawKeyLine(Toolkit& tk, const TripState& state, int week_number, int week_
   WriteText(tk, ClockText(tk), kClockRow, kClockColumn, tk.Colours.frame);
 }
 
-void DrawDayHeadings(Toolkit& tk, const VoucherView& view, const VoucherWeek& week) {
+void DrawDayHeadings(Toolkit& tk, const VoucherWeek& week) {
   std::string date = week.sunday;
   for (int day = 1; day <= 7; ++day) {
-    if (day > 1) date = StepDate(view.calendar, date, 1);
+    if (day > 1) date = StepDate(date, 1);
     WriteText(tk, date.substr(2, 2) + "/" + date.substr(4, 2), 1, 8 * day + 11, kVoucherAttr);
     WriteText(tk, kDayNames.substr(3 * (day - 1), 3), 2, 8 * day + 12, kVoucherAttr);
   }
@@ -119,7 +119,7 @@ int DrawVoucherWeek(Toolkit& tk, const TripState& state, const VoucherView& view
                     const WeekTotals& totals) {
   const VoucherWeek& week = view.table.weeks[week_number - 1];
   ScrollUp(tk, 0, 1, 1, kLastVoucherRow, 80);
-  DrawDayHeadings(tk, view, week);
+  DrawDayHeadings(tk, week);
   WriteOutsideNote(tk, view.table);
 
   int row = DrawTypeRows(tk, view, totals) + 1;
