@@ -62,7 +62,7 @@ void Voucher(Toolkit& tk, TripState& state, int n) {
       redraw = true;
     } else if (key == 'P' || key == 'p') {
       carried_residual = 0;
-      PrintWeek(tk, state, table.weeks[current_week - 1], last_row);
+      PrintWeek(tk, state, table.weeks[current_week - 1], current_week, last_row);
       redraw = true;
     }
   }

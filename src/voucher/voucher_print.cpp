@@ -179,7 +179,8 @@ FileStatus BuildReport(Toolkit& tk, const TripState& state, const VoucherWeek& w
   return {};
 }
 
-void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int last_row) {
+void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int week_number,
+               int last_row) {
   const std::vector<std::string> rows = ReadVoucherRows(tk, last_row);
   tk.console.SetCursor(11, 35);
   tk.MenuItems = "Printer,File";
@@ -208,7 +209,8 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
   }
   if (to_printer) {
     report.resize(report.size() - kFormFeedLine.size());
-    const CommandResult result = tk.console.Print(report);
+    const CommandResult result = tk.console.Print(
+        report, state.CurrentTripFile + " week " + DecimalText(week_number));
     if (!result.started || result.exit_status != 0) {
       ShowError(tk, PrintServiceError(result));
       return;

@@ -24,6 +24,7 @@ FileStatus BuildReport(Toolkit& tk, const TripState& state, const VoucherWeek& w
 
 // Asks where to print, then prints the week with voucher rows 1..last_row
 // as they stand on the screen. Every outcome is shown in a message box.
-void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int last_row);
+void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int week_number,
+               int last_row);
 
 }  // namespace tripex

@@ -450,8 +450,9 @@ TEST(VoucherPrintE2eTest, PrinterHandsTheReportToLp) {
   ASSERT_TRUE(printer.Ran()) << run.error_output;
   EXPECT_TRUE(run.WaitShowed("Printed"));
   EXPECT_FALSE(run.WaitShowed("Printer Not Ready"));
-  // Sent to the default destination, the report on standard input.
-  EXPECT_EQ(printer.Arguments(), "0\n");
+  // Sent to the default destination, the report on standard input, the job
+  // named after the trip and the week.
+  EXPECT_EQ(printer.Arguments(), "2 -t 47110005.EXP week 1\n");
   EXPECT_EQ(VoucherText(run.Final()), VoucherText(run.screens[0]));
 
   // The same report a file print of the same week gets, but for its closing
@@ -461,6 +462,19 @@ TEST(VoucherPrintE2eTest, PrinterHandsTheReportToLp) {
   EXPECT_EQ(printer.Input() + "\f\r\n", scratch.Read("rep.txt"));
   EXPECT_EQ(printer.Input().find('\f'), std::string::npos);
   EXPECT_EQ(CrLfLines(printer.Input()).at(1), "Customer visit");
+}
+
+// The job's title names the week on show, as --report --week numbers it.
+TEST(VoucherPrintE2eTest, ThePrintJobIsNamedAfterTheTripAndTheWeek) {
+  Scratch scratch;
+  std::vector<std::string> items = PrintItems();
+  items.push_back(Item("260316", 'P', 'R', 9000, "Hotel"));
+  items.push_back(Item("260323", 'P', 'R', 9000, "Hotel"));
+  WriteTrip(scratch, "260308", items);
+  const FakePrinter printer(kDefaultLine);
+  const RunResult run = RunTripex(scratch, "<F2>NNP<Enter>", printer.Options());
+  ASSERT_TRUE(printer.Ran()) << run.error_output;
+  EXPECT_EQ(printer.Arguments(), "2 -t 47110005.EXP week 3\n");
 }
 
 // A failing lp is shown in its own words, not as an error number.
