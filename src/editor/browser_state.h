@@ -103,9 +103,6 @@ void Restart(Browser& b);
 void RestartOn(Browser& b, int item);
 void Reopen(Browser& b, int item);
 void WriteClock(Browser& b);
-// A timed MessageBox, its text cut to what the box can show.
-constexpr std::size_t kMessageWidth = 76;
-void ShowTimedMessage(Toolkit& tk, std::string text, int seconds);
 
 // --- Drawing (list_display.cpp)
 int ItemRow(const Browser& b, int item);

@@ -6,7 +6,6 @@
 
 #include "editor/browser_state.h"
 #include "platform/keys.h"
-#include "ui/message_box.h"
 
 namespace tripex {
 
@@ -33,11 +32,6 @@ void AfterKey(Browser& b) {
 
 void WriteClock(Browser& b) {
   WriteText(b.tk, ClockText(b.tk), b.lay.bottom, b.lay.right - 8, b.tk.Colours.normal);
-}
-
-void ShowTimedMessage(Toolkit& tk, std::string text, int seconds) {
-  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
-  MessageBox(tk, text, seconds);
 }
 
 void OpenBox(Browser& b) {

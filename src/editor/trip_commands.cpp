@@ -48,15 +48,15 @@ void RunSubmit(Browser& b) {
   }
   b.tk.console.ShowCursor(false);
   if (command.empty()) {
-    ShowTimedMessage(b.tk, "Cannot Run SUBMIT: no SUBMIT or tripex-submit found", 2);
+    MessageBox(b.tk, "Cannot Run SUBMIT: no SUBMIT or tripex-submit found", 2);
   } else if (!run.started) {
-    ShowTimedMessage(b.tk, "Cannot Run SUBMIT: " + run.error_text, 2);
+    MessageBox(b.tk, "Cannot Run SUBMIT: " + run.error_text, 2);
   } else if (run.exit_status != 0) {
     const std::string said = LastLineOf(run.error_output);
-    ShowTimedMessage(
+    MessageBox(
         b.tk, said.empty() ? "SUBMIT Failed: status " + DecimalText(run.exit_status) : said, 2);
   } else if (const std::string said = LastLineOf(run.output); !said.empty()) {
-    ShowTimedMessage(b.tk, said, 1);
+    MessageBox(b.tk, said, 1);
   }
 }
 
@@ -73,7 +73,7 @@ void EditTripDescription(Browser& b) {
 // A trip opened while another run holds its lock is only looked at.
 bool RefuseReadOnly(Browser& b) {
   if (!b.state.TripReadOnly) return false;
-  ShowTimedMessage(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.LockHolderText, 2);
+  MessageBox(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.LockHolderText, 2);
   return true;
 }
 
@@ -100,10 +100,10 @@ bool SaveGridTrip(Browser& b) {
       b.state.TripChanged = false;
       if (b.state.SavedWorkTaken) DeleteFile(SavedWorkName(name));
       b.state.SavedWorkTaken = false;
-      ShowTimedMessage(b.tk, name + " Saved!", 1);
+      MessageBox(b.tk, name + " Saved!", 1);
       return true;
     }
-    ShowTimedMessage(b.tk, "Error " + status.text + " Saving " + name, 2);
+    MessageBox(b.tk, "Error " + status.text + " Saving " + name, 2);
   }
   // Every item is still here, sorted: the bar goes back onto the same one.
   int at = b.c;

@@ -299,6 +299,23 @@ TEST(SubmitTest, F8ShowsWhatTheSubmitCommandSaid) {
     EXPECT_FALSE(run.Final().Contains("Submissions(1-5)")) << c.script;
   }
 
+  // A message longer than a row is shown whole, wrapped at blanks.
+  {
+    Scratch scratch, bin;
+    CopyExamples(scratch);
+    bin.Write("SUBMIT",
+              "#!/bin/sh\necho 'SUBMIT: 12340001.EXP was not filed: the outbox "
+              "/srv/expenses/outbox is full; ask the office to empty it' >&2; exit 1\n");
+    std::filesystem::permissions(bin.Path("SUBMIT"), std::filesystem::perms::owner_all);
+    RunOptions options;
+    options.environment = {"PATH=" + bin.Dir().string() + ":/usr/bin:/bin"};
+    const RunResult run = RunTripex(scratch, "<F8>", options);
+    EXPECT_TRUE(run.WaitShowedRows(
+        {"SUBMIT: 12340001.EXP was not filed: the outbox /srv/expenses/outbox is full;",
+         "ask the office to empty it"}))
+        << run.error_output;
+  }
+
   // tripex-submit's own refusal: a file stands where its folder would go.
   Scratch scratch;
   CopyExamples(scratch);

@@ -489,6 +489,29 @@ TEST(VoucherPrintE2eTest, AFailingPrintServiceShowsWhatItSaid) {
   EXPECT_FALSE(run.WaitShowed("Printed"));
 }
 
+// lp's message is read whole, however long: the box grows to the rows it
+// needs, for the time a one-row error shows.
+TEST(VoucherPrintE2eTest, ALongPrintServiceMessageIsShownWhole) {
+  Scratch scratch;
+  WriteTrip(scratch, "260308", PrintItems());
+  FakePrinter printer(kDefaultLine, true,
+                      "echo 'lp: Error - PRINTER environment variable names default destination "
+                      "that does not exist.' >&2; exit 1");
+  RunOptions options = printer.Options();
+  options.environment.push_back("PRINTER=nosuch");
+  const RunResult run = RunTripex(scratch, "<F2>P<Enter>", options);
+  ASSERT_TRUE(printer.Ran()) << run.error_output;
+  EXPECT_TRUE(run.WaitShowedRows(
+      {"lp: Error - PRINTER environment variable names default destination that does",
+       "not exist."}))
+      << run.error_output;
+  // Shown for two seconds, as every print error.
+  int shown = 0;
+  for (const Screen& wait : run.waits) shown += wait.Contains("not exist.") ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(run.WaitShowed("Printed"));
+}
+
 struct NotReadyCase {
   const char* name;
   const char* default_line;  // empty: no lpstat
