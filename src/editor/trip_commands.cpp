@@ -70,10 +70,11 @@ void EditTripDescription(Browser& b) {
   b.state.TripChanged = true;
 }
 
-// A trip opened while another run holds its lock is only looked at.
+// A trip opened while another run holds its lock, or one that cannot be
+// saved, is only looked at.
 bool RefuseReadOnly(Browser& b) {
   if (!b.state.TripReadOnly) return false;
-  MessageBox(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.LockHolderText, 2);
+  MessageBox(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.ReadOnlyReason, 2);
   return true;
 }
 
