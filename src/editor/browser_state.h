@@ -102,6 +102,10 @@ void CloseBox(Browser& b);
 void Restart(Browser& b);
 void RestartOn(Browser& b, int item);
 void Reopen(Browser& b, int item);
+// The screen behind the box as the browser opened on it: the backdrop, and
+// in the grid the submissions row. For a command whose own screen covered
+// more than the box, before the box reopens.
+void RepaintBackdrop(Browser& b);
 void WriteClock(Browser& b);
 
 // --- Drawing (list_display.cpp)

@@ -76,6 +76,11 @@ void RestartOn(Browser& b, int item) {
   Restart(b);
 }
 
+void RepaintBackdrop(Browser& b) {
+  if (!b.options.backdrop.empty()) PaintBackdrop(b.tk, b.options.backdrop);
+  if (b.grid) ShowSubmissions(b);
+}
+
 void Reopen(Browser& b, int item) {
   b.start_position = item;
   b.reopen = true;
@@ -131,6 +136,7 @@ int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string
                 int& start_position, CommandTable commands, const BrowserOptions& options) {
   Browser b(tk, state, &list, nullptr, caption, start_position, commands, options);
   state.TripChanged = false;
+  RepaintBackdrop(b);
   return Browse(b);
 }
 
@@ -145,7 +151,7 @@ int ListBrowser(Toolkit& tk, TripState& state, ItemBlock& items, const std::stri
   // A trip taken from its .SAV starts changed: its file does not hold it.
   state.TripChanged = state.SavedWorkTaken;
   tk.CurrentColumn = 1;
-  ShowSubmissions(b);
+  RepaintBackdrop(b);
   return Browse(b);
 }
 

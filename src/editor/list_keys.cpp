@@ -95,7 +95,7 @@ void ShellOut(Browser& b) {
   CloseBox(b);
   const CommandResult run = b.tk.console.RunShell();
   b.tk.console.ShowCursor(false);
-  ShowStatusLine(b.tk, b.state.CurrentTripFile + "  F1(Help)  ");
+  RepaintBackdrop(b);
   if (!run.started) MessageBox(b.tk, "Cannot Run Shell: " + run.error_text, 2);
   Reopen(b, b.c);
 }

@@ -21,10 +21,6 @@ namespace tripex {
 
 namespace {
 
-std::string StatusText(const Browser& b) {
-  return b.state.CurrentTripFile + "  F1(Help)  ";
-}
-
 void OpenMenuAt(Browser& b, int row, int column, const std::string& items,
                 const std::string& title) {
   b.tk.console.SetCursor(row, column);
@@ -157,7 +153,7 @@ void SubmitReport(Browser& b) {
 void ViewVoucher(Browser& b) {
   CloseBox(b);
   Voucher(b.tk, b.state, b.lay.n);
-  ShowStatusLine(b.tk, StatusText(b));
+  RepaintBackdrop(b);
   Reopen(b, b.c);
 }
 

@@ -77,7 +77,6 @@ Step ActOnTripList(Toolkit& tk, TripState& state, int result) {
 
 // False when no Sunday was picked.
 bool PickNewTripDate(Toolkit& tk, TripState& state) {
-  PaintBackdrop(tk, kPickerBackdrop);
   PickStartDate(tk, state);
   if (state.PickedSunday < 1) return false;
   state.TripHeader = NewTripHeader(state);
@@ -164,9 +163,10 @@ Step OpenTrip(Toolkit& tk, TripState& state) {
 
 void EditTrip(Toolkit& tk, TripState& state) {
   tk.console.ShowCursor(false);
-  PaintBackdrop(tk, state.CurrentTripFile + "  F1(Help)  ");
+  BrowserOptions options;
+  options.backdrop = state.CurrentTripFile + "  F1(Help)  ";
   const int result =
-      ListBrowser(tk, state, state.ItemList, "", state.GridStartLine, GridCommands());
+      ListBrowser(tk, state, state.ItemList, "", state.GridStartLine, GridCommands(), options);
   state.GridStartLine = result;
   state.TripChanged = false;
   EmptyList(state.ItemList);
