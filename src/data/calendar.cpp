@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::string_view kWeekdayNames = "SunMonTueWedThuFriSat";
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 // Length of a month of a four-digit year; a month number no date can have
 // counts as 31 days, so bad bytes from a file never index outside the table.

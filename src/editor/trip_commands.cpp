@@ -49,8 +49,8 @@ void RunSubmit(Browser& b) {
     MessageBox(b.tk, "Cannot Run SUBMIT: " + run.error_text, 2);
   } else if (run.exit_status != 0) {
     const std::string said = LastLineOf(run.error_output);
-    MessageBox(
-        b.tk, said.empty() ? "SUBMIT Failed: status " + DecimalText(run.exit_status) : said, 2);
+    MessageBox(b.tk, said.empty() ? "SUBMIT Failed: status " + DecimalText(run.exit_status) : said,
+               2);
   } else if (const std::string said = LastLineOf(run.output); !said.empty()) {
     MessageBox(b.tk, said, 1);
   }

@@ -123,12 +123,13 @@ int Submit(const std::string& name, std::string outbox) {
 }
 
 std::string UsageText() {
-  return std::string("usage: tripex-submit [--outbox DIR] TRIPFILE\n"
-                     "       tripex-submit --help | --version\n"
-                     "\n"
-                     "Records today's date in the first empty of the five submission slots of\n"
-                     "the trip file, writes it back and files a copy of it as\n"
-                     "NAME.YYYYMMDD-HHMMSS in the folder ") +
+  return std::string(
+             "usage: tripex-submit [--outbox DIR] TRIPFILE\n"
+             "       tripex-submit --help | --version\n"
+             "\n"
+             "Records today's date in the first empty of the five submission slots of\n"
+             "the trip file, writes it back and files a copy of it as\n"
+             "NAME.YYYYMMDD-HHMMSS in the folder ") +
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
          "TRIPFILE is a trip file name, with or without .EXP.\n"

@@ -208,8 +208,8 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
   }
   if (to_printer) {
     report.resize(report.size() - kFormFeedLine.size());
-    const CommandResult result = tk.console.Print(
-        report, state.CurrentTripFile + " week " + DecimalText(week_number));
+    const CommandResult result =
+        tk.console.Print(report, state.CurrentTripFile + " week " + DecimalText(week_number));
     if (!result.started || result.exit_status != 0) {
       ShowError(tk, PrintServiceError(result));
       return;

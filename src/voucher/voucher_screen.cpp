@@ -164,8 +164,7 @@ int DrawVoucherWeek(Toolkit& tk, const TripState& state, const VoucherView& view
   WriteText(tk, "Total Company", row, 1, tk.Colours.frame);
   for (int day = 1; day <= 7; ++day) {
     if (totals.company[day] != 0) {
-      WriteText(tk, DayAmountText(totals.company[day]), row, AmountColumn(day),
-                tk.Colours.frame);
+      WriteText(tk, DayAmountText(totals.company[day]), row, AmountColumn(day), tk.Colours.frame);
     }
   }
   WriteTotal(tk, AmountText(totals.company[kTotalColumn]), row, tk.Colours.frame,

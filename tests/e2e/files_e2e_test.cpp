@@ -172,16 +172,16 @@ TEST(PermissionTest, ATripThatCannotBeSavedOpensReadOnlyAndSaysWhy) {
     SCOPED_TRACE(c.what);
     Scratch scratch, bin;
     scratch.Write("EXP.SET", SettingsText(kId, "47110005.EXP", "275", "2026"));
-    const std::string trip =
-        TripBytes(Header(kId, "260308"), {Item("260308", 'P', 'R', 9950, "Hotel"),
-                                          Item("260309", 'P', 'D', 2500, "Diner")});
+    const std::string trip = TripBytes(
+        Header(kId, "260308"),
+        {Item("260308", 'P', 'R', 9950, "Hotel"), Item("260309", 'P', 'D', 2500, "Diner")});
     scratch.Write("47110005.EXP", trip);
     fs::permissions(scratch.Path("47110005.EXP"),
-                    c.read_only_file ? fs::perms::owner_read | fs::perms::group_read |
-                                           fs::perms::others_read
-                                     : fs::perms::owner_read | fs::perms::owner_write |
-                                           fs::perms::group_read | fs::perms::group_write |
-                                           fs::perms::others_read | fs::perms::others_write);
+                    c.read_only_file
+                        ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                        : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
     if (c.read_only_folder) {
       fs::permissions(scratch.Dir(), fs::perms::owner_read | fs::perms::owner_exec |
                                          fs::perms::group_read | fs::perms::group_exec |

@@ -78,8 +78,7 @@ TEST(RepaintE2eTest, EveryScreenHandsBackTheScreenItCovered) {
   const Case cases[] = {
       {"the voucher's print menu", "", "<F2>P<Esc><Esc>"},
       {"Print To File's question", "", "<F2>PF<Esc><Esc>"},
-      {"Print To File's replace question", "",
-       "<F2>PFrep.txt<Enter>PFrep.txt<Enter>N<Esc>"},
+      {"Print To File's replace question", "", "<F2>PFrep.txt<Enter>PFrep.txt<Enter>N<Esc>"},
       {"the voucher's next week", "", "<F2>N<Esc>"},
       {"the shell (F9)", "", "<F9>", {shell}},
       {"the command menu (F1)", "", "<F1><Esc>"},
