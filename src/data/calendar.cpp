@@ -17,11 +17,16 @@ namespace {
 
 constexpr std::string_view kWeekdayNames = "SunMonTueWedThuFriSat";
 
-// Length of month m; a month number no date can have counts as 31 days, so
-// bad bytes from a file never index outside the table.
-int MonthLength(const Calendar& calendar, int month) {
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// Length of a month of a four-digit year; a month number no date can have
+// counts as 31 days, so bad bytes from a file never index outside the table.
+int DaysInMonth(int year, int month) {
+  constexpr int kLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 31;
-  return calendar.MonthLengths[static_cast<std::size_t>(month)];
+  return month == 2 && IsLeapYear(year) ? 29 : kLengths[month];
 }
 
 // Years, months and days of a YYMMDD text.
@@ -59,11 +64,7 @@ bool IsCalendarDate(const std::string& date) {
   if (date.size() != 6 || !AllDigits(date)) return false;
   const DateParts parts = SplitDate(date);
   if (parts.month < 1 || parts.month > 12) return false;
-  constexpr int kLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int year = FullYear(parts.year);
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  const int length = parts.month == 2 && leap ? 29 : kLengths[parts.month];
-  return parts.day >= 1 && parts.day <= length;
+  return parts.day >= 1 && parts.day <= DaysInMonth(FullYear(parts.year), parts.month);
 }
 
 int Weekday(int year, int month, int day) {
@@ -105,7 +106,10 @@ std::string WeekdayName(const std::string& date) {
   return std::string(kWeekdayNames.substr(static_cast<std::size_t>(weekday) * 3, 3));
 }
 
-std::string StepDate(const Calendar& calendar, const std::string& date, int step) {
+// A date of another year than the working one (a trip over New Year, an item
+// typed with another year) steps by its own year's months, so that no step
+// makes a day that does not exist.
+std::string StepDate(const std::string& date, int step) {
   auto [year, month, day] = SplitDate(date);
   day += step;
   if (day < 1) {
@@ -113,8 +117,8 @@ std::string StepDate(const Calendar& calendar, const std::string& date, int step
       month = 12;
       if (--year < 0) year = 99;
     }
-    day = MonthLength(calendar, month);
-  } else if (day > MonthLength(calendar, month)) {
+    day = DaysInMonth(FullYear(year), month);
+  } else if (day > DaysInMonth(FullYear(year), month)) {
     day = 1;
     if (++month > 12) {
       month = 1;

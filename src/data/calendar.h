@@ -31,7 +31,9 @@ int Weekday(int year, int month, int day);
 
 void BuildSundays(Calendar& calendar, int year);
 std::string WeekdayName(const std::string& date);
-std::string StepDate(const Calendar& calendar, const std::string& date, int step);
+// The day after (step 1) or before (step -1) a YYMMDD date, by the month
+// lengths of the date's own four-digit year.
+std::string StepDate(const std::string& date, int step);
 void SortItemsByDate(ItemBlock& items, int n);
 
 }  // namespace tripex

@@ -32,11 +32,12 @@ struct TripState {
   int PickedSunday = 0;
 
   bool TripChanged = false;
-  // The open trip: its lock, or who else holds it when it was opened to look
-  // only; what its files held that the grid cannot; the .SAV taken, if any.
+  // The open trip: its lock; when it was opened to look only, why (who else
+  // holds it, or what keeps it from being saved); what its files held that
+  // the grid cannot; the .SAV taken, if any.
   TripLock Lock;
   bool TripReadOnly = false;
-  std::string LockHolderText;
+  std::string ReadOnlyReason;
   TripFit OpenTripFit;
   std::string SavedWorkTaken;
   bool AmountTouched = false;

@@ -102,10 +102,11 @@ void CloseBox(Browser& b);
 void Restart(Browser& b);
 void RestartOn(Browser& b, int item);
 void Reopen(Browser& b, int item);
+// The screen behind the box as the browser opened on it: the backdrop, and
+// in the grid the submissions row. For a command whose own screen covered
+// more than the box, before the box reopens.
+void RepaintBackdrop(Browser& b);
 void WriteClock(Browser& b);
-// A timed MessageBox, its text cut to what the box can show.
-constexpr std::size_t kMessageWidth = 76;
-void ShowTimedMessage(Toolkit& tk, std::string text, int seconds);
 
 // --- Drawing (list_display.cpp)
 int ItemRow(const Browser& b, int item);

@@ -229,7 +229,7 @@ bool StartsTyping(int column, int key) {
 void StepColumn(Browser& b, int step) {
   char* line = CurrentLine(b);
   if (Column(b) == 1) {
-    SetItemDate(line, StepDate(b.state.Dates, std::string(ItemDate(CurrentText(b))), step));
+    SetItemDate(line, StepDate(std::string(ItemDate(CurrentText(b))), step));
   } else if (Column(b) == 4) {
     const std::int32_t amount = ItemAmount(CurrentText(b)) + 100 * step;
     // Past the text's range the leading digits would be cut off.

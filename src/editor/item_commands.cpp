@@ -165,7 +165,7 @@ void AdjustDates(Browser& b) {
   if (b.tk.MenuChoice == 0) return;
   const int step = b.tk.MenuChoice == 1 ? 1 : -1;
   for (int i = b.c; i <= b.lay.n; ++i) {
-    SetItemDate(b.items->Line(i), StepDate(b.state.Dates, DateOfLine((*b.items)[i]), step));
+    SetItemDate(b.items->Line(i), StepDate(DateOfLine((*b.items)[i]), step));
   }
   b.state.TripChanged = true;
   RestartOn(b, b.c);

@@ -6,7 +6,6 @@
 
 #include "editor/browser_state.h"
 #include "platform/keys.h"
-#include "ui/message_box.h"
 
 namespace tripex {
 
@@ -33,11 +32,6 @@ void AfterKey(Browser& b) {
 
 void WriteClock(Browser& b) {
   WriteText(b.tk, ClockText(b.tk), b.lay.bottom, b.lay.right - 8, b.tk.Colours.normal);
-}
-
-void ShowTimedMessage(Toolkit& tk, std::string text, int seconds) {
-  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
-  MessageBox(tk, text, seconds);
 }
 
 void OpenBox(Browser& b) {
@@ -80,6 +74,11 @@ void Restart(Browser& b) {
 void RestartOn(Browser& b, int item) {
   b.start_position = item;
   Restart(b);
+}
+
+void RepaintBackdrop(Browser& b) {
+  if (!b.options.backdrop.empty()) PaintBackdrop(b.tk, b.options.backdrop);
+  if (b.grid) ShowSubmissions(b);
 }
 
 void Reopen(Browser& b, int item) {
@@ -137,6 +136,7 @@ int ListBrowser(Toolkit& tk, TripState& state, TextList& list, const std::string
                 int& start_position, CommandTable commands, const BrowserOptions& options) {
   Browser b(tk, state, &list, nullptr, caption, start_position, commands, options);
   state.TripChanged = false;
+  RepaintBackdrop(b);
   return Browse(b);
 }
 
@@ -151,7 +151,7 @@ int ListBrowser(Toolkit& tk, TripState& state, ItemBlock& items, const std::stri
   // A trip taken from its .SAV starts changed: its file does not hold it.
   state.TripChanged = !state.SavedWorkTaken.empty();
   tk.CurrentColumn = 1;
-  ShowSubmissions(b);
+  RepaintBackdrop(b);
   return Browse(b);
 }
 

@@ -17,6 +17,11 @@ struct BrowserOptions {
   int left_column = 0;
   int columns = 0;
   bool keep_off_edge = true;  // the left border never left of column 3
+  // The text the screen behind the box repeats, its status line too (see
+  // PaintBackdrop): painted again whenever a screen of the browser's own
+  // (the voucher, the shell) has covered more than the box. Empty: the
+  // browser leaves what is behind the box to its caller.
+  std::string backdrop;
 };
 
 struct Browser;

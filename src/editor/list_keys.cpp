@@ -8,6 +8,7 @@
 #include "editor/browser_state.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "ui/message_box.h"
 #include "ui/popup_menu.h"
 
 namespace tripex {
@@ -26,7 +27,7 @@ void DeleteTripFile(Browser& b) {
     const FileStatus status = DeleteFile(name);
     if (!status.ok()) {
       // The line stays: it still names a file on disk.
-      ShowTimedMessage(b.tk, "Error " + status.text + " Deleting " + name, 2);
+      MessageBox(b.tk, "Error " + status.text + " Deleting " + name, 2);
       return;
     }
   }
@@ -94,8 +95,8 @@ void ShellOut(Browser& b) {
   CloseBox(b);
   const CommandResult run = b.tk.console.RunShell();
   b.tk.console.ShowCursor(false);
-  ShowStatusLine(b.tk, b.state.CurrentTripFile + "  F1(Help)  ");
-  if (!run.started) ShowTimedMessage(b.tk, "Cannot Run Shell: " + run.error_text, 2);
+  RepaintBackdrop(b);
+  if (!run.started) MessageBox(b.tk, "Cannot Run Shell: " + run.error_text, 2);
   Reopen(b, b.c);
 }
 

@@ -21,10 +21,6 @@ namespace tripex {
 
 namespace {
 
-std::string StatusText(const Browser& b) {
-  return b.state.CurrentTripFile + "  F1(Help)  ";
-}
-
 void OpenMenuAt(Browser& b, int row, int column, const std::string& items,
                 const std::string& title) {
   b.tk.console.SetCursor(row, column);
@@ -48,15 +44,15 @@ void RunSubmit(Browser& b) {
   }
   b.tk.console.ShowCursor(false);
   if (command.empty()) {
-    ShowTimedMessage(b.tk, "Cannot Run SUBMIT: no SUBMIT or tripex-submit found", 2);
+    MessageBox(b.tk, "Cannot Run SUBMIT: no SUBMIT or tripex-submit found", 2);
   } else if (!run.started) {
-    ShowTimedMessage(b.tk, "Cannot Run SUBMIT: " + run.error_text, 2);
+    MessageBox(b.tk, "Cannot Run SUBMIT: " + run.error_text, 2);
   } else if (run.exit_status != 0) {
     const std::string said = LastLineOf(run.error_output);
-    ShowTimedMessage(
-        b.tk, said.empty() ? "SUBMIT Failed: status " + DecimalText(run.exit_status) : said, 2);
+    MessageBox(b.tk, said.empty() ? "SUBMIT Failed: status " + DecimalText(run.exit_status) : said,
+               2);
   } else if (const std::string said = LastLineOf(run.output); !said.empty()) {
-    ShowTimedMessage(b.tk, said, 1);
+    MessageBox(b.tk, said, 1);
   }
 }
 
@@ -70,10 +66,11 @@ void EditTripDescription(Browser& b) {
   b.state.TripChanged = true;
 }
 
-// A trip opened while another run holds its lock is only looked at.
+// A trip opened while another run holds its lock, or one that cannot be
+// saved, is only looked at.
 bool RefuseReadOnly(Browser& b) {
   if (!b.state.TripReadOnly) return false;
-  ShowTimedMessage(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.LockHolderText, 2);
+  MessageBox(b.tk, "Read-Only: " + b.state.CurrentTripFile + " " + b.state.ReadOnlyReason, 2);
   return true;
 }
 
@@ -101,10 +98,10 @@ bool SaveGridTrip(Browser& b) {
       // A .SAV that cannot be deleted is only offered again on the next open.
       if (!b.state.SavedWorkTaken.empty()) static_cast<void>(DeleteFile(b.state.SavedWorkTaken));
       b.state.SavedWorkTaken.clear();
-      ShowTimedMessage(b.tk, name + " Saved!", 1);
+      MessageBox(b.tk, name + " Saved!", 1);
       return true;
     }
-    ShowTimedMessage(b.tk, "Error " + status.text + " Saving " + name, 2);
+    MessageBox(b.tk, "Error " + status.text + " Saving " + name, 2);
   }
   // Every item is still here, sorted: the bar goes back onto the same one.
   int at = b.c;
@@ -157,7 +154,7 @@ void SubmitReport(Browser& b) {
 void ViewVoucher(Browser& b) {
   CloseBox(b);
   Voucher(b.tk, b.state, b.lay.n);
-  ShowStatusLine(b.tk, StatusText(b));
+  RepaintBackdrop(b);
   Reopen(b, b.c);
 }
 

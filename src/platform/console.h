@@ -113,9 +113,9 @@ class Console {
   CommandResult RunCommand(const std::vector<std::string>& argv) { return RunCommand(argv, {}); }
   // The user's interactive shell ($SHELL, else /bin/sh).
   virtual CommandResult RunShell() = 0;
-  // Hands a report to the print service without touching the screen; what
-  // the service says is kept in the result.
-  virtual CommandResult Print(const std::string& report) = 0;
+  // Hands a report to the print service as a job named title, without
+  // touching the screen; what the service says is kept in the result.
+  virtual CommandResult Print(const std::string& report, const std::string& title) = 0;
 
   // --- What the system answers, all from the console's environment.
   Environment& Env() { return environment_; }

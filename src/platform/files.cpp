@@ -73,6 +73,12 @@ std::string TempFileBase(const std::string& temp) {
   return temp.substr(1, dot - 1);
 }
 
+// The folder a name is in, as a path access(2) takes.
+std::string FolderOfName(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? "." : name.substr(0, slash + 1);
+}
+
 }  // namespace
 
 FileStatus FileStatus::FromErrno(int error_number) {
@@ -216,6 +222,21 @@ FileStatus ReadFileHead(const std::string& name, std::size_t length, std::string
   }
   head.resize(got);
   close(fd);
+  return {};
+}
+
+FileStatus FolderTakesFiles(const std::string& name) {
+  if (faccessat(AT_FDCWD, FolderOfName(name).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return FileStatus::FromErrno(errno);
+  }
+  return {};
+}
+
+FileStatus MayReplaceFile(const std::string& name) {
+  struct stat old {};
+  if (stat(name.c_str(), &old) != 0) return {};
+  if ((old.st_mode & 0222) == 0) return FileStatus::FromErrno(EACCES);
+  if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return FileStatus::FromErrno(errno);
   return {};
 }
 

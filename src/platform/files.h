@@ -61,6 +61,14 @@ std::string FullPath(const std::string& name);
 // set them. A hard link is replaced by a file of its own.
 FileStatus WriteFileAtomically(const std::string& name, const std::string& contents);
 
+// Whether WriteFileAtomically could write name, asked before there is
+// anything to write: the folder that holds it must take new files (its temp
+// file), and a name that exists must be one it may replace. The answer is
+// the effective user's, the mode bits of the file asked as well, as the
+// write itself does.
+FileStatus FolderTakesFiles(const std::string& name);
+FileStatus MayReplaceFile(const std::string& name);
+
 // Removes the temp files that WriteFileAtomically leaves in the working
 // folder when a save is cut short (".NAME.XXXXXX"), once they are older than
 // an hour, so that a save running now keeps its own. is_own_file says which

@@ -76,8 +76,8 @@ CommandResult ScriptConsole::RunShell() {
   return RunCommand({shell.empty() ? "/bin/sh" : shell});
 }
 
-CommandResult ScriptConsole::Print(const std::string& report) {
-  return PrintReport(report, Env(), STDERR_FILENO);
+CommandResult ScriptConsole::Print(const std::string& report, const std::string& title) {
+  return PrintReport(report, title, Env(), STDERR_FILENO);
 }
 
 void ScriptConsole::SetDumpStreams(DumpOutput* screen, DumpOutput* attrs, DumpOutput* waits) {

@@ -78,7 +78,7 @@ class ScriptConsole : public Console {
   CommandResult RunCommand(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
-  CommandResult Print(const std::string& report) override;
+  CommandResult Print(const std::string& report, const std::string& title) override;
 
   // Where dumps go: <snap> and the final dump to screen/attrs, one dump at the
   // start of every WaitTicks to waits. Null streams are skipped.

@@ -73,8 +73,8 @@ PrinterCheck CheckPrinter(const Environment& environment) {
   return {true, ""};
 }
 
-CommandResult PrintReport(const std::string& report, const Environment& environment,
-                          int copy_fd) {
+CommandResult PrintReport(const std::string& report, const std::string& title,
+                          const Environment& environment, int copy_fd) {
   ProcessOptions options;
   options.input = ProcessOptions::Input::kText;
   options.input_text = report;
@@ -83,7 +83,7 @@ CommandResult PrintReport(const std::string& report, const Environment& environm
   options.output_copy_fd = copy_fd;
   options.error_copy_fd = copy_fd;
   options.environment = &environment;
-  return RunProcess({"lp"}, options);
+  return RunProcess({"lp", "-t", title}, options);
 }
 
 bool NoColorRequested(const Environment& environment) {

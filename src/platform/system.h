@@ -30,12 +30,13 @@ CommandResult RunCompanionCommand(const std::vector<std::string>& argv,
 // lpstat -d names a default).
 PrinterCheck CheckPrinter(const Environment& environment);
 
-// Hands the report to lp on its standard input, without touching the
+// Hands the report to lp on its standard input, the job named title (what a
+// queue shows, and a PDF queue names its file after), without touching the
 // terminal. What lp says is kept in the result (and copied to copy_fd as it
 // comes, when that is not -1); started is false when lp could not be run.
 // The consoles call this (Console::Print).
-CommandResult PrintReport(const std::string& report, const Environment& environment,
-                          int copy_fd = -1);
+CommandResult PrintReport(const std::string& report, const std::string& title,
+                          const Environment& environment, int copy_fd = -1);
 
 }  // namespace tripex
 

@@ -257,8 +257,8 @@ class TerminalConsole : public Console {
   CommandResult RunCommand(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment) override;
   CommandResult RunShell() override;
-  CommandResult Print(const std::string& report) override {
-    return PrintReport(report, Env());
+  CommandResult Print(const std::string& report, const std::string& title) override {
+    return PrintReport(report, title, Env());
   }
   void Present() override;
 

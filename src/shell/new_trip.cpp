@@ -34,8 +34,7 @@ std::string NewTripHeader(const TripState& state) {
   return PadRight(HeaderId(state.EmployeeId) + PickedStartDate(state), kTripHeaderLength);
 }
 
-void RedateTemplateItems(const Calendar& dates, ItemBlock& items, int count,
-                         const std::string& start_date) {
+void RedateTemplateItems(ItemBlock& items, int count, const std::string& start_date) {
   if (count < 1) return;
   std::string remembered(ItemDate(items[1]));
   std::string date = start_date;
@@ -43,7 +42,7 @@ void RedateTemplateItems(const Calendar& dates, ItemBlock& items, int count,
     const std::string old_date(ItemDate(items[i]));
     if (old_date != remembered) {
       remembered = old_date;
-      date = StepDate(dates, date, 1);
+      date = StepDate(date, 1);
     }
     SetItemDate(items.Line(i), date);
   }
@@ -65,7 +64,7 @@ bool BuildNewTrip(Toolkit& tk, TripState& state) {
   }
   // A template without items would give a trip the grid cannot show.
   if (count > 0) {
-    RedateTemplateItems(state.Dates, state.ItemList, count, start_date);
+    RedateTemplateItems(state.ItemList, count, start_date);
   } else {
     AddWeek(state, 1, start_date);
   }

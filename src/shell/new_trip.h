@@ -22,8 +22,7 @@ std::string NewTripHeader(const TripState& state);
 
 // Moves the template's items 1..count to start on start_date: items that
 // shared a date keep sharing one, each further date is the next day.
-void RedateTemplateItems(const Calendar& dates, ItemBlock& items, int count,
-                         const std::string& start_date);
+void RedateTemplateItems(ItemBlock& items, int count, const std::string& start_date);
 
 // Builds CurrentTripFile's items and header in memory for the picked Sunday.
 // False, with the error shown, when the template exists but cannot be read.

@@ -77,7 +77,6 @@ Step ActOnTripList(Toolkit& tk, TripState& state, int result) {
 
 // False when no Sunday was picked.
 bool PickNewTripDate(Toolkit& tk, TripState& state) {
-  PaintBackdrop(tk, kPickerBackdrop);
   PickStartDate(tk, state);
   if (state.PickedSunday < 1) return false;
   state.TripHeader = NewTripHeader(state);
@@ -104,19 +103,38 @@ std::string HolderText(const TripLockHolder& holder) {
   return "In Use On " + holder.host + " By Process " + std::to_string(holder.pid);
 }
 
+// What keeps the trip from being saved, in the system's words, or nothing.
+std::string SaveRefusal(const std::string& name) {
+  if (const FileStatus folder = FolderTakesFiles(name); !folder.ok()) {
+    return "Folder Cannot Be Written: " + folder.text;
+  }
+  if (const FileStatus file = MayReplaceFile(name); !file.ok()) {
+    return "Cannot Be Written: " + file.text;
+  }
+  return {};
+}
+
 // One editor per trip. When another run holds the trip, the user may look at
-// it read-only or go back; false is back. A lock that cannot be made at all
-// (a folder that cannot be written) opens the trip as before: its save will
-// fail with the system's own message.
+// it read-only or go back; false is back. A trip this run could not save (a
+// folder or a file without write permission) opens read-only too, holding no
+// lock, and says why when it opens.
 bool LockCurrentTrip(Toolkit& tk, TripState& state) {
   state.TripReadOnly = false;
-  state.LockHolderText.clear();
+  state.ReadOnlyReason.clear();
   const TripLockResult lock = state.Lock.Take(state.CurrentTripFile);
-  if (lock.outcome != TripLockOutcome::HeldByOther) return true;
-  state.LockHolderText = HolderText(lock.holder);
+  if (lock.outcome != TripLockOutcome::HeldByOther) {
+    state.ReadOnlyReason = SaveRefusal(state.CurrentTripFile);
+    state.TripReadOnly = !state.ReadOnlyReason.empty();
+    if (state.TripReadOnly) {
+      state.Lock.Release();
+      MessageBox(tk, "Read-Only: " + state.CurrentTripFile + " " + state.ReadOnlyReason, 2);
+    }
+    return true;
+  }
+  state.ReadOnlyReason = HolderText(lock.holder);
   tk.console.SetCursor(12, 35);
   tk.MenuItems = "Open Read-Only,Back To List";
-  tk.MenuTitle = state.CurrentTripFile + " " + state.LockHolderText;
+  tk.MenuTitle = state.CurrentTripFile + " " + state.ReadOnlyReason;
   PopupMenu(tk);
   state.TripReadOnly = tk.MenuChoice == 1;
   return state.TripReadOnly;
@@ -145,9 +163,10 @@ Step OpenTrip(Toolkit& tk, TripState& state) {
 
 void EditTrip(Toolkit& tk, TripState& state) {
   tk.console.ShowCursor(false);
-  PaintBackdrop(tk, state.CurrentTripFile + "  F1(Help)  ");
+  BrowserOptions options;
+  options.backdrop = state.CurrentTripFile + "  F1(Help)  ";
   const int result =
-      ListBrowser(tk, state, state.ItemList, "", state.GridStartLine, GridCommands());
+      ListBrowser(tk, state, state.ItemList, "", state.GridStartLine, GridCommands(), options);
   state.GridStartLine = result;
   state.TripChanged = false;
   EmptyList(state.ItemList);

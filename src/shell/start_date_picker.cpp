@@ -32,8 +32,10 @@ void PickStartDate(Toolkit& tk, TripState& state) {
     const int previous_pick = state.PickedSunday;
     int start_position = state.PickedSunday;
     const std::string caption = "Ins=New Year(" + state.YearText + ")          ";
+    BrowserOptions options;
+    options.backdrop = kPickerBackdrop;
     const int result = ListBrowser(tk, state, state.Dates.SundayList, caption, start_position,
-                                   StartDatePickerCommands());
+                                   StartDatePickerCommands(), options);
     state.PickedSunday = result;
     if (result >= -2) return;
 

@@ -146,9 +146,11 @@ std::optional<int> ShowTripList(Toolkit& tk, TripState& state) {
   n = std::max(n, 0);
   AddExitEntryAndSort(state.TripList, n);
   MarkTripWeeks(state.Dates, state.YearText, state.TripList);
-  PaintBackdrop(tk, " Insert=New Expense, Delete=Delete Expense  ");
+  BrowserOptions options;
+  options.backdrop = " Insert=New Expense, Delete=Delete Expense  ";
   int start_position = 0;
-  return ListBrowser(tk, state, state.TripList, "F1=Help", start_position, TripListCommands());
+  return ListBrowser(tk, state, state.TripList, "F1=Help", start_position, TripListCommands(),
+                     options);
 }
 
 }  // namespace tripex

@@ -24,6 +24,7 @@ namespace tripex {
 namespace {
 
 constexpr const char* kSubmittedFolder = "SUBMITTED";
+constexpr const char* kTripFileSuffix = ".EXP";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Copies filed within one second get a number after their time.
@@ -34,6 +35,13 @@ constexpr int kMaxCopiesPerSecond = 99;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tripex-submit: %s\n", ShowControls(message).c_str());
   return kExitFailure;
+}
+
+// The trip a command line names, taken as tripex takes it: with ".EXP"
+// added when it has none.
+std::string TripFileName(std::string name) {
+  if (name.find(kTripFileSuffix) == std::string::npos) name += kTripFileSuffix;
+  return name;
 }
 
 std::string FolderOf(const std::string& name) {
@@ -123,14 +131,16 @@ int Submit(const std::string& name, std::string outbox) {
 }
 
 std::string UsageText() {
-  return std::string("usage: tripex-submit [--outbox DIR] TRIPFILE\n"
-                     "       tripex-submit --help | --version\n"
-                     "\n"
-                     "Records today's date in the first empty of the five submission slots of\n"
-                     "the trip file, writes it back and files a copy of it as\n"
-                     "NAME.YYYYMMDD-HHMMSS in the folder ") +
+  return std::string(
+             "usage: tripex-submit [--outbox DIR] TRIPFILE\n"
+             "       tripex-submit --help | --version\n"
+             "\n"
+             "Records today's date in the first empty of the five submission slots of\n"
+             "the trip file, writes it back and files a copy of it as\n"
+             "NAME.YYYYMMDD-HHMMSS in the folder ") +
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
+         "TRIPFILE is a trip file name, with or without .EXP.\n"
          "Nothing is changed when the file is no trip file, all five slots are filled,\n"
          "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
 }
@@ -165,7 +175,7 @@ int Main(const std::vector<std::string>& args) {
     std::fputs("usage: tripex-submit [--outbox DIR] TRIPFILE\n", stderr);
     return kExitUsage;
   }
-  return Submit(names[0], outbox);
+  return Submit(TripFileName(names[0]), outbox);
 }
 
 }  // namespace

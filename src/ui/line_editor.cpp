@@ -196,9 +196,7 @@ class FieldEditor {
     const std::string date = HeldTo(6).substr(0, 6);
     const int month = IntegerValue(date.substr(2, 2));
     if (month < 1 || month > 12) return;
-    const Calendar fallback_calendar;
-    const Calendar& calendar = tk_.Dates != nullptr ? *tk_.Dates : fallback_calendar;
-    Store(StepDate(calendar, date, step));
+    Store(StepDate(date, step));
   }
 
   void PointKey() {

@@ -8,6 +8,8 @@
 namespace tripex {
 
 // A boxed one-line message centred on row 12, shown for seconds (0: a flash).
+// A message longer than the box's 76 columns is wrapped at blanks into a box
+// of as many rows as it needs, centred too, at most 23 rows.
 void MessageBox(Toolkit& tk, const std::string& text, int seconds);
 
 // A boxed field with the prompt on its frame at (row, column); the result is

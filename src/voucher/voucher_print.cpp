@@ -21,7 +21,6 @@ namespace tripex {
 namespace {
 
 constexpr int kFileNameWidth = 12;
-constexpr int kMessageWidth = 76;
 constexpr int kTypeNameWidth = 20;  // columns 18-37, up to the description
 const char* const kPrinterDestination = "LPT1";
 constexpr char kEndOfText = '\x1A';
@@ -138,7 +137,7 @@ void AddDetail(std::string& report, const ItemBlock& items, const VoucherWeek& w
 }
 
 void ShowError(Toolkit& tk, const std::string& message) {
-  MessageBox(tk, message.substr(0, kMessageWidth), 2);
+  MessageBox(tk, message, 2);
 }
 
 // What the print service said when it failed, or its error number.
@@ -228,7 +227,8 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
   }
   if (to_printer) {
     report.resize(report.size() - kFormFeedLine.size());
-    const CommandResult result = tk.console.Print(report);
+    const CommandResult result =
+        tk.console.Print(report, state.CurrentTripFile + " week " + DecimalText(week.number));
     if (!result.started || result.exit_status != 0) {
       ShowError(tk, PrintServiceError(result));
       return;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kLastVoucherRow = 24;
 constexpr int kTotalAmountColumn = 73;
+constexpr std::size_t kAmountWidth = 7;
+constexpr std::size_t kTotalWidth = 8;
 constexpr std::string_view kDayNames = "SunMonTueWedThuFriSat";
 constexpr std::string_view kKeyHelp = " N=Next Week       Esc=Exit  P=Print  ";
 
@@ -27,9 +29,23 @@ int AmountColumn(int day) {
   return 8 * day + 9;
 }
 
-// The total column; an amount too wide for it is moved left so it still ends
-// on the row instead of running on into the next one.
-void WriteTotal(Toolkit& tk, const std::string& text, int row, std::uint8_t attr) {
+// A day's amount in its seven columns. One too wide for them (a week past
+// 9999.99 a day) would run into the next day's: it shows as stars, and the
+// Total column, one wider, gives the figure it adds up to.
+std::string DayAmountText(std::int32_t cents) {
+  std::string text = AmountText(cents);
+  if (text.size() > kAmountWidth) text.assign(kAmountWidth, '*');
+  return text;
+}
+
+// The total column ends the row at column 80. A total too wide for it moves
+// left, as far as leaves a blank after the last day's amount: over Saturday's
+// columns when Saturday has none, else columns 73-80 and no further. A total
+// wider still shows as stars; the amount due box under the personal row has
+// room for every figure.
+void WriteTotal(Toolkit& tk, std::string text, int row, std::uint8_t attr, bool saturday_used) {
+  const std::size_t room = saturday_used ? kTotalWidth : 81 - AmountColumn(7);
+  if (text.size() > room) text.assign(kTotalWidth, '*');
   const int column = std::min(kTotalAmountColumn, 81 - static_cast<int>(text.size()));
   WriteText(tk, text, row, column, attr);
 }
@@ -53,10 +69,10 @@ void DrawKeyLine(Toolkit& tk, const TripState& state, int week_number, int week_
   WriteText(tk, ClockText(tk), kClockRow, kClockColumn, tk.Colours.frame);
 }
 
-void DrawDayHeadings(Toolkit& tk, const VoucherView& view, const VoucherWeek& week) {
+void DrawDayHeadings(Toolkit& tk, const VoucherWeek& week) {
   std::string date = week.sunday;
   for (int day = 1; day <= 7; ++day) {
-    if (day > 1) date = StepDate(view.calendar, date, 1);
+    if (day > 1) date = StepDate(date, 1);
     WriteText(tk, date.substr(2, 2) + "/" + date.substr(4, 2), 1, 8 * day + 11, kVoucherAttr);
     WriteText(tk, kDayNames.substr(3 * (day - 1), 3), 2, 8 * day + 12, kVoucherAttr);
   }
@@ -74,15 +90,16 @@ int DrawTypeRows(Toolkit& tk, const VoucherView& view, const WeekTotals& totals)
     bool used = false;
     for (int day = 1; day <= 7; ++day) {
       if (cells[day] > 0) {
-        WriteText(tk, AmountText(cells[day]), row, AmountColumn(day), kVoucherAttr);
+        WriteText(tk, DayAmountText(cells[day]), row, AmountColumn(day), kVoucherAttr);
       } else if (cells[day] < 0) {
-        WriteText(tk, AmountText(-cells[day]) + "c", row, AmountColumn(day),
+        WriteText(tk, DayAmountText(-cells[day]) + "c", row, AmountColumn(day),
                   advance ? kAdvanceAttr : tk.Colours.frame);
       }
       used = used || cells[day] != 0;
     }
     if (cells[kTotalColumn] != 0) {
-      WriteTotal(tk, AmountText(cells[kTotalColumn]), row, advance ? kAdvanceAttr : kVoucherAttr);
+      WriteTotal(tk, AmountText(cells[kTotalColumn]), row, advance ? kAdvanceAttr : kVoucherAttr,
+                 cells[7] != 0);
     }
     if (used) {
       ++row;
@@ -119,7 +136,7 @@ int DrawVoucherWeek(Toolkit& tk, const TripState& state, const VoucherView& view
                     const WeekTotals& totals) {
   const VoucherWeek& week = view.table.weeks[week_number - 1];
   ScrollUp(tk, 0, 1, 1, kLastVoucherRow, 80);
-  DrawDayHeadings(tk, view, week);
+  DrawDayHeadings(tk, week);
   WriteOutsideNote(tk, view.table);
 
   int row = DrawTypeRows(tk, view, totals) + 1;
@@ -129,9 +146,9 @@ int DrawVoucherWeek(Toolkit& tk, const TripState& state, const VoucherView& view
     if (sum == 0) continue;
     const std::uint8_t attr = sum < 0 ? kAdvanceAttr : kVoucherAttr;
     if (column == kTotalColumn) {
-      WriteTotal(tk, AmountText(sum), row, attr);
+      WriteTotal(tk, AmountText(sum), row, attr, totals.personal[7] != 0);
     } else {
-      WriteText(tk, AmountText(sum), row, AmountColumn(column), attr);
+      WriteText(tk, DayAmountText(sum), row, AmountColumn(column), attr);
     }
   }
 
@@ -147,10 +164,11 @@ int DrawVoucherWeek(Toolkit& tk, const TripState& state, const VoucherView& view
   WriteText(tk, "Total Company", row, 1, tk.Colours.frame);
   for (int day = 1; day <= 7; ++day) {
     if (totals.company[day] != 0) {
-      WriteText(tk, AmountText(totals.company[day]), row, AmountColumn(day), tk.Colours.frame);
+      WriteText(tk, DayAmountText(totals.company[day]), row, AmountColumn(day), tk.Colours.frame);
     }
   }
-  WriteTotal(tk, AmountText(totals.company[kTotalColumn]), row, tk.Colours.frame);
+  WriteTotal(tk, AmountText(totals.company[kTotalColumn]), row, tk.Colours.frame,
+             totals.company[7] != 0);
 
   DrawKeyLine(tk, state, week_number, static_cast<int>(view.table.weeks.size()));
   return row;

@@ -73,7 +73,7 @@ WeekTable BuildWeekTable(const ItemBlock& items, int n, const Calendar& calendar
   }
   // The last week ends at the first Sunday of the next January.
   std::string next_sunday = sunday_dates.back();
-  for (int step = 0; step < 7; ++step) next_sunday = StepDate(calendar, next_sunday, 1);
+  for (int step = 0; step < 7; ++step) next_sunday = StepDate(next_sunday, 1);
   const int year_end_key = (year + 1) * 10000 + IntegerValue(next_sunday.substr(2, 2)) * 100 +
                            IntegerValue(next_sunday.substr(4, 2));
 

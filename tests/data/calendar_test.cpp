@@ -99,49 +99,54 @@ TEST(BuildSundaysTest, EverySundayOfTheYearInOrder) {
   }
 }
 
+// Each date steps by its own year's months: the working year plays no part.
 TEST(StepDateTest, MonthLeapAndCenturyTurns) {
   struct Case {
-    int working_year;
     std::string date;
     int step;
     std::string result;
   };
   const std::vector<Case> cases = {
-      {1996, "960131", 1, "960201"},
-      {1996, "960301", -1, "960229"},
-      {1996, "960228", 1, "960229"},
-      {1996, "960229", 1, "960301"},
-      {1995, "950301", -1, "950228"},
-      {1995, "950228", 1, "950301"},
-      {2026, "260308", 1, "260309"},
-      {2026, "260309", -1, "260308"},
-      {2026, "261231", 1, "270101"},
-      {2026, "270101", -1, "261231"},
-      {1999, "991231", 1, "000101"},
-      {2000, "000101", -1, "991231"},
-      {2000, "001231", 1, "010101"},
-      {2001, "010101", -1, "001231"},
-      {2026, "260430", 1, "260501"},
-      {2026, "260501", -1, "260430"},
+      {"960131", 1, "960201"},
+      {"960301", -1, "960229"},
+      {"960228", 1, "960229"},
+      {"960229", 1, "960301"},
+      {"950301", -1, "950228"},
+      {"950228", 1, "950301"},
+      {"260308", 1, "260309"},
+      {"260309", -1, "260308"},
+      {"261231", 1, "270101"},
+      {"270101", -1, "261231"},
+      {"991231", 1, "000101"},
+      {"000101", -1, "991231"},
+      {"001231", 1, "010101"},
+      {"010101", -1, "001231"},
+      {"260430", 1, "260501"},
+      {"260501", -1, "260430"},
+      // February by the century window: 2000 and 2068 are leap years, 1969
+      // and 2026 are not.
+      {"000228", 1, "000229"},
+      {"000301", -1, "000229"},
+      {"680301", -1, "680229"},
+      {"690301", -1, "690228"},
+      {"690228", 1, "690301"},
+      {"260301", -1, "260228"},
+      {"240301", -1, "240229"},
       // Months no date has: never outside the month table.
-      {1995, "950001", -1, "941231"},
-      {1995, "951399", 1, "960101"},
+      {"950001", -1, "941231"},
+      {"951399", 1, "960101"},
   };
   for (const Case& c : cases) {
-    Calendar calendar;
-    BuildSundays(calendar, c.working_year);
-    EXPECT_EQ(StepDate(calendar, c.date, c.step), c.result) << c.date << " " << c.step;
+    EXPECT_EQ(StepDate(c.date, c.step), c.result) << c.date << " " << c.step;
   }
 }
 
 TEST(StepDateTest, AWholeYearForwardAndBackMeetsEveryDay) {
-  Calendar calendar;
-  BuildSundays(calendar, 2028);
   std::string date = "280101";
   int days = 0;
   while (date != "290101") {
-    const std::string next = StepDate(calendar, date, 1);
-    EXPECT_EQ(StepDate(calendar, next, -1), date);
+    const std::string next = StepDate(date, 1);
+    EXPECT_EQ(StepDate(next, -1), date);
     date = next;
     ASSERT_LT(++days, 400);
   }

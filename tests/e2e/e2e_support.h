@@ -82,6 +82,20 @@ struct RunResult {
     }
     return false;
   }
+  // True when some timed wait showed the texts on rows one below the other,
+  // each between a box's side frames (a message wrapped over rows).
+  bool WaitShowedRows(const std::vector<std::string>& texts) const {
+    for (const Screen& screen : waits) {
+      for (int top = 1; top + static_cast<int>(texts.size()) - 1 <= 25; ++top) {
+        bool all = true;
+        for (std::size_t i = 0; i < texts.size() && all; ++i) {
+          all = screen.Row(top + static_cast<int>(i)).find("║" + texts[i]) != std::string::npos;
+        }
+        if (all) return true;
+      }
+    }
+    return false;
+  }
 };
 
 // The commands under test: those of this build, or, when make test runs the

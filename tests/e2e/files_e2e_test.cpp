@@ -149,27 +149,71 @@ TEST(TripFolderRefusalTest, AFolderThatCannotBeEnteredOrAControlCharacterIsRefus
   }
 }
 
-TEST(PermissionTest, AReadOnlyTripIsNotReplacedAndTheGridStaysOpen) {
-  Scratch scratch;
-  scratch.Write("EXP.SET", SettingsText(kId, "47110005.EXP", "275", "2026"));
-  const std::string trip =
-      TripBytes(Header(kId, "260308"),
-                {Item("260308", 'P', 'R', 9950, "Hotel"), Item("260309", 'P', 'D', 2500, "Diner")});
-  scratch.Write("47110005.EXP", trip);
-  fs::permissions(scratch.Path("47110005.EXP"),
-                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const ino_t inode = Inode(scratch.Path("47110005.EXP"));
-  const RunResult run = RunTripex(scratch, "<F10><snap>");
-  EXPECT_TRUE(run.WaitShowed("Error Permission denied Saving 47110005.EXP"));
-  EXPECT_FALSE(run.WaitShowed("Saved!"));
-  const Screen& grid = run.screens[0];
-  EXPECT_EQ(grid.Row(25).rfind("47110005.EXP  F1(Help)", 0), 0u) << grid.Row(25);
-  EXPECT_TRUE(grid.Contains("Hotel"));
-  EXPECT_TRUE(grid.Contains("Diner"));
-  EXPECT_EQ(scratch.Read("47110005.EXP"), trip);
-  EXPECT_EQ(Inode(scratch.Path("47110005.EXP")), inode);
-  EXPECT_EQ(fs::status(scratch.Path("47110005.EXP")).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+// A trip that cannot be saved opens read-only and says why, in the system's
+// words: a trip file without write permission (whoever runs the program: its
+// mode bits are asked as well), or a folder that takes no files (run without
+// root's rights, which pass every folder check). F10 and F8 then say so and
+// write nothing; the grid stays open with every item.
+TEST(PermissionTest, ATripThatCannotBeSavedOpensReadOnlyAndSaysWhy) {
+  struct Case {
+    const char* what;
+    bool read_only_file;
+    bool read_only_folder;
+    bool unprivileged;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a read-only trip file", true, false, false, "Cannot Be Written: Permission denied"},
+      {"a read-only trip file, run unprivileged", true, false, true,
+       "Cannot Be Written: Permission denied"},
+      {"a read-only folder", false, true, true, "Folder Cannot Be Written: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch, bin;
+    scratch.Write("EXP.SET", SettingsText(kId, "47110005.EXP", "275", "2026"));
+    const std::string trip = TripBytes(
+        Header(kId, "260308"),
+        {Item("260308", 'P', 'R', 9950, "Hotel"), Item("260309", 'P', 'D', 2500, "Diner")});
+    scratch.Write("47110005.EXP", trip);
+    fs::permissions(scratch.Path("47110005.EXP"),
+                    c.read_only_file
+                        ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                        : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    if (c.read_only_folder) {
+      fs::permissions(scratch.Dir(), fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    }
+    bin.Write("SUBMIT", "#!/bin/sh\necho 'SUBMIT ran'\n");
+    fs::permissions(bin.Dir(), fs::perms::all);
+    fs::permissions(bin.Path("SUBMIT"), fs::perms::all);
+    const std::vector<std::string> before = scratch.Names();
+    RunOptions options;
+    options.unprivileged = c.unprivileged;
+    options.environment = {"PATH=" + bin.Dir().string() + ":/usr/bin:/bin"};
+    const RunResult run = RunTripex(scratch, "<snap><Tab><Tab><Tab>+<F10><F8><snap>", options);
+    const std::string told = "Read-Only: 47110005.EXP " + c.reason;
+    int times = 0;
+    for (const Screen& wait : run.waits) times += wait.Contains(told) ? 1 : 0;
+    // On opening, then for F10 and for F8.
+    EXPECT_EQ(times, 3) << run.error_output;
+    EXPECT_FALSE(run.WaitShowed("Saved!"));
+    EXPECT_FALSE(run.WaitShowed("Error"));
+    EXPECT_FALSE(run.WaitShowed("SUBMIT ran"));
+    EXPECT_EQ(run.error_output.find("SUBMIT ran"), std::string::npos);
+    for (const Screen& grid : run.screens) {
+      EXPECT_EQ(grid.Row(25).rfind("47110005.EXP  F1(Help)", 0), 0u) << grid.Row(25);
+      EXPECT_TRUE(grid.Contains("Hotel"));
+      EXPECT_TRUE(grid.Contains("Diner"));
+    }
+    EXPECT_EQ(scratch.Read("47110005.EXP"), trip);
+    // No lock, no temp file, no .SAV: nothing was written.
+    EXPECT_EQ(scratch.Names(), before);
+    fs::permissions(scratch.Dir(), fs::perms::owner_all);
+  }
 }
 
 // Run without root's rights: files of mode 000 cannot be read.

@@ -53,5 +53,36 @@ TEST(GridDatesE2eTest, ADateThatNamesNoDayIsNotStored) {
   }
 }
 
+// + and - step a date by the month lengths of its own year, whatever the
+// working year is, in the grid and in the open date editor alike.
+TEST(GridDatesE2eTest, PlusAndMinusGiveRealDatesAcrossFebruary) {
+  struct Case {
+    const char* working_year;
+    const char* date;
+    const char* step;  // "+" or "-"
+    const char* stepped;
+  };
+  const Case cases[] = {
+      {"2024", "260301", "-", "260228"}, {"2024", "260228", "+", "260301"},
+      {"2026", "240301", "-", "240229"}, {"2026", "240228", "+", "240229"},
+      {"2026", "240229", "+", "240301"}, {"2024", "240301", "-", "240229"},
+      {"2026", "260228", "+", "260301"}, {"2024", "000301", "-", "000229"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string where : {"grid", "editor"}) {
+      SCOPED_TRACE(std::string(c.working_year) + " " + c.date + c.step + " in the " + where);
+      Scratch scratch;
+      scratch.Write("EXP.SET", SettingsText(kId, kTrip, "275", c.working_year));
+      scratch.Write(kTrip, TripBytes(Header(kId, "260308", "Trip"), Items(c.date)));
+      const std::string step =
+          where == "grid" ? std::string(c.step) : "<Enter>" + std::string(c.step) + "<Enter>";
+      RunTripex(scratch, step + "<F10><Esc>");
+      const DecodedTrip saved = DecodeTripBytes(scratch.Read(kTrip));
+      ASSERT_EQ(saved.items.size(), 2u);
+      EXPECT_EQ(saved.items[0].substr(0, 6), c.stepped);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tripex::e2e

@@ -115,6 +115,21 @@ TEST(SubmitTest, NeverReplacesAnEarlierCopyAndFilesWhereItIsTold) {
   EXPECT_EQ(NamesIn(scratch.Path("trips/SUBMITTED")).size(), 2u);
 }
 
+// A trip is named as tripex takes it: ".EXP" is added to a name without it.
+TEST(SubmitTest, TakesATripNameWithoutItsSuffix) {
+  for (const std::string folder : {"", "trips/"}) {
+    Scratch scratch;
+    if (!folder.empty()) std::filesystem::create_directory(scratch.Path("trips"));
+    scratch.Write(folder + kTrip, TripWithSlots(""));
+    const CommandRun run = RunSubmit(scratch, {folder + "47110001"});
+    ASSERT_EQ(run.exit_status, 0) << folder << ": " << run.errors;
+    EXPECT_EQ(run.output.rfind("Submitted " + folder + "47110001.EXP on 20", 0), 0u) << run.output;
+    EXPECT_NE(scratch.Read(folder + kTrip).substr(320, 2), "  ") << folder;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path(folder + "47110001"))) << folder;
+    EXPECT_EQ(NamesIn(scratch.Path(folder + "SUBMITTED")).size(), 1u) << folder;
+  }
+}
+
 TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
   const std::string all_filled = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a";
   struct Case {
@@ -282,6 +297,23 @@ TEST(SubmitTest, F8ShowsWhatTheSubmitCommandSaid) {
     // Then the grid has closed: the trip list shows.
     EXPECT_TRUE(run.Final().Contains("12340001.EXP")) << c.script;
     EXPECT_FALSE(run.Final().Contains("Submissions(1-5)")) << c.script;
+  }
+
+  // A message longer than a row is shown whole, wrapped at blanks.
+  {
+    Scratch scratch, bin;
+    CopyExamples(scratch);
+    bin.Write("SUBMIT",
+              "#!/bin/sh\necho 'SUBMIT: 12340001.EXP was not filed: the outbox "
+              "/srv/expenses/outbox is full; ask the office to empty it' >&2; exit 1\n");
+    std::filesystem::permissions(bin.Path("SUBMIT"), std::filesystem::perms::owner_all);
+    RunOptions options;
+    options.environment = {"PATH=" + bin.Dir().string() + ":/usr/bin:/bin"};
+    const RunResult run = RunTripex(scratch, "<F8>", options);
+    EXPECT_TRUE(run.WaitShowedRows(
+        {"SUBMIT: 12340001.EXP was not filed: the outbox /srv/expenses/outbox is full;",
+         "ask the office to empty it"}))
+        << run.error_output;
   }
 
   // tripex-submit's own refusal: a file stands where its folder would go.

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -450,8 +452,9 @@ TEST(VoucherPrintE2eTest, PrinterHandsTheReportToLp) {
   ASSERT_TRUE(printer.Ran()) << run.error_output;
   EXPECT_TRUE(run.WaitShowed("Printed"));
   EXPECT_FALSE(run.WaitShowed("Printer Not Ready"));
-  // Sent to the default destination, the report on standard input.
-  EXPECT_EQ(printer.Arguments(), "0\n");
+  // Sent to the default destination, the report on standard input, the job
+  // named after the trip and the week.
+  EXPECT_EQ(printer.Arguments(), "2 -t 47110005.EXP week 1\n");
   EXPECT_EQ(VoucherText(run.Final()), VoucherText(run.screens[0]));
 
   // The same report a file print of the same week gets, but for its closing
@@ -463,6 +466,19 @@ TEST(VoucherPrintE2eTest, PrinterHandsTheReportToLp) {
   EXPECT_EQ(CrLfLines(printer.Input()).at(1), "Customer visit");
 }
 
+// The job's title names the week on show, as --report --week numbers it.
+TEST(VoucherPrintE2eTest, ThePrintJobIsNamedAfterTheTripAndTheWeek) {
+  Scratch scratch;
+  std::vector<std::string> items = PrintItems();
+  items.push_back(Item("260316", 'P', 'R', 9000, "Hotel"));
+  items.push_back(Item("260323", 'P', 'R', 9000, "Hotel"));
+  WriteTrip(scratch, "260308", items);
+  const FakePrinter printer(kDefaultLine);
+  const RunResult run = RunTripex(scratch, "<F2>NNP<Enter>", printer.Options());
+  ASSERT_TRUE(printer.Ran()) << run.error_output;
+  EXPECT_EQ(printer.Arguments(), "2 -t 47110005.EXP week 3\n");
+}
+
 // A failing lp is shown in its own words, not as an error number.
 TEST(VoucherPrintE2eTest, AFailingPrintServiceShowsWhatItSaid) {
   Scratch scratch;
@@ -472,6 +488,29 @@ TEST(VoucherPrintE2eTest, AFailingPrintServiceShowsWhatItSaid) {
   const RunResult run = RunTripex(scratch, "<F2>P<Enter>", printer.Options());
   EXPECT_TRUE(printer.Ran());
   EXPECT_TRUE(run.WaitShowed("lp: Destination \"PDF\" is not accepting jobs.")) << run.error_output;
+  EXPECT_FALSE(run.WaitShowed("Printed"));
+}
+
+// lp's message is read whole, however long: the box grows to the rows it
+// needs, for the time a one-row error shows.
+TEST(VoucherPrintE2eTest, ALongPrintServiceMessageIsShownWhole) {
+  Scratch scratch;
+  WriteTrip(scratch, "260308", PrintItems());
+  FakePrinter printer(kDefaultLine, true,
+                      "echo 'lp: Error - PRINTER environment variable names default destination "
+                      "that does not exist.' >&2; exit 1");
+  RunOptions options = printer.Options();
+  options.environment.push_back("PRINTER=nosuch");
+  const RunResult run = RunTripex(scratch, "<F2>P<Enter>", options);
+  ASSERT_TRUE(printer.Ran()) << run.error_output;
+  EXPECT_TRUE(run.WaitShowedRows(
+      {"lp: Error - PRINTER environment variable names default destination that does",
+       "not exist."}))
+      << run.error_output;
+  // Shown for two seconds, as every print error.
+  int shown = 0;
+  for (const Screen& wait : run.waits) shown += wait.Contains("not exist.") ? 1 : 0;
+  EXPECT_EQ(shown, 1);
   EXPECT_FALSE(run.WaitShowed("Printed"));
 }
 
@@ -549,6 +588,76 @@ TEST(VoucherPrintE2eTest, HeaderLinesOfEitherCodingComeOutAsUtf8) {
   // No line for the end mark: the empty line before the voucher rows follows.
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(report.find('\x1A'), std::string::npos);
+}
+
+// --- Amounts wider than their columns.
+
+// The row's amounts from the first day's column on, one to a blank-separated
+// word; empty when two of them run together or a word is no amount.
+std::vector<std::string> RowAmounts(const std::string& row) {
+  static const std::regex kAmount(R"(-?\d*\.\d\dc?|\*{7,8}c?)");
+  std::vector<std::string> words;
+  std::istringstream in(row.substr(DayColumn(1) - 1));
+  for (std::string word; in >> word;) {
+    if (!std::regex_match(word, kAmount)) return {};
+    words.push_back(word);
+  }
+  return words;
+}
+
+// A day's amount too wide for its seven columns shows as "*******", its full
+// figure counted in the Total column. The total moves left over Saturday's
+// columns when they are free; with Saturday used it has columns 73-80, and a
+// wider total shows as "********", the amount due box giving the figure. On
+// the screen and in the printed report alike, neighbouring amounts keep a
+// blank between them.
+TEST(VoucherPrintE2eTest, AmountsPastTheirColumnsKeepABlankBetweenThem) {
+  struct Case {
+    const char* what;
+    int sunday_items;  // of 6000.00 each
+    bool saturday;     // 100.00 on Saturday
+    std::vector<std::string> amounts;
+    std::string due;
+  };
+  const Case cases[] = {
+      {"a week of 13,500.00", 2, false, {"*******", "1500.00", "13500.00"}, "13500.00"},
+      {"a week of 13,600.00 with Saturday",
+       2,
+       true,
+       {"*******", "1500.00", "100.00", "13600.00"},
+       "13600.00"},
+      {"a week of 103,500.00", 17, false, {"*******", "1500.00", "103500.00"}, "103500.00"},
+      {"a week of 103,600.00 with Saturday",
+       17,
+       true,
+       {"*******", "1500.00", "100.00", "********"},
+       "103600.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    std::vector<std::string> items(static_cast<std::size_t>(c.sunday_items),
+                                   Item("260308", 'P', 'R', 600000, "Hotel"));
+    items.push_back(Item("260309", 'P', 'R', 150000, "Hotel"));
+    if (c.saturday) items.push_back(Item("260314", 'P', 'R', 10000, "Hotel"));
+    WriteTrip(scratch, "260308", items);
+    const RunResult run = RunTripex(scratch, "<F2><snap>" + PrintKeys("rep.txt"));
+    const Screen& voucher = run.screens[0];
+    const int row = voucher.RowOf("Total Pers");
+    ASSERT_NE(row, 0) << voucher.Text();
+    EXPECT_EQ(At(voucher, row, DayColumn(1), 8), "******* ");
+    // The room row and the personal row hold the same amounts.
+    for (const int r : {voucher.RowOf("Room"), row}) {
+      EXPECT_EQ(RowAmounts(voucher.Row(r)), c.amounts) << voucher.Row(r);
+    }
+    EXPECT_TRUE(voucher.Contains("Amount Due Employee: " + c.due)) << voucher.Text();
+    const std::vector<std::string> lines = CrLfLines(scratch.Read("rep.txt"));
+    const auto printed = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("Total Pers", 0) == 0;
+    });
+    ASSERT_NE(printed, lines.end());
+    EXPECT_EQ(RowAmounts(*printed), c.amounts) << *printed;
+  }
 }
 
 }  // namespace

@@ -436,9 +436,13 @@ TEST(ListBrowserTest, F9RunsTheShellAndComesBackOnTheSameItem) {
     return result;
   });
   s.SetItems(Numbered(5, 20));
-  EXPECT_EQ(s.Run(), 3);
+  // The list's own backdrop comes back, status line and all.
+  BrowserOptions options;
+  options.backdrop = " Insert=New Expense  ";
+  EXPECT_EQ(s.Run(0, "", options), 3);
   EXPECT_EQ(runs.size(), 1u);
-  EXPECT_EQ(s.Text(25, 1, 26), "ABCD0001.EXP  F1(Help)    ");
+  EXPECT_EQ(s.Text(25, 1, 26), " Insert=New Expense       ");
+  EXPECT_EQ(s.Text(1, 1, 40), " Insert=New Expense   Insert=New Expense");
   EXPECT_TRUE(s.tk.ScreenSave.empty());
 }
 

@@ -322,10 +322,14 @@ TEST(TripCommandsTest, CentsPerMileKeptChangesNothing) {
 TEST(TripCommandsTest, VoucherComesBackOnTheSameItem) {
   Session s("<Down><Down><F2><Esc>");
   s.SetItems(Unsorted());
-  s.Run();
+  BrowserOptions options;
+  options.backdrop = "ABCD0001.EXP  F1(Help)  ";
+  s.Run(0, "", options);
   const VideoMemory& screen = s.LastPoll();
+  // The backdrop and the submissions row as the grid opened on them.
   EXPECT_EQ(Session::Text(screen, 25, 1, 30), PadRight("ABCD0001.EXP  F1(Help)", 30));
-  EXPECT_EQ(Session::Text(screen, 25, 34, 17), std::string(17, ' '));  // no submissions row
+  EXPECT_EQ(Session::Text(screen, 25, 34, 17), "Submissions(1-5):");
+  EXPECT_EQ(Session::Text(screen, 1, 1, 24), "ABCD0001.EXP  F1(Help)  ");
   EXPECT_EQ(screen.Attr(5, 22), s.tk.Colours.highlight);
   EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
 }
@@ -372,10 +376,13 @@ TEST(TripCommandsTest, ShellComesBackOnTheSameItem) {
     return Started();
   });
   s.SetItems(Unsorted());
-  s.Run();
+  BrowserOptions options;
+  options.backdrop = "ABCD0001.EXP  F1(Help)  ";
+  s.Run(0, "", options);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(s.LastPoll().Attr(4, 22), s.tk.Colours.highlight);
   EXPECT_EQ(Session::Text(s.LastPoll(), 25, 1, 24), "ABCD0001.EXP  F1(Help)  ");
+  EXPECT_EQ(Session::Text(s.LastPoll(), 25, 34, 17), "Submissions(1-5):");
   EXPECT_FALSE(s.tk.console.CursorVisible());
   EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
 }

@@ -62,23 +62,27 @@ TEST_F(SystemTest, ShouldHonourNoColorOnlyWhenNotEmpty) {
 }
 
 TEST_F(SystemTest, ShouldHandTheReportToLpAndKeepWhatItSays) {
-  FakeCommand("lp", "/bin/cat > '" + folder_ + "/printed'; echo 'request id is fake-1'; exit 0");
+  FakeCommand("lp", "echo \"$@\" > '" + folder_ + "/arguments'; /bin/cat > '" + folder_ +
+                        "/printed'; echo 'request id is fake-1'; exit 0");
   const std::string report = "Line 1\r\nLine 2\r\n";
-  CommandResult result = PrintReport(report, env_);
+  CommandResult result = PrintReport(report, "12340001.EXP week 2", env_);
   EXPECT_TRUE(result.started);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output, "request id is fake-1\n");
   std::string printed;
   ASSERT_TRUE(ReadWholeFile(folder_ + "/printed", printed).ok());
   EXPECT_EQ(printed, report);
+  std::string arguments;
+  ASSERT_TRUE(ReadWholeFile(folder_ + "/arguments", arguments).ok());
+  EXPECT_EQ(arguments, "-t 12340001.EXP week 2\n");
 
   FakeCommand("lp", "echo 'lp: Destination \"PDF\" is not accepting jobs.' >&2; exit 1");
-  result = PrintReport(report, env_);
+  result = PrintReport(report, "title", env_);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.error_output, "lp: Destination \"PDF\" is not accepting jobs.\n");
 
   unlink((folder_ + "/lp").c_str());
-  result = PrintReport(report, env_);
+  result = PrintReport(report, "title", env_);
   EXPECT_FALSE(result.started);
   EXPECT_FALSE(result.error_text.empty());
 }

@@ -41,14 +41,12 @@ TEST(RedateTemplateItemsTest, EachNewDateIsTheNextDay) {
       {{"260203"}, "261227", {"261227"}},
       {{"260110", "260110", "260110"}, "260301", {"260301", "260301", "260301"}},
   };
-  Calendar calendar;
-  BuildSundays(calendar, 2026);
   for (const Case& c : cases) {
     ItemBlock items(10);
     for (std::size_t i = 0; i < c.old_dates.size(); ++i) {
       items.Set(static_cast<int>(i) + 1, Dated(c.old_dates[i], 'R'));
     }
-    RedateTemplateItems(calendar, items, static_cast<int>(c.old_dates.size()), c.start);
+    RedateTemplateItems(items, static_cast<int>(c.old_dates.size()), c.start);
     EXPECT_EQ(Dates(items), c.new_dates);
     EXPECT_EQ(items[1].substr(6), Dated(c.start, 'R').substr(6));
   }

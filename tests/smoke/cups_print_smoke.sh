@@ -33,11 +33,14 @@ tesseract --list-langs 2>/dev/null | grep -qx eng || skip "tesseract has no Engl
 work=$(mktemp -d /tmp/tripex-cups-XXXXXX)
 cupsd_pid=
 job=tripex-smoke-$$
+# A copy of the example trip under a name of this run's own: the queue names
+# tripex's PDF after the job's title, which names the trip.
+trip=1234$((1000 + $$ % 9000)).EXP
 # cups-pdf files a job under PDF in its owner's home folder.
 pdf_dir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 cleanup() {
   [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
-  rm -f "$pdf_dir/$job"*.pdf
+  rm -f "$pdf_dir/$job"*.pdf "$pdf_dir/${trip}_week_1"*.pdf
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -91,9 +94,9 @@ done
 [ "$started" = yes ] || skip "cupsd cannot start here: $(tail -2 "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null | tr '\n' ' ')"
 lpadmin -p "$queue" -v cups-pdf:/ -P "$ppd" -E >/dev/null 2>&1 || skip "cannot add a cups-pdf queue"
 lpadmin -d "$queue" || fail "cannot make $queue the default destination"
-# lp reads the job's name from the user's options: it names the PDF file.
+# lp reads the job's name from the user's options, when tripex gives none.
 export HOME=$work/home
-echo "Default $queue job-name=$job" >"$HOME/.cups/lpoptions"
+echo "Default $queue" >"$HOME/.cups/lpoptions"
 
 # Waits until the queue is empty, then gives the PDF whose name starts with $1.
 printed_pdf() {
@@ -105,18 +108,32 @@ printed_pdf() {
 }
 
 cp -R "$examples/." "$work/trip/"
+cp "$work/trip/12340001.EXP" "$work/trip/$trip"
+touch "$work/before-print"
 now='2026-03-10 09:00:00'
-(cd "$work/trip" && "$binary" --keys '<F2>P<Enter>' --waits "$work/waits.txt" --now "$now") \
+(cd "$work/trip" && "$binary" --keys '<F2>P<Enter>' --waits "$work/waits.txt" --now "$now" "$trip") \
   >"$work/run.out" 2>&1 || fail "tripex ended badly: $(cat "$work/run.out")"
 grep -q 'Printed' "$work/waits.txt" ||
   fail "no Printed message: $(grep -o 'Printer Not Ready[^║]*\|lp:[^║]*' "$work/waits.txt" | head -1)"
-pdf=$(printed_pdf "$job")
+pdf=$(printed_pdf "${trip}_week_1")
+if [ -z "$pdf" ]; then
+  # A job without a title of its own is filed as "stdin".
+  other=$(find "$pdf_dir" -maxdepth 1 -name '*.pdf' -newer "$work/before-print" 2>/dev/null | head -1)
+  if [ -n "$other" ]; then
+    rm -f "$other"
+    fail "the printed job is not named after the trip: the queue made $(basename "$other")"
+  fi
+fi
 [ -n "$pdf" ] || skip "the cups-pdf backend made no PDF (it must run as root): $(grep '^E' "$work/log/error_log" | tail -1)"
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 1 ] || fail "a one-week voucher came out as $pages pages"
+# The job carries the trip and the week as its title, not "stdin"
+# (ghostscript puts the title in parentheses).
+title=$(pdfinfo "$pdf" | sed -n 's/^Title: *//p')
+[ "$title" = "($trip week 1)" ] || fail "the printed job is titled \"$title\", not \"$trip week 1\""
 
 # The same week to a file, at the same clock: the report as Print To File has it.
-(cd "$work/trip" && "$binary" --keys '<F2>PFweek.txt<Enter>' --now "$now") >/dev/null 2>&1 ||
+(cd "$work/trip" && "$binary" --keys '<F2>PFweek.txt<Enter>' --now "$now" "$trip") >/dev/null 2>&1 ||
   fail "tripex could not print to a file"
 report="$work/trip/week.txt"
 [ "$(tail -c 3 "$report" | od -An -c | tr -d ' ')" = '\f\r\n' ] || fail "the file report does not end with its form feed"
@@ -137,7 +154,7 @@ OMP_THREAD_LIMIT=1 tesseract "$work/page.png" "$work/ocr" --psm 6 >/dev/null 2>&
   fail "tesseract cannot read the rendered page"
 tr -s ' ' <"$work/ocr.txt" >"$work/read.txt"
 for words in \
-  '03-10-2026 09:00:00 12340001.EXP' \
+  "03-10-2026 09:00:00 $trip" \
   '03/08 03/09 03/10 03/11 03/12 03/13 03/14 Total' \
   'Sun 03/08' \
   'Total Pers 220.25 218.40 223.55 219.55 261.40 242.40 55.90 1241.45' \

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ui_test_support.h"
 
 namespace tripex {
@@ -62,16 +66,71 @@ TEST(MessageBoxTest, ZeroSecondsOnlyFlashes) {
   EXPECT_EQ(VideoBytes(f.tk.Video()), before);
 }
 
-TEST(MessageBoxTest, OverlongMessageIsCutSoTheBoxStaysOnScreen) {
-  UiFixture f;
-  FillPattern(f.tk.Video());
-  const auto before = VideoBytes(f.tk.Video());
-  std::string text;
-  for (int i = 0; i < 100; ++i) text += static_cast<char>('A' + i % 26);
-  MessageBox(f.tk, text, 1);
-  ASSERT_EQ(f.console.wait_screens.size(), 1u);
-  EXPECT_EQ(RowText(f.console.wait_screens[0], 12, 2, 79), "\xBA" + text.substr(0, 76) + "\xBA");
-  EXPECT_EQ(VideoBytes(f.tk.Video()), before);
+// A message longer than a row (a command's, the system's) is shown whole:
+// wrapped at blanks into a box of as many rows as it needs, centred, and no
+// taller than the screen.
+TEST(MessageBoxTest, OverlongMessageIsWrappedIntoRowsOfItsOwn) {
+  std::string letters;
+  for (int i = 0; i < 100; ++i) letters += static_cast<char>('A' + i % 26);
+  const std::string lp =
+      "lp: Error - PRINTER environment variable names default destination that does not exist.";
+  std::string many;
+  for (int i = 0; i < 30; ++i) many += std::string(70, 'w') + " ";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> rows;
+    int top;  // first row of text
+  };
+  const Case cases[] = {
+      {"76 characters, one row", std::string(76, 'x'), {std::string(76, 'x')}, 12},
+      {"lp's error",
+       lp,
+       {"lp: Error - PRINTER environment variable names default destination that does",
+        "not exist."},
+       12},
+      {"a word longer than a row", letters, {letters.substr(0, 76), letters.substr(76)}, 12},
+      {"three rows",
+       std::string(50, 'a') + " " + std::string(50, 'b') + " " + std::string(50, 'c'),
+       {std::string(50, 'a'), std::string(50, 'b'), std::string(50, 'c')},
+       11},
+      {"more than the screen holds", many, std::vector<std::string>(23, std::string(70, 'w')), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiFixture f;
+    FillPattern(f.tk.Video());
+    const auto before = VideoBytes(f.tk.Video());
+    MessageBox(f.tk, c.text, 2);
+    EXPECT_EQ(f.console.Ticks(), 36u);
+    EXPECT_EQ(VideoBytes(f.tk.Video()), before);
+    EXPECT_TRUE(f.tk.ScreenSave.empty());
+    ASSERT_EQ(f.console.wait_screens.size(), 1u);
+    const VideoMemory& shown = f.console.wait_screens[0];
+    std::size_t width = 0;
+    for (const std::string& row : c.rows) width = std::max(width, row.size());
+    const int n = static_cast<int>(width);
+    const int left = 40 - n / 2;
+    const int count = static_cast<int>(c.rows.size());
+    EXPECT_EQ(RowText(shown, c.top - 1, left, left + n + 1),
+              "\xD6" + std::string(width, '\xC4') + "\xB7");
+    for (int r = 0; r < count; ++r) {
+      const std::string& row = c.rows[static_cast<std::size_t>(r)];
+      EXPECT_EQ(RowText(shown, c.top + r, left, left + n + 1),
+                "\xBA" + row + std::string(width - row.size(), ' ') + "\xBA")
+          << "row " << r;
+      EXPECT_EQ(shown.Attr(c.top + r, left + 1), f.tk.Colours.normal);
+    }
+    EXPECT_EQ(RowText(shown, c.top + count, left, left + n + 1),
+              "\xD3" + std::string(width, '\xC4') + "\xBD");
+    // Above and beside the box the screen is untouched.
+    if (c.top > 2) {
+      EXPECT_EQ(shown.Char(c.top - 2, 40), f.tk.Video().Char(c.top - 2, 40));
+    }
+    if (left > 1) {
+      EXPECT_EQ(shown.Char(c.top, left - 1), f.tk.Video().Char(c.top, left - 1));
+    }
+  }
 }
 
 TEST(MessageBoxTest, KeysWaitingDuringTheMessageStayForTheNextReader) {

@@ -484,7 +484,8 @@ TEST_F(PrintTest, HandsTheReportToThePrintServiceWithoutTheFormFeed) {
   // The same report but its first line, whose time has moved on.
   const std::string file = ReadBytes("week.txt");
   EXPECT_EQ(input.substr(input.find('\n')) + "\f\r\n", file.substr(file.find('\n')));
-  EXPECT_EQ(ReadBytes(dir_ / "lp.args"), "\n");
+  // The job is titled after the trip and the week.
+  EXPECT_EQ(ReadBytes(dir_ / "lp.args"), "-t ABCD0001.EXP week 1\n");
   EXPECT_TRUE(Showed(run, "Printed"));
 }
 

@@ -284,13 +284,15 @@ TEST(VoucherScreenTest, WeekAcrossAMonthEndHeadsEachColumnWithItsDate) {
   EXPECT_EQ(run.Text(3, 8 * 5 + 9, 7), "  80.00");
 }
 
-TEST(VoucherScreenTest, LargeAmountsKeepEveryDigitOnTheirRow) {
+// A day too wide for its columns shows stars; the total, with Saturday's
+// columns free, keeps every digit on the row.
+TEST(VoucherScreenTest, LargeAmountsKeepTheirTotalOnTheirRow) {
   VoucherRun run("");
   std::vector<std::string> items(200, Item("260302", 'P', 'R', 999999));
   SetItems(run.state, items);
   run.Run();
-  EXPECT_EQ(run.Text(3, 25, 10), "1999998.00");
-  EXPECT_EQ(run.Text(3, 71, 10), "1999998.00");
+  EXPECT_EQ(run.Text(3, 25, 8), "******* ");
+  EXPECT_EQ(run.Text(3, 70, 11), " 1999998.00");
   EXPECT_EQ(run.Row(4), "");
 }
 

@@ -45,7 +45,7 @@ TEST_F(WeekTableTest, HoldsMoreThanFiveWeeks) {
   std::string date = "260104";
   for (int week = 0; week < 8; ++week) {
     items.push_back(Item(date, 'P', 'R', 100));
-    for (int step = 0; step < 7; ++step) date = StepDate(state.Dates, date, 1);
+    for (int step = 0; step < 7; ++step) date = StepDate(date, 1);
   }
   const WeekTable table = Build(items);
   ASSERT_EQ(table.weeks.size(), 8u);
@@ -124,7 +124,7 @@ TEST_F(WeekTableTest, EveryItemIsInExactlyOneWeekOrCountedOutside) {
     items.push_back(Item(date, 'P', 'R', 100));
     const int key = DateKey(state.Dates, date);
     if (key < 20260104 || key >= 20270103) ++expected_outside;
-    date = StepDate(state.Dates, StepDate(state.Dates, date, 1), 1);
+    date = StepDate(StepDate(date, 1), 1);
   }
   const WeekTable table = Build(items);
   EXPECT_EQ(table.weeks.size(), 52u);
