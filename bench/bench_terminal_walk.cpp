@@ -23,7 +23,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "goal_report.h"
 
 namespace tripex {
 namespace {
@@ -51,7 +54,8 @@ long long MonotonicNs() {
 // the master and reads what the program writes.
 class ProgramOnPty {
  public:
-  ProgramOnPty(const std::vector<std::string>& argv, const std::string& folder) {
+  ProgramOnPty(const std::vector<std::string>& argv, const std::string& folder,
+               const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     signal(SIGPIPE, SIG_IGN);
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
@@ -82,6 +86,7 @@ class ProgramOnPty {
       unsetenv("NO_COLOR");
       unsetenv("LINES");
       unsetenv("COLUMNS");
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> args;
       for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
       args.push_back(nullptr);
@@ -135,6 +140,20 @@ class ProgramOnPty {
     while (MonotonicNs() < deadline) {
       seen += ReadAnswer(100, 100);
       if (seen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Waits up to timeout_ms for the program to end by itself, reading what
+  // it writes meanwhile; true when it did.
+  bool WaitForExit(int timeout_ms) {
+    const long long deadline = MonotonicNs() + timeout_ms * 1000000LL;
+    while (MonotonicNs() < deadline) {
+      ReadAnswer(50, 50);
+      if (waitpid(child_, nullptr, WNOHANG) == child_) {
+        child_ = -1;
+        return true;
+      }
     }
     return false;
   }
@@ -258,6 +277,57 @@ Walk WalkDialog() {
   walk.vmhwm_kb = program.VmHwmKb();
   return walk;
 }
+
+// The heap allocations of one whole session: open the demo trip, 20 Downs,
+// F2, then Esc three times to leave. The count comes from malloc_count,
+// preloaded into a dynamic build or linked into a static one.
+long SessionAllocations(const std::string& binary, const std::string& preload) {
+  ScratchFolder folder;
+  const std::string count_file = folder.Path() + "/allocations.count";
+  std::vector<std::pair<std::string, std::string>> environment = {
+      {"TRIPEX_BENCH_ALLOCATIONS", count_file}};
+  if (!preload.empty()) environment.emplace_back("LD_PRELOAD", preload);
+  ProgramOnPty program({binary}, folder.Path(), environment);
+  if (!program.WaitFor("Amount", 10000)) throw std::runtime_error("tripex showed no grid");
+  for (int i = 0; i < kDowns; ++i) {
+    program.Type(kDownKey);
+    program.ReadAnswer(1000, kQuietMs);
+  }
+  program.Type("\033OQ");  // F2
+  if (!program.WaitFor("Total", 5000)) throw std::runtime_error("tripex showed no voucher");
+  for (int i = 0; i < 3; ++i) {
+    program.Type("\033");
+    program.ReadAnswer(1000, 200);
+  }
+  if (!program.WaitForExit(5000)) throw std::runtime_error("tripex did not leave after Esc, Esc, Esc");
+  std::FILE* file = std::fopen(count_file.c_str(), "r");
+  if (file == nullptr) throw std::runtime_error("no allocation count");
+  long count = -1;
+  if (std::fscanf(file, "%ld", &count) != 1) count = -1;
+  std::fclose(file);
+  return count;
+}
+
+void BM_SessionAllocations(benchmark::State& state) {
+  long dynamic_count = 0;
+  long static_count = 0;
+  for (auto _ : state) {
+    try {
+      dynamic_count = SessionAllocations(TRIPEX_DYNAMIC_BINARY, TRIPEX_MALLOC_COUNT);
+      static_count = SessionAllocations(TRIPEX_COUNTED_STATIC_BINARY, "");
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  state.counters["dynamic_allocations"] = static_cast<double>(dynamic_count);
+  state.counters["static_allocations"] = static_cast<double>(static_count);
+  ReportGoal("heap allocations of a session, dynamic build", static_cast<double>(dynamic_count),
+             500, "allocations");
+  ReportGoal("heap allocations of a session, static build", static_cast<double>(static_count),
+             1400, "allocations");
+}
+BENCHMARK(BM_SessionAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 const char* Met(bool met) { return met ? "met" : "NOT met"; }
 

@@ -57,20 +57,10 @@ std::size_t Utf8Length(char32_t code_point) {
   return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : 3;
 }
 
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 // The setf/setb colour numbers count blue first, as the PC does.
 int BlueFirst(int colour) {
   static constexpr int kSwap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   return kSwap[colour & 7] + (colour & 8);
-}
-
-void KeepShorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
-  if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
 }
 
 }  // namespace
@@ -246,23 +236,27 @@ std::size_t ScreenWriter::RewriteCost(int row, int from, int to) const {
   return cost;
 }
 
+// Reaches a changed cell of row: over the unchanged ones before it where
+// that is shorter than a move.
+void ScreenWriter::ReachCell(int row, int column, std::string& out) {
+  const int line = LineOf(row);
+  const int from = at_.line == line ? at_.column - left_ + 1 : 0;
+  if (from >= 1 && from < column &&
+      RewriteCost(row, from, column - 1) <= Move(line, ColumnOf(column)).cost) {
+    for (int gap = from; gap < column; ++gap) PutCell(row, gap, out);
+  } else {
+    MoveTo(line, ColumnOf(column), out);
+  }
+}
+
 void ScreenWriter::DrawRow(int row, std::string& out) {
   constexpr int kLast = VideoMemory::kColumns;
-  const int line = LineOf(row);
   const int erase_from = TrailingEraseStart(row);
   const int last = erase_from > 0 ? erase_from - 1 : kLast;
   int column = 1;
   while (column <= last && !Changed(row, column)) ++column;
   while (column <= last) {
-    // Reach the changed cell: over the unchanged ones before it where that
-    // is shorter than a move.
-    const int from = at_.line == line ? at_.column - left_ + 1 : 0;
-    if (from >= 1 && from < column &&
-        RewriteCost(row, from, column - 1) <= Move(line, ColumnOf(column)).size()) {
-      for (int gap = from; gap < column; ++gap) PutCell(row, gap, out);
-    } else {
-      MoveTo(line, ColumnOf(column), out);
-    }
+    ReachCell(row, column, out);
     // A run of blanks alike may be erased and stepped over.
     const CellLook& look = NextAt(row, column);
     int run = 1;
@@ -272,7 +266,8 @@ void ScreenWriter::DrawRow(int row, std::string& out) {
       Pen erase_pen = pen_;
       Pen write_pen = pen_;
       const std::string erase = PenChange(erase_pen, look) + ExpandCapability(caps_.erase_chars, run);
-      const std::size_t step = Horizontal(0, run).value_or(std::string(99, ' ')).size();
+      const Step along = Horizontal(0, run);
+      const std::size_t step = along.Possible() ? along.cost : 99;
       if (erase.size() + step < PenChange(write_pen, look).size() + static_cast<std::size_t>(run)) {
         out += erase;
         pen_ = erase_pen;
@@ -288,13 +283,7 @@ void ScreenWriter::DrawRow(int row, std::string& out) {
   }
   if (erase_from > 0) {
     const CellLook tail = NextAt(row, kLast);
-    const int from = at_.line == line ? at_.column - left_ + 1 : 0;
-    if (from >= 1 && from < erase_from &&
-        RewriteCost(row, from, erase_from - 1) <= Move(line, ColumnOf(erase_from)).size()) {
-      for (int gap = from; gap < erase_from; ++gap) PutCell(row, gap, out);
-    } else {
-      MoveTo(line, ColumnOf(erase_from), out);
-    }
+    ReachCell(row, erase_from, out);
     out += PenChange(pen_, tail);
     out += caps_.clr_eol;
     for (int c = erase_from; c <= kLast; ++c) ShownAt(row, c) = Shown{tail, true};
@@ -362,54 +351,112 @@ std::string ScreenWriter::PenChange(Pen& pen, const CellLook& look) const {
 }
 
 void ScreenWriter::MoveTo(int line, int column, std::string& out) {
-  out += Move(line, column);
+  Move(line, column).AppendTo(out);
   at_ = Position{line, column};
 }
 
-// Along a line, from one column to another.
-std::optional<std::string> ScreenWriter::Horizontal(int from, int to) const {
-  if (from == to) return std::string();
-  std::optional<std::string> best;
+// The moves are weighed by their lengths, and only the one chosen is built:
+// a string repeated is never written out to be measured.
+ScreenWriter::Step ScreenWriter::Step::Repeated(const std::string& text, int times) {
+  Step step;
+  step.repeated = &text;
+  step.times = times;
+  step.cost = text.size() * static_cast<std::size_t>(times);
+  return step;
+}
+
+ScreenWriter::Step ScreenWriter::Step::Expanded(const std::string& capability, int first,
+                                                int second) {
+  Step step;
+  step.expanded = ExpandCapability(capability, first, second);
+  step.cost = step.expanded.size();
+  return step;
+}
+
+void ScreenWriter::Step::AppendTo(std::string& out) const {
+  if (repeated == nullptr) {
+    out += expanded;
+    return;
+  }
+  for (int i = 0; i < times; ++i) out += *repeated;
+}
+
+void ScreenWriter::MovePlan::AppendTo(std::string& out) const {
+  for (int i = 0; i < count; ++i) steps[i].AppendTo(out);
+}
+
+ScreenWriter::MovePlan ScreenWriter::MovePlan::Of(std::initializer_list<const Step*> steps) {
+  MovePlan plan;
+  plan.cost = 0;
+  for (const Step* step : steps) {
+    if (!step->Possible()) return MovePlan();
+    plan.steps[plan.count++] = *step;
+    plan.cost += step->cost;
+  }
+  return plan;
+}
+
+namespace {
+
+// Keeps the first possible way, and after it only a strictly shorter one.
+template <typename Way>
+void KeepShorter(Way& best, Way candidate) {
+  if (candidate.Possible() && (!best.Possible() || candidate.cost < best.cost)) {
+    best = std::move(candidate);
+  }
+}
+
+}  // namespace
+
+ScreenWriter::Step ScreenWriter::Horizontal(int from, int to) const {
+  if (from == to) return Step::Expanded(std::string());
+  Step best;
   const int steps = to > from ? to - from : from - to;
   const std::string& single = to > from ? caps_.cursor_right : caps_.cursor_left;
   const std::string& parm = to > from ? caps_.parm_right : caps_.parm_left;
-  if (!single.empty()) KeepShorter(best, Repeated(single, steps));
-  if (!parm.empty()) KeepShorter(best, ExpandCapability(parm, steps));
-  if (!caps_.column_address.empty()) KeepShorter(best, ExpandCapability(caps_.column_address, to));
+  if (!single.empty()) KeepShorter(best, Step::Repeated(single, steps));
+  if (!parm.empty()) KeepShorter(best, Step::Expanded(parm, steps));
+  if (!caps_.column_address.empty()) KeepShorter(best, Step::Expanded(caps_.column_address, to));
   return best;
 }
 
-// Up or down a column, from one line to another.
-std::optional<std::string> ScreenWriter::Vertical(int from, int to) const {
-  if (from == to) return std::string();
-  std::optional<std::string> best;
+ScreenWriter::Step ScreenWriter::Vertical(int from, int to) const {
+  if (from == to) return Step::Expanded(std::string());
+  Step best;
   const int steps = to > from ? to - from : from - to;
   const std::string& single = to > from ? caps_.cursor_down : caps_.cursor_up;
   const std::string& parm = to > from ? caps_.parm_down : caps_.parm_up;
   const bool single_returns = to > from && caps_.newline_returns && single == "\n";
-  if (!single.empty() && !single_returns) KeepShorter(best, Repeated(single, steps));
-  if (!parm.empty()) KeepShorter(best, ExpandCapability(parm, steps));
-  if (!caps_.row_address.empty()) KeepShorter(best, ExpandCapability(caps_.row_address, to));
+  if (!single.empty() && !single_returns) KeepShorter(best, Step::Repeated(single, steps));
+  if (!parm.empty()) KeepShorter(best, Step::Expanded(parm, steps));
+  if (!caps_.row_address.empty()) KeepShorter(best, Step::Expanded(caps_.row_address, to));
   return best;
 }
 
-// The shortest way from where the cursor is to (line, column), 0-based.
-std::string ScreenWriter::Move(int line, int column) const {
-  if (at_.line == line && at_.column == column) return {};
-  std::optional<std::string> best;
-  if (!caps_.cursor_address.empty()) best = ExpandCapability(caps_.cursor_address, line, column);
+ScreenWriter::MovePlan ScreenWriter::Move(int line, int column) const {
+  MovePlan none;
+  none.cost = 0;
+  if (at_.line == line && at_.column == column) return none;
+  MovePlan best;
+  if (!caps_.cursor_address.empty()) {
+    const Step address = Step::Expanded(caps_.cursor_address, line, column);
+    best = MovePlan::Of({&address});
+  }
   if (at_.line >= 0) {
-    std::optional<std::string> down = Vertical(at_.line, line);
-    std::optional<std::string> along = Horizontal(at_.column, column);
-    if (down && along) KeepShorter(best, *down + *along);
+    const Step down = Vertical(at_.line, line);
+    const Step along = Horizontal(at_.column, column);
+    KeepShorter(best, MovePlan::Of({&down, &along}));
     if (!caps_.carriage_return.empty()) {
-      std::optional<std::string> from_start = Horizontal(0, column);
-      if (down && from_start) KeepShorter(best, caps_.carriage_return + *down + *from_start);
-      if (line > at_.line && caps_.newline_returns && caps_.cursor_down == "\n" && from_start)
-        KeepShorter(best, Repeated("\n", line - at_.line) + *from_start);
+      const Step from_start = Horizontal(0, column);
+      const Step carriage_return = Step::Repeated(caps_.carriage_return, 1);
+      KeepShorter(best, MovePlan::Of({&carriage_return, &down, &from_start}));
+      if (line > at_.line && caps_.newline_returns && caps_.cursor_down == "\n") {
+        const Step newlines = Step::Repeated(caps_.cursor_down, line - at_.line);
+        KeepShorter(best, MovePlan::Of({&newlines, &from_start}));
+      }
     }
   }
-  return best.value_or(std::string());
+  return best.Possible() ? best : none;
 }
 
 void ScreenWriter::PlaceCursor(const CursorWanted& cursor, std::string& out) {

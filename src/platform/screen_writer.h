@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -123,10 +124,37 @@ class ScreenWriter {
   bool Erasable(const CellLook& look) const;
   bool ErasableToLineEnd(const CellLook& look) const;
   std::string PenChange(Pen& pen, const CellLook& look) const;
+  // One way of moving along a line or down a column: a string sent times
+  // over, or a capability expanded; cost is its length in bytes.
+  struct Step {
+    static constexpr std::size_t kNoWay = static_cast<std::size_t>(-1);
+    const std::string* repeated = nullptr;
+    int times = 0;
+    std::string expanded;
+    std::size_t cost = kNoWay;
+
+    static Step Repeated(const std::string& text, int times);
+    static Step Expanded(const std::string& capability, int first = 0, int second = 0);
+    bool Possible() const { return cost != kNoWay; }
+    void AppendTo(std::string& out) const;
+  };
+  // A move to a cell: up to three steps, one after the other.
+  struct MovePlan {
+    Step steps[3];
+    int count = 0;
+    std::size_t cost = Step::kNoWay;
+
+    // The steps, or no way when one of them is none.
+    static MovePlan Of(std::initializer_list<const Step*> steps);
+    bool Possible() const { return cost != Step::kNoWay; }
+    void AppendTo(std::string& out) const;
+  };
+
   void MoveTo(int line, int column, std::string& out);
-  std::string Move(int line, int column) const;
-  std::optional<std::string> Horizontal(int from, int to) const;
-  std::optional<std::string> Vertical(int from, int to) const;
+  void ReachCell(int row, int column, std::string& out);
+  MovePlan Move(int line, int column) const;
+  Step Horizontal(int from, int to) const;
+  Step Vertical(int from, int to) const;
   void PutCell(int row, int column, std::string& out);
   void PlaceCursor(const CursorWanted& cursor, std::string& out);
   CellLook& NextAt(int row, int column) { return next_[Index(row, column)]; }
