@@ -13,6 +13,8 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -65,8 +67,53 @@ int BlueFirst(int colour) {
 
 }  // namespace
 
+namespace {
+
+// The common form of a parameterised capability ("\E[%i%p1%d;%p2%dH"):
+// text, %i, %p1, %p2, %d and %%, nothing else. A frame expands dozens of
+// them, which tiparm does through printf at many times the cost. Anything
+// else (a condition, arithmetic, padding) is left to tiparm: false.
+bool ExpandPlainly(const std::string& capability, int first, int second, std::string& out) {
+  int parameters[2] = {first, second};
+  int stack[2] = {0, 0};
+  int depth = 0;
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    const char c = capability[i];
+    if (c == '$' && i + 1 < capability.size() && capability[i + 1] == '<') return false;
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (++i >= capability.size()) return false;
+    const char code = capability[i];
+    if (code == '%') {
+      out += '%';
+    } else if (code == 'i') {
+      ++parameters[0];
+      ++parameters[1];
+    } else if (code == 'p' && i + 1 < capability.size() &&
+               (capability[i + 1] == '1' || capability[i + 1] == '2') && depth < 2) {
+      stack[depth++] = parameters[capability[++i] - '1'];
+    } else if (code == 'd' && depth > 0) {
+      const int value = stack[--depth];
+      if (value < 0) return false;
+      char digits[12];
+      const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+      if (error != std::errc()) return false;
+      out.append(digits, end);
+    } else {
+      return false;
+    }
+  }
+  return depth == 0;
+}
+
+}  // namespace
+
 std::string ExpandCapability(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};
+  std::string plain;
+  if (ExpandPlainly(capability, first, second, plain)) return plain;
   const char* expanded = tiparm(capability.c_str(), first, second);
   return expanded == nullptr ? std::string() : WithoutPadding(expanded);
 }
@@ -97,20 +144,26 @@ std::string CombineAttributeSequences(const std::string& sequences) {
   return others + "\033[" + parameters + "m";
 }
 
-CellLook CellLookOf(std::uint8_t ch, std::uint8_t attr, ColourDepth depth) {
-  TerminalColours colours = TerminalColoursOf(attr, depth);
+namespace {
+
+// How an attribute looks on a terminal of depth, for a cell that is no blank.
+CellLook AttributeLook(std::uint8_t attr, ColourDepth depth) {
+  const TerminalColours colours = TerminalColoursOf(attr, depth);
   CellLook look;
-  look.glyph = Cp437ToUnicode(ch);
-  if (depth == ColourDepth::kNone) {
-    look.foreground = -1;
-    look.background = -1;
-  } else {
+  if (depth != ColourDepth::kNone) {
     look.foreground = colours.foreground;
     look.background = colours.background;
+  } else {
+    look.foreground = -1;
   }
   look.bold = colours.bold;
   look.reverse = colours.reverse;
   look.underline = colours.underline;
+  return look;
+}
+
+CellLook WithGlyph(CellLook look, std::uint8_t ch) {
+  look.glyph = Cp437ToUnicode(ch);
   if (look.glyph == U' ' && !look.reverse) {
     look.foreground = kAnyColour;
     look.bold = false;
@@ -118,7 +171,18 @@ CellLook CellLookOf(std::uint8_t ch, std::uint8_t attr, ColourDepth depth) {
   return look;
 }
 
+}  // namespace
+
+CellLook CellLookOf(std::uint8_t ch, std::uint8_t attr, ColourDepth depth) {
+  return WithGlyph(AttributeLook(attr, depth), ch);
+}
+
 ScreenWriter::ScreenWriter(TerminalCapabilities capabilities) : caps_(std::move(capabilities)) {
+  // The colours of the 256 attributes, worked out once for the terminal.
+  for (int attr = 0; attr < 256; ++attr) {
+    attribute_looks_[static_cast<std::size_t>(attr)] =
+        AttributeLook(static_cast<std::uint8_t>(attr), caps_.depth);
+  }
   // The strings without parameters are sent as they are.
   for (std::string* text :
        {&caps_.carriage_return, &caps_.cursor_right, &caps_.cursor_left, &caps_.cursor_up,
@@ -159,13 +223,21 @@ std::string ScreenWriter::Frame(const VideoMemory& video, const CursorWanted& cu
     PlaceCursor(CursorWanted(), out);
     return out;
   }
-  if (!valid_) Repaint(out);
+  const bool repainted = !valid_;
+  if (repainted) Repaint(out);
+  constexpr std::size_t kRowBytes = VideoMemory::kColumns * 2;
   for (int row = 1; row <= VideoMemory::kRows; ++row) {
+    const std::size_t offset = static_cast<std::size_t>(row - 1) * kRowBytes;
+    const std::uint8_t* bytes = video.Bytes() + offset;
+    // Every row drawn is shown whole, so one whose bytes are the last
+    // frame's needs no work.
+    if (!repainted && std::memcmp(bytes, last_frame_.data() + offset, kRowBytes) == 0) continue;
+    std::memcpy(last_frame_.data() + offset, bytes, kRowBytes);
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
-      NextAt(row, column) = CellLookOf(video.Char(row, column), video.Attr(row, column), caps_.depth);
+      NextAt(row, column) = WithGlyph(attribute_looks_[video.Attr(row, column)], video.Char(row, column));
     }
+    DrawRow(row, out);
   }
-  for (int row = 1; row <= VideoMemory::kRows; ++row) DrawRow(row, out);
   PlaceCursor(cursor, out);
   return out;
 }

@@ -185,6 +185,10 @@ class ScreenWriter {
   // The frame being drawn, as looks.
   std::array<CellLook, VideoMemory::kRows * VideoMemory::kColumns> next_{};
   std::array<Shown, VideoMemory::kRows * VideoMemory::kColumns> shown_{};
+  // The colours of each attribute on this terminal, and the video memory of
+  // the last frame drawn.
+  std::array<CellLook, 256> attribute_looks_{};
+  std::array<std::uint8_t, VideoMemory::kBytes> last_frame_{};
 };
 
 // Expands a terminfo string with up to two parameters, padding left out.
