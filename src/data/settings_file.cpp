@@ -90,6 +90,7 @@ int AddCurrency(CurrencyList& list, const std::string& entry) {
   auto place = std::find_if(entries.begin(), entries.end(),
                             [&](const std::string& e) { return e.substr(0, 4) > key; });
   place = entries.insert(place, entry);
+  list.Changed = true;
   return static_cast<int>(place - entries.begin()) + 1;
 }
 
@@ -97,6 +98,7 @@ int ChangeCurrency(CurrencyList& list, int index, const std::string& entry) {
   auto& entries = list.Entries;
   int i = index;
   entries[i - 1] = entry;
+  list.Changed = true;
   while (i < list.Count() && entries[i] < entries[i - 1]) {
     std::swap(entries[i], entries[i - 1]);
     ++i;
@@ -110,6 +112,7 @@ int ChangeCurrency(CurrencyList& list, int index, const std::string& entry) {
 
 void RemoveCurrency(CurrencyList& list, int index) {
   list.Entries.erase(list.Entries.begin() + (index - 1));
+  list.Changed = true;
 }
 
 CurrencyList ReadCurrencyList() {
@@ -125,7 +128,7 @@ FileStatus WriteCurrencyList(const CurrencyList& list) {
   // Kept only while the file is there: one removed during the run (from the
   // shell) stays removed, and one that appeared is not written over with a
   // list that never came from it.
-  if (!list.FileExisted || !PathExists(kCurrencyFileName)) return {};
+  if (!list.Changed || !list.FileExisted || !PathExists(kCurrencyFileName)) return {};
   std::string text;
   for (const std::string& entry : list.Entries) text += entry + kLineEnd;
   return WriteIfChanged(kCurrencyFileName, text);
