@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -183,6 +184,64 @@ FileStatus ReadWholeFile(const std::string& name, std::string& contents) {
   return {};
 }
 
+FileStatus OpenFileToRead(const std::string& name, FollowLinks follow, int& fd) {
+  fd = -1;
+  int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (follow == FollowLinks::kNo) flags |= O_NOFOLLOW;
+  const int opened = open(name.c_str(), flags);
+  if (opened < 0) return FileStatus::FromErrno(errno);
+  struct stat info {};
+  if (fstat(opened, &info) != 0) {
+    const int error_number = errno;
+    close(opened);
+    return FileStatus::FromErrno(error_number);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(opened);
+    if (S_ISDIR(info.st_mode)) return FileStatus::FromErrno(EISDIR);
+    return {kNotRegularFile, "Not a regular file"};
+  }
+  fd = opened;
+  return {};
+}
+
+FileStatus ReadOpenFile(int fd, std::size_t limit, std::string& contents) {
+  contents.clear();
+  if (lseek(fd, 0, SEEK_SET) < 0) return FileStatus::FromErrno(errno);
+  // The size is a hint only: a file may grow while it is read, and /proc
+  // files tell none.
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && info.st_size > 0) {
+    contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit) + 1);
+  }
+  char buffer[8192];
+  while (contents.size() <= limit) {
+    const std::size_t want = std::min(sizeof buffer, limit + 1 - contents.size());
+    const ssize_t n = read(fd, buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error_number = errno;
+      contents.clear();
+      return FileStatus::FromErrno(error_number);
+    }
+    if (n == 0) return {};
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  contents.clear();
+  return FileStatus::FromErrno(EFBIG);
+}
+
+FileStatus ReadFileUpTo(const std::string& name, std::size_t limit, std::string& contents,
+                        FollowLinks follow) {
+  contents.clear();
+  int fd = -1;
+  FileStatus status = OpenFileToRead(name, follow, fd);
+  if (!status.ok()) return status;
+  status = ReadOpenFile(fd, limit, contents);
+  close(fd);
+  return status;
+}
+
 FileStatus WriteFileAtomically(const std::string& name, const std::string& contents) {
   if (name.empty()) return FileStatus::FromErrno(ENOENT);
   std::size_t slash = name.rfind('/');
@@ -227,16 +286,28 @@ FileStatus WriteFileAtomically(const std::string& name, const std::string& conte
 }
 
 void RemoveOldTempFiles(const std::function<bool(const std::string&)>& is_own_file) {
-  DIR* dir = opendir(".");
-  if (dir == nullptr) return;
+  RemoveOldTempFiles(".", is_own_file);
+}
+
+void RemoveOldTempFiles(const std::string& folder,
+                        const std::function<bool(const std::string&)>& is_own_file) {
+  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return;
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) {
+    close(dir_fd);
+    return;
+  }
   const std::time_t now = std::time(nullptr);
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     const std::string base = TempFileBase(name);
     if (base.empty() || !IsPlainFileName(base) || !is_own_file(base)) continue;
     struct stat info;
-    if (lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (now - info.st_mtime > kStaleTempAge) unlink(name.c_str());
+    if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+      continue;
+    }
+    if (now - info.st_mtime > kStaleTempAge) unlinkat(dir_fd, name.c_str(), 0);
   }
   closedir(dir);
 }

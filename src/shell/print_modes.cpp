@@ -42,7 +42,7 @@ std::string TripFileName(const std::string& command_tail) {
 
 bool ReadTrip(const std::string& name, std::string& header, ItemBlock& items, int& n) {
   std::string bytes;
-  if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
+  if (FileStatus status = ReadFileUpTo(name, kTripFileLimit, bytes); !status.ok()) {
     Complain("cannot read " + name + ": " + status.text);
     return false;
   }

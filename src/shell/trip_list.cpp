@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/text_helpers.h"
+#include "data/trip_file.h"
 #include "data/trip_list_name.h"
 #include "editor/list_browser.h"
 #include "platform/files.h"
@@ -76,7 +77,7 @@ int ListTripFiles(Toolkit& tk, TextList& list) {
   for (const std::string& name : names) {
     if (n >= room) break;
     std::string bytes;
-    const FileStatus status = ReadWholeFile(name, bytes);
+    const FileStatus status = ReadFileUpTo(name, kTripFileLimit, bytes);
     if (!status.ok()) {
       MessageBox(tk, "Error " + status.text + " Opening " + name, 2);
       bytes.clear();

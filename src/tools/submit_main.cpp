@@ -73,7 +73,7 @@ int Submit(const std::string& name, std::string outbox) {
   }
 
   std::string bytes;
-  if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
+  if (FileStatus status = ReadFileUpTo(name, kTripFileLimit, bytes); !status.ok()) {
     return Fail("cannot read " + name + ": " + status.text);
   }
   if (const std::string fault = TripLayoutFault(bytes); !fault.empty()) {
