@@ -68,6 +68,11 @@ int Submit(const std::string& name, std::string outbox) {
   TripLock lock;
   if (const TripLockResult locked = lock.Take(name);
       locked.outcome == TripLockOutcome::HeldByOther && !TripLockPassedDown(locked.holder)) {
+    if (locked.holder.host.empty()) {
+      return Fail(name + " is held by a lock file that cannot be read as one: " +
+                  TripLockName(name) + " (remove it if no run has the trip open); " +
+                  "nothing was changed");
+    }
     return Fail(name + " is in use " + HolderText(locked.holder) + " (lock file " +
                 TripLockName(name) + "); nothing was changed");
   }
