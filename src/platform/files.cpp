@@ -37,13 +37,6 @@ FileStatus WriteAll(int fd, const std::string& contents) {
   return {};
 }
 
-// The mode a new file gets when there is no old one: what the umask allows.
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // A file without write permission is the user's way of saying "keep this".
 // The rename would replace it all the same, and root passes every access
 // check, so the mode bits are asked as well.
@@ -122,6 +115,40 @@ FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names)
   closedir(dir);
   if (error_number != 0) names.clear();
   return FileStatus::FromErrno(error_number);
+}
+
+FileStatus FindFilesIn(const std::string& folder, const std::string& prefix,
+                       std::vector<std::string>& names) {
+  names.clear();
+  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return FileStatus::FromErrno(errno);
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) {
+    const int error_number = errno;
+    close(dir_fd);
+    return FileStatus::FromErrno(error_number);
+  }
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (name.starts_with(prefix) &&
+        fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  const int error_number = errno;
+  closedir(dir);
+  if (error_number != 0) names.clear();
+  return FileStatus::FromErrno(error_number);
+}
+
+unsigned NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
 
 bool FileExists(const std::string& name) {

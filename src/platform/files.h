@@ -36,6 +36,11 @@ bool WriteFully(int fd, const char* data, std::size_t size) noexcept;
 // cannot be listed gives the error, not an empty list.
 FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names);
 
+// Names of the regular files (links not followed) of folder whose name
+// starts with prefix, in the order the folder gives them.
+FileStatus FindFilesIn(const std::string& folder, const std::string& prefix,
+                       std::vector<std::string>& names);
+
 bool FileExists(const std::string& name);
 bool FolderExists(const std::string& name);
 // True for anything of that name: a file, a folder, a link.
@@ -75,6 +80,9 @@ FileStatus EnterFolder(const std::string& name);
 // name from the working folder: itself when it starts with "/", so that it
 // still names the same file after EnterFolder.
 std::string FullPath(const std::string& name);
+
+// The mode a new file gets: 0666 less the umask.
+unsigned NewFileMode();
 
 // Writes contents to a temp file in the same folder, flushes and fsyncs it,
 // renames it over name and fsyncs the folder. On any failure the old file is

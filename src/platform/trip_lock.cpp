@@ -171,9 +171,7 @@ FileStatus MakeLockTemp(const std::string& path, const std::string& text, std::s
   temp = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
   fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return FileStatus::FromErrno(errno);
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0 || !WriteFully(fd, text.data(), text.size())) {
+  if (fchmod(fd, NewFileMode()) != 0 || !WriteFully(fd, text.data(), text.size())) {
     const FileStatus status = FileStatus::FromErrno(errno);
     close(fd);
     unlink(temp.c_str());
