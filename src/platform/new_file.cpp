@@ -42,7 +42,8 @@ FileStatus WriteNewFile(const std::string& name, const std::string& contents) {
 
   // The new name is only durable once the folder is on disk too; some file
   // systems cannot sync a folder at all, so only a real I/O error counts.
-  const int dir_fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir_fd =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     const int synced = fsync(dir_fd);
     const int error_number = errno;

@@ -95,7 +95,8 @@ bool OutboxCopyTime(const std::string& copy_name, const std::string& trip_name, 
   const std::string base = slash == std::string::npos ? trip_name : trip_name.substr(slash + 1);
   // ".YYYYMMDD-HHMMSS" after the trip's name, then nothing or "-N".
   constexpr std::size_t kStampLength = 16;
-  if (copy_name.size() < base.size() + kStampLength || copy_name.compare(0, base.size(), base) != 0) {
+  if (copy_name.size() < base.size() + kStampLength ||
+      copy_name.compare(0, base.size(), base) != 0) {
     return false;
   }
   const std::string stamp = copy_name.substr(base.size(), kStampLength);

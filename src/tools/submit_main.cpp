@@ -73,9 +73,8 @@ bool IsOutboxTempBase(const std::string& base) {
 
 // A copy of this trip in the outbox that is the trip stamped and nothing
 // else: filed by a run that was stopped before it could stamp the trip.
-bool FindCutShortCopy(const std::string& outbox, const std::string& name,
-                      const std::string& bytes, std::string& copy_name, std::string& copy,
-                      DateTime& when) {
+bool FindCutShortCopy(const std::string& outbox, const std::string& name, const std::string& bytes,
+                      std::string& copy_name, std::string& copy, DateTime& when) {
   const std::size_t slash = name.find_last_of('/');
   const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
   std::vector<std::string> names;
@@ -113,9 +112,9 @@ int Submit(const std::string& name, std::string outbox) {
   if (const TripLockResult locked = lock.Take(name);
       locked.outcome == TripLockOutcome::HeldByOther && !TripLockPassedDown(locked.holder)) {
     if (locked.holder.host.empty()) {
-      return Fail(name + " is held by a lock file that cannot be read as one: " +
-                  TripLockName(name) + " (remove it if no run has the trip open); " +
-                  "nothing was changed");
+      const std::string lock_name = TripLockName(name);
+      return Fail(name + " is held by a lock file that cannot be read as one: " + lock_name +
+                  " (remove it if no run has the trip open); nothing was changed");
     }
     return Fail(name + " is in use " + HolderText(locked.holder) + " (lock file " +
                 TripLockName(name) + "); nothing was changed");
@@ -147,7 +146,8 @@ int Submit(const std::string& name, std::string outbox) {
   std::string earlier_name;
   std::string earlier_copy;
   DateTime earlier;
-  if (outbox_existed && FindCutShortCopy(outbox, name, bytes, earlier_name, earlier_copy, earlier)) {
+  if (outbox_existed &&
+      FindCutShortCopy(outbox, name, bytes, earlier_name, earlier_copy, earlier)) {
     if (FileStatus status = WriteFileAtomically(name, earlier_copy); !status.ok()) {
       return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
     }

@@ -63,10 +63,11 @@ struct TripexRun {
 // only changes folder, opens files and runs the program. In a PID namespace
 // of its own the program runs as that namespace's first process, its
 // parent waiting for it.
-void Start(TripexRun& run, const Scratch& scratch, const std::filesystem::path& out, Namespace where) {
+void Start(TripexRun& run, const Scratch& scratch, const std::filesystem::path& out,
+           Namespace where) {
   run.screen_file = (out / ("screen." + run.name)).string();
-  std::vector<std::string> args = {TRIPEX_BINARY, "--keys", "<F9>", "--screen", run.screen_file,
-                                   "--now",       kNow};
+  std::vector<std::string> args = {TRIPEX_BINARY,   "--keys", "<F9>", "--screen",
+                                   run.screen_file, "--now",  kNow};
   std::vector<std::string> environment = {"SHELL=" + scratch.Path("writer.sh").string(),
                                           "RUN_NAME=" + run.name};
   for (char** entry = environ; *entry != nullptr; ++entry) {

@@ -56,8 +56,7 @@ TEST(OddLockTest, WhateverIsNoReadableLockHoldsTheTripForARunUnknown) {
     void (*make)(const Scratch&);
   };
   const Case cases[] = {
-      {"DanglingLink",
-       [](const Scratch& s) { fs::create_symlink("gone.LCK", s.Path(kLock)); }},
+      {"DanglingLink", [](const Scratch& s) { fs::create_symlink("gone.LCK", s.Path(kLock)); }},
       {"Folder", [](const Scratch& s) { fs::create_directory(s.Path(kLock)); }},
       {"Fifo", [](const Scratch& s) { MakeFifo(s, kLock); }},
       {"Garbage", [](const Scratch& s) { s.Write(kLock, "\x1b[2J\x01\x02"); }},
@@ -109,19 +108,24 @@ TEST(OddFileTest, ReportsAndSubmitRefuseAFifoOrAHugeTripNamingIt) {
     std::string message;
   };
   const Case cases[] = {
-      {"FifoTripReport", [](const Scratch& s) { MakeFifo(s, kTrip); },
+      {"FifoTripReport",
+       [](const Scratch& s) { MakeFifo(s, kTrip); },
        {TRIPEX_BINARY, "--report", kTrip},
        "tripex: cannot read 47110005.EXP: Not a regular file"},
-      {"HugeTripExport", [](const Scratch& s) { MakeSized(s, kTrip, kTooLarge); },
+      {"HugeTripExport",
+       [](const Scratch& s) { MakeSized(s, kTrip, kTooLarge); },
        {TRIPEX_BINARY, "--export", "csv", kTrip},
        "tripex: cannot read 47110005.EXP: File too large"},
-      {"FifoHeaderReport", [](const Scratch& s) { MakeFifo(s, "4711.RPH"); },
+      {"FifoHeaderReport",
+       [](const Scratch& s) { MakeFifo(s, "4711.RPH"); },
        {TRIPEX_BINARY, "--report", kTrip},
        "cannot read 4711.RPH: Not a regular file"},
-      {"FifoTripSubmit", [](const Scratch& s) { MakeFifo(s, kTrip); },
+      {"FifoTripSubmit",
+       [](const Scratch& s) { MakeFifo(s, kTrip); },
        {TRIPEX_SUBMIT_BINARY, kTrip},
        "tripex-submit: cannot read 47110005.EXP: Not a regular file"},
-      {"HugeTripSubmit", [](const Scratch& s) { MakeSized(s, kTrip, off_t{3} << 30); },
+      {"HugeTripSubmit",
+       [](const Scratch& s) { MakeSized(s, kTrip, off_t{3} << 30); },
        {TRIPEX_SUBMIT_BINARY, kTrip},
        "tripex-submit: cannot read 47110005.EXP: File too large"},
   };

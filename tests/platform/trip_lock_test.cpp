@@ -185,8 +185,7 @@ TEST_F(TripLockTest, AnythingButAReadableLockIsHeldByARunUnknownAndLeftAlone) {
   }
   // No temp lock is left beside it.
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".12340001.LCK."))
-        << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".12340001.LCK.")) << entry.path();
   }
 }
 
