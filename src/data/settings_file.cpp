@@ -14,6 +14,12 @@ namespace {
 
 constexpr char kEndOfText = '\x1A';
 constexpr const char* kLineEnd = "\r\n";
+// EXP.SET is four short lines, the longest a file name (255 bytes at most);
+// 4 KiB leaves room for what an editor may have added.
+constexpr std::size_t kSettingsFileLimit = 4 * 1024;
+// The currency list: 100 entries typed into a 25-character field, or longer
+// lines of a list kept by hand; 64 KiB holds hundreds of them.
+constexpr std::size_t kCurrencyFileLimit = 64 * 1024;
 
 // The lines of a text file, ended by CR LF or LF. The text stops at a
 // code-26 character, which old editors put after the last line; a final line
@@ -36,17 +42,13 @@ std::vector<std::string> SplitLines(std::string text) {
 // False when the file is not there, or cannot be read (the error in status);
 // either leaves the caller's values alone. Anything of that name counts as
 // there: a folder or a dangling link is not a first run. A FIFO or a device
-// is not opened, since that could wait for ever.
-bool ReadLines(const char* name, std::vector<std::string>& lines, FileStatus& status) {
+// is refused without waiting, and a file larger than limit is refused whole.
+bool ReadLines(const char* name, std::size_t limit, std::vector<std::string>& lines,
+               FileStatus& status) {
   status = {};
   if (!PathExists(name)) return false;
-  if (!FileExists(name)) {
-    status = FolderExists(name) ? FileStatus::FromErrno(EISDIR)
-                                : FileStatus{EINVAL, "Not a regular file"};
-    return false;
-  }
   std::string text;
-  status = ReadWholeFile(name, text);
+  status = ReadFileUpTo(name, limit, text);
   if (!status.ok()) return false;
   lines = SplitLines(std::move(text));
   return true;
@@ -56,7 +58,7 @@ bool ReadLines(const char* name, std::vector<std::string>& lines, FileStatus& st
 // modification time.
 FileStatus WriteIfChanged(const char* name, const std::string& text) {
   std::string old;
-  if (ReadWholeFile(name, old).ok() && old == text) return {};
+  if (ReadFileUpTo(name, text.size(), old).ok() && old == text) return {};
   return WriteFileAtomically(name, text);
 }
 
@@ -64,7 +66,7 @@ FileStatus WriteIfChanged(const char* name, const std::string& text) {
 
 bool ReadSettings(Settings& settings, FileStatus& status) {
   std::vector<std::string> lines;
-  if (!ReadLines(kSettingsFileName, lines, status)) return false;
+  if (!ReadLines(kSettingsFileName, kSettingsFileLimit, lines, status)) return false;
   lines.resize(std::max<std::size_t>(lines.size(), 4));
   settings.EmployeeId = lines[0];
   settings.CurrentTripFile = lines[1];
@@ -90,6 +92,7 @@ int AddCurrency(CurrencyList& list, const std::string& entry) {
   auto place = std::find_if(entries.begin(), entries.end(),
                             [&](const std::string& e) { return e.substr(0, 4) > key; });
   place = entries.insert(place, entry);
+  list.Changed = true;
   return static_cast<int>(place - entries.begin()) + 1;
 }
 
@@ -97,6 +100,7 @@ int ChangeCurrency(CurrencyList& list, int index, const std::string& entry) {
   auto& entries = list.Entries;
   int i = index;
   entries[i - 1] = entry;
+  list.Changed = true;
   while (i < list.Count() && entries[i] < entries[i - 1]) {
     std::swap(entries[i], entries[i - 1]);
     ++i;
@@ -110,12 +114,13 @@ int ChangeCurrency(CurrencyList& list, int index, const std::string& entry) {
 
 void RemoveCurrency(CurrencyList& list, int index) {
   list.Entries.erase(list.Entries.begin() + (index - 1));
+  list.Changed = true;
 }
 
 CurrencyList ReadCurrencyList() {
   CurrencyList list;
   // An unreadable file is never written over with an empty list at exit.
-  list.FileExisted = ReadLines(kCurrencyFileName, list.Entries, list.ReadError);
+  list.FileExisted = ReadLines(kCurrencyFileName, kCurrencyFileLimit, list.Entries, list.ReadError);
   std::sort(list.Entries.begin(), list.Entries.end());
   list.Capacity = std::max(list.Capacity, list.Count());
   return list;
@@ -125,7 +130,7 @@ FileStatus WriteCurrencyList(const CurrencyList& list) {
   // Kept only while the file is there: one removed during the run (from the
   // shell) stays removed, and one that appeared is not written over with a
   // list that never came from it.
-  if (!list.FileExisted || !PathExists(kCurrencyFileName)) return {};
+  if (!list.Changed || !list.FileExisted || !PathExists(kCurrencyFileName)) return {};
   std::string text;
   for (const std::string& entry : list.Entries) text += entry + kLineEnd;
   return WriteIfChanged(kCurrencyFileName, text);

@@ -32,6 +32,9 @@ struct CurrencyList {
   int Capacity = 100;        // raised to hold every line of a longer file
   bool FileExisted = false;  // read from the file, so written back at the end
   FileStatus ReadError;      // the file is there but could not be read
+  // Set by the edits below: only a list the user changed is written back, so
+  // a file kept by hand in its own order or form stays as it is.
+  bool Changed = false;
   int Count() const { return static_cast<int>(Entries.size()); }
 };
 
@@ -44,8 +47,8 @@ int ChangeCurrency(CurrencyList& list, int index, const std::string& entry);
 void RemoveCurrency(CurrencyList& list, int index);
 
 CurrencyList ReadCurrencyList();
-// Writes the list back only when the file existed at start and still does,
-// and only when its bytes would change.
+// Writes the list back, sorted, only when the user changed it, the file
+// existed at start and still does, and its bytes would change.
 FileStatus WriteCurrencyList(const CurrencyList& list);
 
 }  // namespace tripex

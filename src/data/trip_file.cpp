@@ -256,7 +256,7 @@ std::string EncodeTrip(std::string& header, const ItemBlock& items) {
 FileStatus LoadTrip(const std::string& name, std::string& header, ItemBlock& items, int& count,
                     TripFit* fit) {
   std::string bytes;
-  FileStatus status = ReadWholeFile(name, bytes);
+  FileStatus status = ReadFileUpTo(name, kTripFileLimit, bytes);
   if (!status.ok()) return status;
   count = DecodeTrip(bytes, header, items, fit);
   return status;

@@ -2,6 +2,7 @@
 // by three 11-byte description records when its flag says so.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@
 #include "platform/files.h"
 
 namespace tripex {
+
+// The most of a trip file that is read. A trip of 800 items, each with a
+// description, is 35,530 bytes; a file written elsewhere may hold items past
+// the 800, which are counted and named (TripFit), so the limit leaves room
+// for many more. A larger file is refused with EFBIG ("File too large").
+constexpr std::size_t kTripFileLimit = std::size_t{1} << 20;
 
 // What a trip file holds that the items in memory cannot: records past the
 // list's 800 lines, and items whose date or amount would be written back as
@@ -61,7 +68,8 @@ std::string LineText(std::string_view line);
 std::string EncodeTrip(std::string& header, const ItemBlock& items);
 
 // Reads the file into header and items; count is the number of items. On an
-// error nothing is changed.
+// error nothing is changed: a FIFO, a folder or a file larger than
+// kTripFileLimit is refused (ReadFileUpTo).
 FileStatus LoadTrip(const std::string& name, std::string& header, ItemBlock& items, int& count,
                     TripFit* fit = nullptr);
 // Writes header and items through WriteFileAtomically. On success the items

@@ -19,10 +19,6 @@ std::uint8_t ByteAt(const std::string& bytes, std::size_t offset) {
   return static_cast<std::uint8_t>(bytes[offset]);
 }
 
-bool IsMonthDay(int month, int day) {
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
 bool IsUndated(const std::string& bytes, std::size_t offset) {
   return ByteAt(bytes, offset) == 0 && ByteAt(bytes, offset + 1) == 0 &&
          ByteAt(bytes, offset + 2) == 0;
@@ -48,6 +44,10 @@ std::string RecordFault(const std::string& bytes, std::size_t offset, int item) 
 }
 
 }  // namespace
+
+bool IsMonthDay(int month, int day) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
 
 std::string TripLayoutFault(const std::string& bytes) {
   if (bytes.size() < static_cast<std::size_t>(kTripHeaderLength)) {

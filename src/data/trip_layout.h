@@ -17,4 +17,8 @@ constexpr std::size_t kSubmissionSlotOffset = 320;
 // sentence ("it is shorter than a trip header"); empty when they are one.
 std::string TripLayoutFault(const std::string& bytes);
 
+// Whether a month and day could be a submission date or a date of the
+// layout: month 1-12, day 1-31.
+bool IsMonthDay(int month, int day);
+
 }  // namespace tripex

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -34,13 +35,6 @@ bool IsRegularFile(const std::string& name) {
 FileStatus WriteAll(int fd, const std::string& contents) {
   if (!WriteFully(fd, contents.data(), contents.size())) return FileStatus::FromErrno(errno);
   return {};
-}
-
-// The mode a new file gets when there is no old one: what the umask allows.
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
 }
 
 // A file without write permission is the user's way of saying "keep this".
@@ -135,6 +129,40 @@ FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names)
   return FileStatus::FromErrno(error_number);
 }
 
+FileStatus FindFilesIn(const std::string& folder, const std::string& prefix,
+                       std::vector<std::string>& names) {
+  names.clear();
+  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return FileStatus::FromErrno(errno);
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) {
+    const int error_number = errno;
+    close(dir_fd);
+    return FileStatus::FromErrno(error_number);
+  }
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (name.starts_with(prefix) &&
+        fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  const int error_number = errno;
+  closedir(dir);
+  if (error_number != 0) names.clear();
+  return FileStatus::FromErrno(error_number);
+}
+
+unsigned NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 bool FileExists(const std::string& name) {
   return !name.empty() && IsRegularFile(name);
 }
@@ -195,17 +223,68 @@ FileStatus ReadWholeFile(const std::string& name, std::string& contents) {
   return {};
 }
 
-FileStatus ReadFileHead(const std::string& name, std::size_t length, std::string& head) {
-  head.clear();
-  // Never blocks on a FIFO, and reads nothing but a regular file.
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return FileStatus::FromErrno(errno);
+FileStatus OpenFileToRead(const std::string& name, FollowLinks follow, int& fd) {
+  fd = -1;
+  int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (follow == FollowLinks::kNo) flags |= O_NOFOLLOW;
+  const int opened = open(name.c_str(), flags);
+  if (opened < 0) return FileStatus::FromErrno(errno);
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error_number = S_ISDIR(info.st_mode) ? EISDIR : info.st_mode != 0 ? EINVAL : errno;
-    close(fd);
+  if (fstat(opened, &info) != 0) {
+    const int error_number = errno;
+    close(opened);
     return FileStatus::FromErrno(error_number);
   }
+  if (!S_ISREG(info.st_mode)) {
+    close(opened);
+    if (S_ISDIR(info.st_mode)) return FileStatus::FromErrno(EISDIR);
+    return {kNotRegularFile, "Not a regular file"};
+  }
+  fd = opened;
+  return {};
+}
+
+FileStatus ReadOpenFile(int fd, std::size_t limit, std::string& contents) {
+  contents.clear();
+  if (lseek(fd, 0, SEEK_SET) < 0) return FileStatus::FromErrno(errno);
+  // The size is a hint only: a file may grow while it is read, and /proc
+  // files tell none.
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && info.st_size > 0) {
+    contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit) + 1);
+  }
+  char buffer[8192];
+  while (contents.size() <= limit) {
+    const std::size_t want = std::min(sizeof buffer, limit + 1 - contents.size());
+    const ssize_t n = read(fd, buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error_number = errno;
+      contents.clear();
+      return FileStatus::FromErrno(error_number);
+    }
+    if (n == 0) return {};
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  contents.clear();
+  return FileStatus::FromErrno(EFBIG);
+}
+
+FileStatus ReadFileUpTo(const std::string& name, std::size_t limit, std::string& contents,
+                        FollowLinks follow) {
+  contents.clear();
+  int fd = -1;
+  FileStatus status = OpenFileToRead(name, follow, fd);
+  if (!status.ok()) return status;
+  status = ReadOpenFile(fd, limit, contents);
+  close(fd);
+  return status;
+}
+
+FileStatus ReadFileHead(const std::string& name, std::size_t length, std::string& head) {
+  head.clear();
+  int fd = -1;
+  if (FileStatus opened = OpenFileToRead(name, FollowLinks::kYes, fd); !opened.ok()) return opened;
   head.resize(length);
   std::size_t got = 0;
   while (got < length) {
@@ -284,16 +363,28 @@ FileStatus WriteFileAtomically(const std::string& name, const std::string& conte
 }
 
 void RemoveOldTempFiles(const std::function<bool(const std::string&)>& is_own_file) {
-  DIR* dir = opendir(".");
-  if (dir == nullptr) return;
+  RemoveOldTempFiles(".", is_own_file);
+}
+
+void RemoveOldTempFiles(const std::string& folder,
+                        const std::function<bool(const std::string&)>& is_own_file) {
+  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return;
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) {
+    close(dir_fd);
+    return;
+  }
   const std::time_t now = std::time(nullptr);
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     const std::string base = TempFileBase(name);
     if (base.empty() || !IsPlainFileName(base) || !is_own_file(base)) continue;
     struct stat info;
-    if (lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (now - info.st_mtime > kStaleTempAge) unlink(name.c_str());
+    if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+      continue;
+    }
+    if (now - info.st_mtime > kStaleTempAge) unlinkat(dir_fd, name.c_str(), 0);
   }
   closedir(dir);
 }

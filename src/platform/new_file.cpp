@@ -1,9 +1,12 @@
 // Writing a file that must not replace another. The contents go to a temp
-// file through WriteFileAtomically; a hard link then gives it its name, which
-// the system refuses when the name is taken, so no check can race a writer.
+// file beside it, synced; a hard link then gives it its name, which the
+// system refuses when the name is taken, so no check can race a writer. A
+// run cut short leaves at most the temp file (".NAME.new.XXXXXX"), never a
+// part of the file under its name.
 #include "platform/new_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,21 +22,34 @@ FileStatus WriteNewFile(const std::string& name, const std::string& contents) {
   const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
   if (base.empty()) return FileStatus::FromErrno(EISDIR);
 
-  // A fresh temp name beside the target; the placeholder goes again at once
-  // so that the copy gets the mode of a new file, not the placeholder's 0600.
   std::string temp = folder + "." + base + ".new.XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return FileStatus::FromErrno(errno);
-  close(fd);
-  unlink(temp.c_str());
-  if (FileStatus written = WriteFileAtomically(temp, contents); !written.ok()) {
+  auto give_up = [&](int error_number) {
+    if (fd >= 0) close(fd);
     unlink(temp.c_str());
-    return written;
-  }
-  const int linked = link(temp.c_str(), name.c_str());
-  const int error_number = errno;
+    return FileStatus::FromErrno(error_number);
+  };
+  // A copy gets the mode of a new file, not the temp file's 0600.
+  if (fchmod(fd, NewFileMode()) != 0) return give_up(errno);
+  if (!WriteFully(fd, contents.data(), contents.size())) return give_up(errno);
+  if (fsync(fd) != 0) return give_up(errno);
+  const int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return give_up(errno);
+  if (link(temp.c_str(), name.c_str()) != 0) return give_up(errno);
   unlink(temp.c_str());
-  if (linked != 0) return FileStatus::FromErrno(error_number);
+
+  // The new name is only durable once the folder is on disk too; some file
+  // systems cannot sync a folder at all, so only a real I/O error counts.
+  const int dir_fd =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    const int synced = fsync(dir_fd);
+    const int error_number = errno;
+    close(dir_fd);
+    if (synced != 0 && error_number == EIO) return FileStatus::FromErrno(error_number);
+  }
   return {};
 }
 

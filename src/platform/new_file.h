@@ -8,9 +8,10 @@
 
 namespace tripex {
 
-// Writes contents under name as WriteFileAtomically does, but only while no
-// file of that name exists: fails with EEXIST instead of replacing one, even
-// when another writer takes the name at the same moment.
+// Writes contents under name, whole and synced, but only while no file of
+// that name exists: fails with EEXIST instead of replacing one, even when
+// another writer takes the name at the same moment. A run cut short leaves
+// at most a temp file ".NAME.new.XXXXXX" beside it.
 FileStatus WriteNewFile(const std::string& name, const std::string& contents);
 
 // Makes an empty file of a fresh name ".<base>.XXXXXX" in the working folder

@@ -1,6 +1,7 @@
-// One editor per trip: a lock file beside the trip, made with O_EXCL and
+// One editor per trip: a lock file beside the trip, made only where none is,
 // naming the host and process that hold it. A second run sees who holds it;
-// a lock left by a process that is gone from this host is taken over.
+// a lock left by a process that is gone from this host is taken over, by one
+// run only; a run removes only the lock it made.
 #pragma once
 
 #include <string>
@@ -17,8 +18,11 @@ std::string TripSideName(const std::string& trip_name, const std::string& extens
 std::string TripLockName(const std::string& trip_name);
 
 // Who a lock file names. An empty host: the lock could not be read or holds
-// something else; its holder is unknown and it is never taken over.
+// something else (a link, a folder, a FIFO, a file too large, other text);
+// its holder is unknown and it is never taken over.
 struct TripLockHolder {
+  // The host name; for a run outside the system's first PID namespace (in a
+  // container, say) followed by "/pidns-" and the namespace's number.
   std::string host;
   long pid = 0;
   // Which process of that id: see ProcessStartStamp; empty when not known.
@@ -26,7 +30,8 @@ struct TripLockHolder {
 };
 
 // What tells a process of this host from a later one with the same id: the
-// boot and its start within it. Empty when that cannot be told (no /proc).
+// boot and its start within it. Empty when that cannot be told (no /proc,
+// or a /proc that shows another PID namespace's processes).
 std::string ProcessStartStamp(long pid);
 
 // The lock's text for this run: host, a blank, the process id, and a blank
@@ -45,6 +50,8 @@ enum class TripLockOutcome {
 struct TripLockResult {
   TripLockOutcome outcome = TripLockOutcome::Failed;
   TripLockHolder holder;
+  // Failed: why. HeldByOther with an unknown holder: why the lock could not
+  // be read, or ok when it was read but is no lock's text.
   FileStatus status;
 };
 
@@ -59,7 +66,8 @@ class TripLock {
 
   // Takes the lock of trip_name, letting go of any lock held before.
   TripLockResult Take(const std::string& trip_name);
-  // Removes the lock file when this run holds one.
+  // Removes the lock file when this run holds one and it is still the one
+  // this run made.
   void Release();
   bool Held() const { return !path_.empty(); }
 
@@ -70,6 +78,7 @@ class TripLock {
 
  private:
   std::string path_;  // the lock file made, as a full path
+  int fd_ = -1;       // the lock file made, open: which file is this run's
 };
 
 // The environment variable through which a run that holds a trip's lock lets
@@ -81,8 +90,9 @@ constexpr const char* kTripLockVariable = "TRIPEX_TRIP_LOCK";
 // started it.
 bool TripLockPassedDown(const TripLockHolder& holder);
 
-// Removes the lock the run holds, if any. Async-signal-safe: only unlink on a
-// path copied aside when the lock was taken, for a fatal-signal handler.
+// Removes the lock the run holds, if any and still its own. Async-signal-
+// safe: lstat and unlink on a path and file identity copied aside when the
+// lock was taken, for a fatal-signal handler.
 void RemoveTripLockFromSignalHandler() noexcept;
 
 }  // namespace tripex

@@ -58,7 +58,7 @@ struct TripRead {
 
 bool ReadTrip(const std::string& name, TripRead& trip) {
   std::string bytes;
-  if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
+  if (FileStatus status = ReadFileUpTo(name, kTripFileLimit, bytes); !status.ok()) {
     Complain("cannot read " + name + ": " + status.text);
     return false;
   }

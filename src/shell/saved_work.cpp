@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <utility>
 
 #include "data/text_helpers.h"
@@ -42,7 +43,12 @@ struct SavedWork {
 
 FileStatus ReadSavedWork(const std::string& name, const std::string& trip_header, SavedWork& work) {
   std::string bytes;
-  const FileStatus status = ReadWholeFile(name, bytes);
+  const FileStatus status = ReadFileUpTo(name, kTripFileLimit, bytes);
+  // Too large or no regular file: no trip, but what the user keeps or not.
+  if (status.code == EFBIG || status.code == kNotRegularFile) {
+    work.fault = status.code == EFBIG ? "it is larger than any trip file" : "it is no regular file";
+    return {};
+  }
   if (!status.ok()) return status;
   work.fault = TripLayoutFault(bytes);
   if (!work.fault.empty()) return status;

@@ -98,8 +98,10 @@ bool LoadCurrentTrip(Toolkit& tk, TripState& state) {
   return true;
 }
 
-std::string HolderText(const TripLockHolder& holder) {
-  if (holder.host.empty()) return "In Use By Another Run";
+// Who holds the trip. A lock file that cannot be read as one may still be a
+// live run's: only the user can tell, so it is named for removal.
+std::string HolderText(const TripLockHolder& holder, const std::string& lock_name) {
+  if (holder.host.empty()) return "Held By Unknown Lock " + lock_name + " (Remove If Unused)";
   return "In Use On " + holder.host + " By Process " + std::to_string(holder.pid);
 }
 
@@ -131,7 +133,7 @@ bool LockCurrentTrip(Toolkit& tk, TripState& state) {
     }
     return true;
   }
-  state.ReadOnlyReason = HolderText(lock.holder);
+  state.ReadOnlyReason = HolderText(lock.holder, TripLockName(state.CurrentTripFile));
   tk.console.SetCursor(12, 35);
   tk.MenuItems = "Open Read-Only,Back To List";
   tk.MenuTitle = state.CurrentTripFile + " " + state.ReadOnlyReason;

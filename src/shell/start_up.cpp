@@ -43,11 +43,12 @@ const char* TripNameFault(const std::string& name) {
 }
 
 // Files the program itself writes here, whose cut-off temp files it may clear.
-// It writes no hidden files: a trip file name starting with "." is none.
+// It writes no hidden files: a trip file name starting with "." is none. A
+// lock is written under a temp name too, and given its name at once.
 bool IsOwnFile(const std::string& name) {
   if (name.starts_with('.')) return false;
   return name == kSettingsFileName || name == kCurrencyFileName ||
-         name.ends_with(kTripFileSuffix) || name.ends_with(".SAV");
+         name.ends_with(kTripFileSuffix) || name.ends_with(".SAV") || name.ends_with(".LCK");
 }
 
 void ShowReadError(Toolkit& tk, const FileStatus& status, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/text_helpers.h"
+#include "data/trip_file.h"
 #include "data/trip_list_name.h"
 #include "editor/list_browser.h"
 #include "platform/files.h"

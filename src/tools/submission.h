@@ -21,4 +21,14 @@ void StampSlot(std::string& bytes, int slot, const DateTime& date);
 // "<name>.<YYYYMMDD-HHMMSS>": the name of a trip's copy in the outbox.
 std::string OutboxCopyName(const std::string& trip_name, const DateTime& when);
 
+// The date and time in the name of a copy of trip_name filed in the outbox
+// ("<name>.<YYYYMMDD-HHMMSS>", or with "-N" after it); false for any other
+// name.
+bool OutboxCopyTime(const std::string& copy_name, const std::string& trip_name, DateTime& when);
+
+// True when copy is trip with its first empty slot stamped with the date
+// when, and nothing else changed: the copy a submission filed before it
+// could write the stamp into the trip.
+bool IsStampedCopyOf(const std::string& copy, const std::string& trip, const DateTime& when);
+
 }  // namespace tripex

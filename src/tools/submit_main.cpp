@@ -4,6 +4,7 @@
 // a copy of it in the outbox, SUBMITTED beside the trip unless --outbox says
 // otherwise. Whatever fails, the trip and the outbox are left as they were.
 // A trip open in tripex is left alone, unless that tripex started this run.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -70,6 +71,48 @@ std::string HolderText(const TripLockHolder& holder) {
   return "on " + holder.host + " by process " + std::to_string(holder.pid);
 }
 
+// Temp files of a copy being filed (".NAME.new.XXXXXX"), and those of the
+// temp file itself that earlier versions made (". .NAME.new.XXXXXX.YYYYYY"
+// without the blank): a run cut short leaves them in the outbox.
+bool IsOutboxTempBase(const std::string& base) {
+  if (base.ends_with(".new")) return true;
+  constexpr std::size_t kRandomPart = 7;  // ".XXXXXX"
+  return base.size() > kRandomPart + 1 && base.front() == '.' &&
+         base[base.size() - kRandomPart] == '.' &&
+         base.substr(0, base.size() - kRandomPart).ends_with(".new");
+}
+
+// A copy of this trip in the outbox that is the trip stamped and nothing
+// else: filed by a run that was stopped before it could stamp the trip.
+bool FindCutShortCopy(const std::string& outbox, const std::string& name, const std::string& bytes,
+                      std::string& copy_name, std::string& copy, DateTime& when) {
+  const std::size_t slash = name.find_last_of('/');
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  std::vector<std::string> names;
+  if (!FindFilesIn(outbox, base + ".", names).ok()) return false;
+  std::sort(names.begin(), names.end());
+  // The newest first: the names sort by their time.
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    DateTime filed;
+    if (!OutboxCopyTime(*it, name, filed)) continue;
+    std::string candidate;
+    if (!ReadFileUpTo(outbox + "/" + *it, kTripFileLimit, candidate).ok()) continue;
+    if (IsStampedCopyOf(candidate, bytes, filed)) {
+      copy_name = *it;
+      copy = std::move(candidate);
+      when = filed;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The order of the steps makes a submission cut short at any moment (a kill,
+// a power cut) either nothing done or the copy filed without the stamp: the
+// copy is filed first, whole under its name at once, and the trip stamped
+// after it. The next submission of the trip finds such a copy and finishes
+// that one, stamping the trip with the copy's date, instead of filing a
+// second copy.
 int Submit(const std::string& name, std::string outbox) {
   // Held while the trip is read and written back, so an editor's later save
   // cannot undo the stamp. The editor whose F8 started this run holds the
@@ -79,12 +122,23 @@ int Submit(const std::string& name, std::string outbox) {
   TripLock lock;
   if (const TripLockResult locked = lock.Take(name);
       locked.outcome == TripLockOutcome::HeldByOther && !TripLockPassedDown(locked.holder)) {
+    if (locked.holder.host.empty()) {
+      const std::string lock_name = TripLockName(name);
+      return Fail(name + " is held by a lock file that cannot be read as one: " + lock_name +
+                  " (remove it if no run has the trip open); nothing was changed");
+    }
     return Fail(name + " is in use " + HolderText(locked.holder) + " (lock file " +
                 TripLockName(name) + "); nothing was changed");
   }
+  // What runs cut short left beside the trip, once an hour old.
+  const std::string trip_base = name.substr(name.find_last_of('/') + 1);
+  const std::string lock_base = TripLockName(trip_base);
+  RemoveOldTempFiles(FolderOf(name).empty() ? "." : FolderOf(name), [&](const std::string& base) {
+    return base == trip_base || base == lock_base;
+  });
 
   std::string bytes;
-  if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
+  if (FileStatus status = ReadFileUpTo(name, kTripFileLimit, bytes); !status.ok()) {
     return Fail("cannot read " + name + ": " + status.text);
   }
   if (const std::string fault = TripLayoutFault(bytes); !fault.empty()) {
@@ -95,11 +149,30 @@ int Submit(const std::string& name, std::string outbox) {
     return Fail(name + " has all five submission dates filled; nothing was changed");
   }
 
-  const DateTime now = LocalNow();
-  StampSlot(bytes, slot, now);
   if (outbox.empty()) outbox = FolderOf(name) + kSubmittedFolder;
   while (outbox.size() > 1 && outbox.back() == '/') outbox.pop_back();
   const bool outbox_existed = PathExists(outbox);
+  if (outbox_existed) RemoveOldTempFiles(outbox, IsOutboxTempBase);
+
+  std::string earlier_name;
+  std::string earlier_copy;
+  DateTime earlier;
+  if (outbox_existed &&
+      FindCutShortCopy(outbox, name, bytes, earlier_name, earlier_copy, earlier)) {
+    if (FileStatus status = WriteFileAtomically(name, earlier_copy); !status.ok()) {
+      return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
+    }
+    std::fprintf(stderr,
+                 "tripex-submit: %s/%s was filed by a submission cut short before it stamped "
+                 "the trip; that submission is finished now\n",
+                 outbox.c_str(), earlier_name.c_str());
+    std::printf("Submitted %s on %s (%d of %d); copy in %s/\n", name.c_str(),
+                DateText(earlier).c_str(), slot, kSubmissionSlots, outbox.c_str());
+    return 0;
+  }
+
+  const DateTime now = LocalNow();
+  StampSlot(bytes, slot, now);
   if (FileStatus status = MakeFolder(outbox); !status.ok()) {
     return Fail("cannot make the folder " + outbox + ": " + status.text + "; nothing was changed");
   }

@@ -24,6 +24,9 @@ constexpr int kFileNameWidth = 12;
 constexpr int kTypeNameWidth = 20;  // columns 18-37, up to the description
 const char* const kPrinterDestination = "LPT1";
 constexpr char kEndOfText = '\x1A';
+// A report header is a few lines for the top of the page; 64 KiB is far more
+// than any page holds.
+constexpr std::size_t kHeaderFileLimit = 64 * 1024;
 // The report's last line: a printer control for a page printer. A print
 // service pages the report itself and would turn it into blank sheets.
 constexpr std::string_view kFormFeedLine = "\f\r\n";
@@ -49,10 +52,13 @@ std::string HeaderFileName(const TripState& state) {
 // The header file's lines. A line that is valid UTF-8 was written on a
 // modern editor and is taken as it is; any other is code page 437, like the
 // program's own texts. A code 26 ends the text, as old editors wrote it.
+// No file (or a link to none) is no header; one that is there but is no
+// regular file, or is larger than a header could be, is an error.
 FileStatus AddHeaderFile(std::string& report, const std::string& name) {
-  if (!FileExists(name)) return {};
+  if (!PathExists(name)) return {};
   std::string contents;
-  FileStatus status = ReadWholeFile(name, contents);
+  FileStatus status = ReadFileUpTo(name, kHeaderFileLimit, contents);
+  if (status.code == ENOENT) return {};
   if (!status.ok()) return status;
   if (const std::size_t end = contents.find(kEndOfText); end != std::string::npos) {
     contents.resize(end);

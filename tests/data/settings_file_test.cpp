@@ -137,6 +137,7 @@ TEST_F(CurrencyListTest, FileRemovedDuringTheRunStaysRemoved) {
   EXPECT_FALSE(std::filesystem::exists("TALMIR.EXC"));
 }
 
+// Read in any order and form; written, once changed, sorted with CR LF.
 TEST_F(CurrencyListTest, ReadsEveryLineSorted) {
   struct Case {
     std::string text;
@@ -168,8 +169,27 @@ TEST_F(CurrencyListTest, ReadsEveryLineSorted) {
     EXPECT_TRUE(list.FileExisted);
     EXPECT_EQ(list.Entries, c.entries) << c.text;
     EXPECT_EQ(list.Capacity, 100);
+    EXPECT_FALSE(list.Changed);
+    ASSERT_TRUE(WriteCurrencyList(list).ok());
+    EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.text) << "unchanged: " << c.text;
+    list.Changed = true;
     ASSERT_TRUE(WriteCurrencyList(list).ok());
     EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.written) << c.text;
+  }
+}
+
+// Every edit marks the list changed, so that it is written back at the end.
+TEST_F(CurrencyListTest, EachEditMarksTheListChanged) {
+  WriteBytes("TALMIR.EXC", "YEN 150\nEURO .92");
+  const std::vector<std::pair<const char*, void (*)(CurrencyList&)>> edits = {
+      {"add", [](CurrencyList& list) { AddCurrency(list, "POUND .79"); }},
+      {"change", [](CurrencyList& list) { ChangeCurrency(list, 1, "EURO .93"); }},
+      {"remove", [](CurrencyList& list) { RemoveCurrency(list, 2); }},
+  };
+  for (const auto& [label, edit] : edits) {
+    CurrencyList list = ReadCurrencyList();
+    edit(list);
+    EXPECT_TRUE(list.Changed) << label;
   }
 }
 
@@ -186,6 +206,7 @@ TEST_F(CurrencyListTest, LongFileKeepsEveryLine) {
   EXPECT_EQ(list.Count(), 150);
   EXPECT_EQ(list.Capacity, 150);
   EXPECT_EQ(list.Entries, entries);
+  list.Changed = true;
   ASSERT_TRUE(WriteCurrencyList(list).ok());
   EXPECT_EQ(ReadCurrencyList().Entries, entries);
 }
@@ -193,7 +214,9 @@ TEST_F(CurrencyListTest, LongFileKeepsEveryLine) {
 TEST_F(CurrencyListTest, SortedFileIsWrittenBackAsItWasRead) {
   const std::string text = "CAN DOLLAR 1.37\r\nEURO .92\r\nPOUND .79\r\nSWISS FRANC .88\r\n";
   WriteBytes("TALMIR.EXC", text);
-  ASSERT_TRUE(WriteCurrencyList(ReadCurrencyList()).ok());
+  CurrencyList list = ReadCurrencyList();
+  list.Changed = true;
+  ASSERT_TRUE(WriteCurrencyList(list).ok());
   EXPECT_EQ(ReadBytes("TALMIR.EXC"), text);
 }
 

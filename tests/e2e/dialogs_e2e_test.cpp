@@ -99,8 +99,9 @@ TEST(DialogCurrencyE2eTest, TheFormConvertsAndF5StoresTheDollarAmount) {
   EXPECT_NE(AttributeAt(run.attrs[2], kFirstRow, kAmountColumn), kBar);
 
   EXPECT_EQ(scratch.Read(kTrip), TripFile(CurrencyItems(10000)));
-  // The list, unchanged in the run, is written back in its sorted order.
-  EXPECT_EQ(scratch.Read("TALMIR.EXC"), "EURO 1.1\r\nPOUND 1.6\r\nYEN 130\r\n");
+  // The list, only chosen from in the run, is shown sorted but left in its
+  // file as it was.
+  EXPECT_EQ(scratch.Read("TALMIR.EXC"), "YEN 130\r\nEURO 1.1\r\nPOUND 1.6\r\n");
 }
 
 TEST(DialogCurrencyE2eTest, EscLeavesTheItemAndTheTripUnchanged) {

@@ -1,6 +1,7 @@
 // Start-up and leaving, run whole: the first run's questions, where the
 // program starts, and what it leaves behind in EXP.SET.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -190,14 +191,28 @@ TEST(StartUpTest, AFailedSettingsWriteIsShownOnLeaving) {
   EXPECT_EQ(scratch.Read("EXP.SET"), settings);
 }
 
-TEST(StartUpTest, LeavingWritesTheCurrencyListBackSorted) {
-  Scratch scratch;
-  scratch.Write("EXP.SET", SettingsText(kId, "", "275", "2026"));
-  scratch.Write("TALMIR.EXC", "Yen 150.5\r\nEuro .92\r\nPound .79\r\n");
-  scratch.Write("47110005.EXP", OneItemTrip(kId, "260308"));
-  RunTripex(scratch, "<Esc>");
-  EXPECT_EQ(scratch.Read("TALMIR.EXC"), "Euro .92\r\nPound .79\r\nYen 150.5\r\n");
-  EXPECT_EQ(scratch.Read("EXP.SET"), SettingsText(kId, "", "275", "2026"));
+// The list is used sorted, but a file kept by hand in its own order and form
+// is written only when the user changes the list.
+TEST(StartUpTest, LeavingKeepsAnUnchangedCurrencyFileAsItWas) {
+  const std::vector<std::string> files = {"Yen 150.5\r\nEuro .92\r\nPound .79\r\n",
+                                          "Euro .92\r\nYen 150.5", "Yen 150.5\nEuro .92\n\x1A"};
+  for (const std::string& file : files) {
+    Scratch scratch;
+    scratch.Write("EXP.SET", SettingsText(kId, "47110005.EXP", "275", "2026"));
+    scratch.Write("TALMIR.EXC", file);
+    scratch.Write("47110005.EXP", OneItemTrip(kId, "260308"));
+    struct stat before {};
+    ASSERT_EQ(stat(scratch.Path("TALMIR.EXC").c_str(), &before), 0);
+    // The trip opens at once; Alt-X, a letter that opens the list, Esc
+    // twice, then Esc out of the grid and the trip list.
+    const RunResult run = RunTripex(scratch, "<A-x><Enter>E<snap><Esc><Esc><Esc><Esc>");
+    EXPECT_TRUE(run.screens[0].Contains("Euro .92")) << testing::PrintToString(file);
+    EXPECT_EQ(scratch.Read("TALMIR.EXC"), file) << testing::PrintToString(file);
+    struct stat after {};
+    ASSERT_EQ(stat(scratch.Path("TALMIR.EXC").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << testing::PrintToString(file);
+    EXPECT_EQ(scratch.Read("EXP.SET"), SettingsText(kId, "47110005.EXP", "275", "2026"));
+  }
 }
 
 TEST(StartUpTest, ASettingsYearOutsideTheCenturyWindowGivesWayToTheSystemYear) {

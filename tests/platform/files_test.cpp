@@ -249,6 +249,65 @@ TEST_F(FilesTest, ShouldRemoveOnlyOwnTempFilesOlderThanAnHour) {
   expected.push_back(".12340003.EXP.folder");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Entries("."), expected);
+
+  // Another folder's, by its name.
+  ASSERT_EQ(mkdir("outbox", 0755), 0);
+  WriteBytes("outbox/.12340001.EXP.AbC123", "cut off");
+  WriteBytes("outbox/.12340001.EXP.Fresh2", "a save running now");
+  ASSERT_EQ(utimensat(AT_FDCWD, "outbox/.12340001.EXP.AbC123", two_hours_ago, 0), 0);
+  RemoveOldTempFiles("outbox", [](const std::string& name) { return name.ends_with(".EXP"); });
+  EXPECT_EQ(Entries("outbox"), (std::vector<std::string>{".12340001.EXP.Fresh2"}));
+}
+
+// The reader of the program's own files never waits and never reads more
+// than the format can hold: a FIFO with no writer, a device or a folder is
+// refused at once, and a file past the limit by one byte is too large.
+TEST_F(FilesTest, ShouldReadUpToTheLimitAndRefuseWhatIsNoRegularFile) {
+  constexpr std::size_t kLimit = 10;
+  WriteBytes("short", "abc");
+  WriteBytes("full", std::string(kLimit, 'x'));
+  WriteBytes("over", std::string(kLimit + 1, 'x'));
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  ASSERT_EQ(mkdir("folder", 0755), 0);
+  ASSERT_EQ(symlink("short", "link"), 0);
+  ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+  // A sparse file of 3 GB costs its first bytes only.
+  const int huge = open("huge", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(huge, 0);
+  ASSERT_EQ(ftruncate(huge, off_t{3} << 30), 0);
+  close(huge);
+  struct Case {
+    const char* name;
+    FollowLinks follow;
+    int code;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"short", FollowLinks::kYes, 0, "abc"},
+      {"full", FollowLinks::kYes, 0, std::string(kLimit, 'x')},
+      {"over", FollowLinks::kYes, EFBIG, ""},
+      {"huge", FollowLinks::kYes, EFBIG, ""},
+      {"fifo", FollowLinks::kYes, kNotRegularFile, ""},
+      {"/dev/null", FollowLinks::kYes, kNotRegularFile, ""},
+      {"folder", FollowLinks::kYes, EISDIR, ""},
+      {"missing", FollowLinks::kYes, ENOENT, ""},
+      {"link", FollowLinks::kYes, 0, "abc"},
+      {"link", FollowLinks::kNo, ELOOP, ""},
+      {"dangling", FollowLinks::kYes, ENOENT, ""},
+      {"dangling", FollowLinks::kNo, ELOOP, ""},
+  };
+  for (const Case& c : cases) {
+    std::string contents = "left over";
+    const FileStatus status = ReadFileUpTo(c.name, kLimit, contents, c.follow);
+    EXPECT_EQ(status.code, c.code) << c.name << ": " << status.text;
+    EXPECT_EQ(contents, c.contents) << c.name;
+    if (c.code == kNotRegularFile) {
+      EXPECT_EQ(status.text, "Not a regular file") << c.name;
+    }
+    if (c.code == EFBIG) {
+      EXPECT_EQ(status.text, "File too large") << c.name;
+    }
+  }
 }
 
 TEST(FileStatus, ShouldCarryTheSystemText) {

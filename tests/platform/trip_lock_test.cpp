@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -142,6 +143,132 @@ TEST_F(TripLockTest, LockOfAProcessIdThatCameRoundAgainOrLeftEmptyIsTakenOver) {
   }
   kill(newcomer, SIGKILL);
   waitpid(newcomer, nullptr, 0);
+}
+
+// Whatever stands at the lock's name that cannot be read as a lock may be a
+// live run's: it is held by a run unknown, never waited on, never removed.
+TEST_F(TripLockTest, AnythingButAReadableLockIsHeldByARunUnknownAndLeftAlone) {
+  const std::string gone_lock = TripLockText({ThisTripLockHolder().host, GonePid(), ""});
+  struct Case {
+    const char* label;
+    void (*make)(const std::string& gone_lock);
+  };
+  const Case cases[] = {
+      {"DanglingLink", [](const std::string&) { ASSERT_EQ(symlink("nowhere", kLock), 0); }},
+      // Even a link to a lock of a process gone: the link is not the lock.
+      {"LinkToAStaleLock",
+       [](const std::string& lock) {
+         WriteBytes("elsewhere", lock);
+         ASSERT_EQ(symlink("elsewhere", kLock), 0);
+       }},
+      {"Folder", [](const std::string&) { ASSERT_EQ(mkdir(kLock, 0755), 0); }},
+      {"Fifo", [](const std::string&) { ASSERT_EQ(mkfifo(kLock, 0644), 0); }},
+      {"Huge",
+       [](const std::string& lock) { WriteBytes(kLock, lock + std::string(1 << 20, ' ')); }},
+      {"Garbage", [](const std::string&) { WriteBytes(kLock, "\x01\x02 PK\x03\x04"); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(kLock);
+    c.make(gone_lock);
+    struct stat before {};
+    ASSERT_EQ(lstat(kLock, &before), 0) << c.label;
+    {
+      TripLock lock;
+      const TripLockResult result = lock.Take(kTrip);
+      EXPECT_EQ(result.outcome, TripLockOutcome::HeldByOther) << c.label;
+      EXPECT_EQ(result.holder.host, "") << c.label;
+      EXPECT_FALSE(lock.Held()) << c.label;
+    }
+    struct stat after {};
+    ASSERT_EQ(lstat(kLock, &after), 0) << c.label;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.label;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.label;
+  }
+  // No temp lock is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".12340001.LCK.")) << entry.path();
+  }
+}
+
+// A run removes only the lock it made: one that has taken its place since
+// (another run's) stays, from Release and from the signal handler alike.
+TEST_F(TripLockTest, ReleaseLeavesALockThatIsNotItsOwn) {
+  const std::string other = TripLockText({"elsewhere", 7, ""});
+  for (const bool from_signal_handler : {false, true}) {
+    TripLock lock;
+    ASSERT_EQ(lock.Take(kTrip).outcome, TripLockOutcome::Taken);
+    WriteBytes("other.LCK", other);
+    ASSERT_EQ(rename("other.LCK", kLock), 0);
+    if (from_signal_handler) {
+      RemoveTripLockFromSignalHandler();
+    } else {
+      lock.Release();
+    }
+    EXPECT_EQ(ReadBytes(kLock), other) << from_signal_handler;
+    lock.Release();
+    EXPECT_EQ(ReadBytes(kLock), other) << from_signal_handler;
+    std::filesystem::remove(kLock);
+  }
+}
+
+// Runs that find one stale lock at the same moment: exactly one takes it
+// over, and each other one is told who holds it now. Real processes, many
+// rounds, since a race shows only now and then.
+TEST_F(TripLockTest, OfRunsTakingOverOneStaleLockTogetherExactlyOneGetsIt) {
+  constexpr int kRounds = 100;
+  constexpr int kRuns = 4;
+  const std::string host = ThisTripLockHolder().host;
+  for (int round = 0; round < kRounds; ++round) {
+    // Stale three ways: the process gone, its id come round again, never
+    // finished (empty for an hour).
+    std::filesystem::remove(kLock);
+    if (round % 3 == 0) WriteBytes(kLock, TripLockText({host, GonePid(), ""}));
+    if (round % 3 == 1) {
+      WriteBytes(kLock, TripLockText({host, static_cast<long>(getpid()), "an-earlier-boot:1"}));
+    }
+    if (round % 3 == 2) {
+      WriteBytes(kLock, "");
+      AgeLock(3600);
+    }
+    int results[2];
+    int go[2];
+    int release[2];
+    ASSERT_EQ(pipe(results), 0);
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(release), 0);
+    std::vector<pid_t> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      const pid_t run = fork();
+      if (run == 0) {
+        char byte = 0;
+        close(go[1]);
+        close(release[1]);
+        if (read(go[0], &byte, 1) < 0) _exit(2);
+        TripLock lock;
+        const char taken = lock.Take(kTrip).outcome == TripLockOutcome::Taken ? 'T' : 'H';
+        if (write(results[1], &taken, 1) != 1) _exit(2);
+        // Held until every run has tried.
+        if (read(release[0], &byte, 1) < 0) _exit(2);
+        lock.Release();
+        _exit(0);
+      }
+      runs.push_back(run);
+    }
+    close(go[0]);
+    close(release[0]);
+    close(results[1]);
+    close(go[1]);  // all start at once
+    std::string outcomes;
+    char outcome = 0;
+    while (outcomes.size() < kRuns && read(results[0], &outcome, 1) == 1) outcomes += outcome;
+    close(release[1]);
+    for (const pid_t run : runs) waitpid(run, nullptr, 0);
+    close(results[0]);
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), 'T'), 1)
+        << "round " << round << ": " << outcomes;
+    // The one that took it let go; the others removed nothing of it.
+    EXPECT_FALSE(std::filesystem::exists(kLock)) << "round " << round;
+  }
 }
 
 TEST_F(TripLockTest, LockTextNamesHostProcessAndItsStart) {

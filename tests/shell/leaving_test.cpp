@@ -49,20 +49,29 @@ TEST_F(LeavingTest, FailedWritesAreShown) {
   WriteBytes(std::string(kCurrencyFileName) + "/keep", "");
   state.Currencies.FileExisted = true;
   state.Currencies.Entries = {"Euro .92"};
+  state.Currencies.Changed = true;
   LeaveTripex(*tk, state);
   EXPECT_NE(waits.str().find("Error Is a directory Saving EXP.SET"), std::string::npos);
   EXPECT_NE(waits.str().find("Error Is a directory Saving TALMIR.EXC"), std::string::npos);
   EXPECT_TRUE(console->CursorVisible());
 }
 
-TEST_F(LeavingTest, TheCurrencyListIsWrittenBackWhenItsFileExisted) {
+TEST_F(LeavingTest, TheCurrencyListChangedIsWrittenBackWhenItsFileExisted) {
   ASSERT_TRUE(WriteFileAtomically(kCurrencyFileName, "Yen 150\r\n").ok());
   state.Currencies.FileExisted = true;
   state.Currencies.Entries = {"Euro .92", "Yen 150"};
+  state.Currencies.Changed = true;
   LeaveTripex(*tk, state);
   std::string text;
   ASSERT_TRUE(ReadWholeFile(kCurrencyFileName, text).ok());
   EXPECT_EQ(text, "Euro .92\r\nYen 150\r\n");
+
+  // The same list unchanged leaves the file alone.
+  ASSERT_TRUE(WriteFileAtomically(kCurrencyFileName, "Yen 150\r\n").ok());
+  state.Currencies.Changed = false;
+  LeaveTripex(*tk, state);
+  ASSERT_TRUE(ReadWholeFile(kCurrencyFileName, text).ok());
+  EXPECT_EQ(text, "Yen 150\r\n");
 }
 
 }  // namespace

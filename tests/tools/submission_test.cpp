@@ -95,5 +95,37 @@ TEST(OutboxCopyNameTest, ShouldNameTheCopyByTheTripAndTheSecond) {
             "47110001.EXP.20261130-235959");
 }
 
+// The outbox copy's name read back: what OutboxCopyName makes, also with
+// the number of a second copy within one second; nothing else.
+TEST(OutboxCopyNameTest, ShouldReadTheTimeBackFromACopysName) {
+  DateTime when;
+  ASSERT_TRUE(OutboxCopyTime("47110001.EXP.20260309-070501", "trips/47110001.EXP", when));
+  EXPECT_EQ(OutboxCopyName("47110001.EXP", when), "47110001.EXP.20260309-070501");
+  EXPECT_TRUE(OutboxCopyTime("47110001.EXP.20260309-070501-12", "47110001.EXP", when));
+  for (const char* other :
+       {"47110002.EXP.20260309-070501", "47110001.EXP.20260309-0705",
+        "47110001.EXP.20260309_070501", "47110001.EXP.20261309-070501",
+        "47110001.EXP.20260309-070501-", "47110001.EXP.20260309-070501.new", "47110001.EXP"}) {
+    EXPECT_FALSE(OutboxCopyTime(other, "47110001.EXP", when)) << other;
+  }
+}
+
+TEST(OutboxCopyNameTest, ShouldKnowTheTripStampedOnceAndNothingElse) {
+  const std::string trip = Header("260308", "\x03\x0f") + Record(26, 3, 8, true);
+  const DateTime march_10{2026, 3, 10, 9, 0, 0};
+  std::string stamped = trip;
+  StampSlot(stamped, 2, march_10);
+  EXPECT_TRUE(IsStampedCopyOf(stamped, trip, march_10));
+  EXPECT_FALSE(IsStampedCopyOf(stamped, trip, DateTime{2026, 3, 11, 9, 0, 0}));
+  EXPECT_FALSE(IsStampedCopyOf(trip, trip, march_10));
+  std::string edited = stamped;
+  edited[340] = 'x';
+  EXPECT_FALSE(IsStampedCopyOf(edited, trip, march_10));
+  EXPECT_FALSE(IsStampedCopyOf(stamped + "x", trip, march_10));
+  // All five filled: no stamp could have been added.
+  const std::string full = Header("260308", "\x01\x01\x02\x02\x03\x03\x04\x04\x05\x05");
+  EXPECT_FALSE(IsStampedCopyOf(full, full, march_10));
+}
+
 }  // namespace
 }  // namespace tripex
