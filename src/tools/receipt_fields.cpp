@@ -18,6 +18,7 @@ namespace tripex {
 namespace {
 
 constexpr std::size_t kDescriptionLength = 33;
+constexpr int kSpeckConfidence = 50;
 
 // A line as one text, with the confidence of the word each byte came from.
 struct Line {
@@ -156,11 +157,22 @@ std::string LabelText(std::string_view lower) {
   return label;
 }
 
+constexpr std::string_view kTotalWords[] = {"total", "amount due", "balance", "charged"};
+
+// Where the word that makes a label a total's stands in it, or npos.
+std::size_t TotalWordAt(const std::string& label) {
+  for (std::string_view word : kTotalWords) {
+    for (std::size_t at = label.find(word); at != std::string::npos; at = label.find(word, at + 1)) {
+      const bool starts = at == 0 || !IsLetter(label[at - 1]);
+      const bool ends = at + word.size() == label.size() || !IsLetter(label[at + word.size()]);
+      if (starts && ends) return at;
+    }
+  }
+  return std::string::npos;
+}
+
 bool IsTotalLabel(const std::string& label) {
-  const bool names_total = HasWord(label, "total") || HasWord(label, "amount due") ||
-                           HasWord(label, "balance") || HasWord(label, "balance due") ||
-                           HasWord(label, "charged") || HasWord(label, "grand total");
-  if (!names_total) return false;
+  if (TotalWordAt(label) == std::string::npos) return false;
   if (label.find("subtotal") != std::string::npos || HasWord(label, "sub total") ||
       label.find("sub-total") != std::string::npos) {
     return false;
@@ -182,11 +194,15 @@ std::optional<Found> FindTotal(const std::vector<Line>& lines) {
     const std::vector<Money> amounts = AmountsOf(line);
     if (amounts.empty()) continue;
     const Money& last = amounts.back();
-    if (!IsTotalLabel(LabelText(std::string_view(line.lower).substr(0, last.from)))) continue;
-    if (last.cents < 0) continue;
+    const std::string label = LabelText(std::string_view(line.lower).substr(0, last.from));
+    if (!IsTotalLabel(label) || last.cents < 0) continue;
     if (!best || last.cents > best->cents) {
       best = last;
-      confidence = std::min(line.ConfidenceOf(0, last.from), line.ConfidenceOf(last.from, last.to));
+      // The word that says total and the amount count; a speck read as a
+      // word between them does not.
+      const std::size_t word = TotalWordAt(label);
+      confidence =
+          std::min(line.ConfidenceOf(word, word + 1), line.ConfidenceOf(last.from, last.to));
     }
   }
   if (!best) return std::nullopt;
@@ -460,14 +476,22 @@ std::vector<ReceiptLine> PlainReceiptLines(std::string_view text) {
 
 ReceiptFields ReadReceiptFields(const std::vector<ReceiptLine>& words) {
   std::vector<Line> lines;
-  for (const ReceiptLine& line : words) {
+  // A speck or a smudge beside a name is read as a word that tesseract
+  // itself doubts, and the name is better without it. Numbers keep every
+  // word: a doubted digit must make its field doubtful, not vanish.
+  std::vector<Line> names;
+  for (ReceiptLine line : words) {
     Line joined = JoinWords(line);
-    if (!joined.text.empty()) lines.push_back(std::move(joined));
+    if (joined.text.empty()) continue;
+    lines.push_back(std::move(joined));
+    while (!line.empty() && line.back().confidence < kSpeckConfidence) line.pop_back();
+    while (!line.empty() && line.front().confidence < kSpeckConfidence) line.erase(line.begin());
+    names.push_back(JoinWords(line));
   }
   ReceiptFields fields;
   Note(fields, "date", FindDate(lines), fields.date);
   Note(fields, "total", FindTotal(lines), fields.amount);
-  Note(fields, "merchant", FindMerchant(lines), fields.description);
+  Note(fields, "merchant", FindMerchant(names), fields.description);
   fields.type = TypeOf(lines);
   return fields;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/settings_file.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "tools/receipt_fields.h"
@@ -34,6 +35,24 @@ std::string UsageText() {
          "reads: Date,Amount,Description,Type,File,Confidence. A field that is not\n"
          "found is left empty and named on standard error. Status 0 when every line\n"
          "is high confidence, 1 when any is low or a file could not be read.\n";
+}
+
+// The files tripex keeps, which the lines may never take the place of: an
+// --output slip of "12340001.EXP" for "12340001.csv" would lose the trip.
+bool IsTripexFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return name == kSettingsFileName || name == kCurrencyFileName || name.ends_with(".EXP") ||
+         name.ends_with(".RPH") || name.ends_with(".SAV") || name.ends_with(".LCK");
+}
+
+// Why the lines may not go to output; empty when they may.
+std::string OutputRefusal(const std::string& output, const std::vector<std::string>& names) {
+  const std::string target = OutputTarget(output);
+  if (IsTripexFile(target)) return "it is a file tripex keeps";
+  for (const std::string& name : names) {
+    if (SameFile(target, name)) return "it is one of the receipts";
+  }
+  return "";
 }
 
 // The statement line of one receipt; false when it is low confidence.
@@ -95,6 +114,13 @@ int Main(const std::vector<std::string>& args) {
     if (name.empty()) {
       std::fputs(kUsage, stderr);
       return kExitUsage;
+    }
+  }
+
+  if (!output.empty()) {
+    if (const std::string refusal = OutputRefusal(output, names); !refusal.empty()) {
+      Say("will not write over " + output + ": " + refusal);
+      return kExitLow;
     }
   }
 

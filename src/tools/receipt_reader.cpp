@@ -41,7 +41,11 @@ PixPtr CleanScan(Pix* picture) {
   const int dpi = pixGetXRes(picture);
   if (dpi > 0 && std::abs(dpi - kScanDpi) > kDpiSlack) {
     const float scale = static_cast<float>(kScanDpi) / static_cast<float>(dpi);
-    if (PixPtr scaled(pixScale(grey.get(), scale, scale)); scaled) grey = std::move(scaled);
+    // Plain interpolation up, area mapping down: pixScale's sharpening would
+    // make the grain of a poor scan into specks.
+    PixPtr scaled(scale > 1 ? pixScaleGrayLI(grey.get(), scale, scale)
+                            : pixScaleAreaMap(grey.get(), scale, scale));
+    if (scaled) grey = std::move(scaled);
   }
   if (PixPtr straight(pixDeskew(grey.get(), 0)); straight) grey = std::move(straight);
   pixSetResolution(grey.get(), kScanDpi, kScanDpi);
@@ -86,6 +90,9 @@ class ReceiptReader::Ocr {
   bool Ready() const { return ready_; }
 
   void Read(Pix* scan, std::vector<ReceiptLine>& lines) {
+    // What tesseract learnt from the last receipt must not change how it
+    // reads this one: a receipt reads the same alone or among others.
+    api_.ClearAdaptiveClassifier();
     api_.SetImage(scan);
     api_.SetSourceResolution(kScanDpi);
     if (api_.Recognize(nullptr) != 0) return;
