@@ -29,10 +29,11 @@ struct Tally {
 };
 
 void Print(const std::string& what, const Tally& t) {
-  std::printf("%-22s %3d receipts  %5.1f %% fields right (%d of %d)  %7.1f ms a receipt  %d wrong "
-              "totals marked high\n",
-              what.c_str(), t.receipts, 100.0 * t.right / t.fields, t.right, t.fields,
-              1000 * t.seconds / t.receipts, t.wrong_sure_totals);
+  std::printf(
+      "%-22s %3d receipts  %5.1f %% fields right (%d of %d)  %7.1f ms a receipt  %d wrong "
+      "totals marked high\n",
+      what.c_str(), t.receipts, 100.0 * t.right / t.fields, t.right, t.fields,
+      1000 * t.seconds / t.receipts, t.wrong_sure_totals);
 }
 
 int Main() {
@@ -72,4 +73,6 @@ int Main() {
 }  // namespace
 }  // namespace tripex
 
-int main() { return tripex::Main(); }
+int main() {
+  return tripex::Main();
+}

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -120,6 +121,24 @@ FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names)
   const int error_number = errno;
   closedir(dir);
   if (error_number != 0) names.clear();
+  return FileStatus::FromErrno(error_number);
+}
+
+FileStatus FilesInFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return FileStatus::FromErrno(errno);
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
+    std::string name = entry->d_name;
+    if (name[0] != '.' && IsRegularFile(folder + "/" + name)) names.push_back(name);
+  }
+  const int error_number = errno;
+  closedir(dir);
+  if (error_number != 0) names.clear();
+  std::sort(names.begin(), names.end());
   return FileStatus::FromErrno(error_number);
 }
 

@@ -35,6 +35,11 @@ bool WriteFully(int fd, const char* data, std::size_t size) noexcept;
 // cannot be listed gives the error, not an empty list.
 FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names);
 
+// Names of the regular files in folder (not those whose name starts with a
+// dot, which are hidden or a write cut short), sorted. A folder that cannot
+// be listed gives the error, not an empty list.
+FileStatus FilesInFolder(const std::string& folder, std::vector<std::string>& names);
+
 bool FileExists(const std::string& name);
 bool FolderExists(const std::string& name);
 // True for anything of that name: a file, a folder, a link.

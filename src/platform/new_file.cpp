@@ -4,6 +4,7 @@
 #include "platform/new_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,11 @@ FileStatus WriteNewFile(const std::string& name, const std::string& contents) {
   const int error_number = errno;
   unlink(temp.c_str());
   if (linked != 0) return FileStatus::FromErrno(error_number);
+  return {};
+}
+
+FileStatus MakeNewFolder(const std::string& name) {
+  if (mkdir(name.c_str(), 0777) != 0) return FileStatus::FromErrno(errno);
   return {};
 }
 

@@ -13,6 +13,10 @@ namespace tripex {
 // when another writer takes the name at the same moment.
 FileStatus WriteNewFile(const std::string& name, const std::string& contents);
 
+// Makes a folder that must be new: fails with EEXIST when anything of that
+// name is there already.
+FileStatus MakeNewFolder(const std::string& name);
+
 // Removes a folder that is empty; fails and leaves it otherwise.
 FileStatus RemoveEmptyFolder(const std::string& name);
 

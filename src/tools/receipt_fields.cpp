@@ -56,8 +56,12 @@ Line JoinWords(const ReceiptLine& words) {
   return line;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 // True when the lowered text holds word as a whole word (or words).
 bool HasWord(std::string_view text, std::string_view word) {
@@ -162,7 +166,8 @@ constexpr std::string_view kTotalWords[] = {"total", "amount due", "balance", "c
 // Where the word that makes a label a total's stands in it, or npos.
 std::size_t TotalWordAt(const std::string& label) {
   for (std::string_view word : kTotalWords) {
-    for (std::size_t at = label.find(word); at != std::string::npos; at = label.find(word, at + 1)) {
+    for (std::size_t at = label.find(word); at != std::string::npos;
+         at = label.find(word, at + 1)) {
       const bool starts = at == 0 || !IsLetter(label[at - 1]);
       const bool ends = at + word.size() == label.size() || !IsLetter(label[at + word.size()]);
       if (starts && ends) return at;
@@ -228,7 +233,9 @@ int FullYear(int year) {
   return year <= 68 ? 2000 + year : 1900 + year;
 }
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 std::string DateText(int year, int month, int day) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -254,13 +261,11 @@ class DateScanner {
       for (auto it = std::sregex_iterator(text.begin(), text.end(), *pattern);
            it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        std::string date = pattern == &numeric_     ? Numeric(m)
-                           : pattern == &day_month_ ? DateText(FullYear(std::stoi(m[3])),
-                                                               MonthOfName(m.str(2)),
-                                                               std::stoi(m[1]))
-                                                    : DateText(FullYear(std::stoi(m[3])),
-                                                               MonthOfName(m.str(1)),
-                                                               std::stoi(m[2]));
+        std::string date =
+            pattern == &numeric_ ? Numeric(m)
+            : pattern == &day_month_
+                ? DateText(FullYear(std::stoi(m[3])), MonthOfName(m.str(2)), std::stoi(m[1]))
+                : DateText(FullYear(std::stoi(m[3])), MonthOfName(m.str(1)), std::stoi(m[2]));
         if (date.empty()) continue;
         const auto from = static_cast<std::size_t>(m.position(0)) + m.str(0).find_first_not_of(' ');
         dates.push_back({date, from, static_cast<std::size_t>(m.position(0) + m.length(0))});
@@ -364,8 +369,8 @@ char TypeOf(const std::vector<Line>& lines) {
   if (HasWord(all, "lunch")) return 'L';
   if (HasWord(all, "dinner")) return 'D';
   if (HasAnyWord(all, {"restaurant", "cafe", "café", "bistro", "grill", "diner", "tavern",
-                       "brasserie", "trattoria", "pizzeria", "kitchen", "server", "table",
-                       "guests", "covers", "tip", "gratuity"})) {
+                       "brasserie", "trattoria", "pizzeria", "kitchen", "server", "table", "guests",
+                       "covers", "tip", "gratuity"})) {
     return MealOf(lines);
   }
   return 'O';
@@ -386,9 +391,10 @@ std::string CutUtf8(std::string_view text, std::size_t characters) {
 // Words that title a document rather than name who issued it.
 bool IsTitleWord(std::string_view word) {
   static constexpr std::string_view kTitleWords[] = {
-      "receipt", "invoice", "folio", "guest", "tax", "copy", "customer", "e-ticket", "eticket",
-      "itinerary", "boarding", "pass", "welcome", "duplicate", "original", "statement", "order",
-      "ticket", "electronic", "bill", "your", "to", "the", "of", "and", "#", "no"};
+      "receipt",  "invoice",   "folio",     "guest",    "tax",        "copy",    "customer",
+      "e-ticket", "eticket",   "itinerary", "boarding", "pass",       "welcome", "duplicate",
+      "original", "statement", "order",     "ticket",   "electronic", "bill",    "your",
+      "to",       "the",       "of",        "and",      "#",          "no"};
   return std::find(std::begin(kTitleWords), std::end(kTitleWords), word) != std::end(kTitleWords);
 }
 
@@ -496,7 +502,9 @@ ReceiptFields ReadReceiptFields(const std::vector<ReceiptLine>& words) {
   return fields;
 }
 
-std::string StatementCsvHeader() { return "Date,Amount,Description,Type,File,Confidence\r\n"; }
+std::string StatementCsvHeader() {
+  return "Date,Amount,Description,Type,File,Confidence\r\n";
+}
 
 std::string StatementCsvLine(const ReceiptFields& fields, const std::string& file) {
   return CsvField(fields.date) + "," + CsvField(fields.amount) + "," +

@@ -2,7 +2,9 @@
 // SUBMIT of the site's own is installed. It records today's date in the first
 // empty submission slot of the trip's header, writes the trip back and files
 // a copy of it in the outbox, SUBMITTED beside the trip unless --outbox says
-// otherwise. Whatever fails, the trip and the outbox are left as they were.
+// otherwise, with the trip's receipts (RECEIPTS/<trip file>/ beside the trip)
+// in a folder beside the copy. Whatever fails, the trip and the outbox are
+// left as they were.
 // A trip open in tripex is left alone, unless that tripex started this run.
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +25,7 @@ namespace tripex {
 namespace {
 
 constexpr const char* kSubmittedFolder = "SUBMITTED";
+constexpr const char* kReceiptsFolder = "RECEIPTS";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Copies filed within one second get a number after their time.
@@ -54,6 +57,61 @@ FileStatus FileCopy(const std::string& outbox, const std::string& copy_name,
   return status;
 }
 
+std::string BaseName(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The trip's receipts as they are filed: each under its own name in a new
+// folder beside the copy, never over anything. files and folder say what
+// was made, for taking it back.
+struct FiledReceipts {
+  std::string folder;  // empty: none made
+  std::vector<std::string> files;
+
+  void TakeBack() {
+    for (const std::string& file : files) DeleteFile(file);
+    files.clear();
+    if (!folder.empty()) RemoveEmptyFolder(folder);
+    folder.clear();
+  }
+};
+
+// The receipts a submission files, read before anything is changed; an
+// error text when one cannot be read.
+std::string ReadReceipts(const std::string& trip_name,
+                         std::vector<std::pair<std::string, std::string>>& receipts) {
+  const std::string folder = FolderOf(trip_name) + kReceiptsFolder + "/" + BaseName(trip_name);
+  if (!FolderExists(folder)) return "";
+  std::vector<std::string> names;
+  if (FileStatus status = FilesInFolder(folder, names); !status.ok()) {
+    return "cannot read the folder " + folder + ": " + status.text;
+  }
+  for (const std::string& name : names) {
+    std::string bytes;
+    if (FileStatus status = ReadWholeFile(folder + "/" + name, bytes); !status.ok()) {
+      return "cannot read " + folder + "/" + name + ": " + status.text;
+    }
+    receipts.emplace_back(name, std::move(bytes));
+  }
+  return "";
+}
+
+FileStatus FileReceipts(const std::string& copy,
+                        const std::vector<std::pair<std::string, std::string>>& receipts,
+                        FiledReceipts& filed, std::string& failed_name) {
+  if (receipts.empty()) return {};
+  failed_name = copy + ".receipts";
+  if (FileStatus status = MakeNewFolder(failed_name); !status.ok()) return status;
+  filed.folder = failed_name;
+  for (const auto& [name, bytes] : receipts) {
+    failed_name = filed.folder + "/" + name;
+    if (FileStatus status = WriteNewFile(failed_name, bytes); !status.ok()) return status;
+    filed.files.push_back(failed_name);
+  }
+  return {};
+}
+
 std::string HolderText(const TripLockHolder& holder) {
   if (holder.host.empty()) return "by another run";
   return "on " + holder.host + " by process " + std::to_string(holder.pid);
@@ -83,6 +141,10 @@ int Submit(const std::string& name, std::string outbox) {
   if (slot == 0) {
     return Fail(name + " has all five submission dates filled; nothing was changed");
   }
+  std::vector<std::pair<std::string, std::string>> receipts;
+  if (const std::string fault = ReadReceipts(name, receipts); !fault.empty()) {
+    return Fail(fault + "; nothing was changed");
+  }
 
   const DateTime now = LocalNow();
   StampSlot(bytes, slot, now);
@@ -102,27 +164,43 @@ int Submit(const std::string& name, std::string outbox) {
     undo_folder();
     return Fail("cannot write " + filed_as + ": " + status.text + "; nothing was changed");
   }
+  FiledReceipts filed;
+  std::string receipt_name;
+  if (FileStatus status = FileReceipts(filed_as, receipts, filed, receipt_name); !status.ok()) {
+    filed.TakeBack();
+    DeleteFile(filed_as);
+    undo_folder();
+    return Fail("cannot write " + receipt_name + ": " + status.text + "; nothing was changed");
+  }
   if (FileStatus status = WriteFileAtomically(name, bytes); !status.ok()) {
+    filed.TakeBack();
     DeleteFile(filed_as);
     undo_folder();
     return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
   }
 
   // Short enough for the one line that F8 shows of it.
-  std::printf("Submitted %s on %s (%d of %d); copy in %s/\n", name.c_str(), DateText(now).c_str(),
-              slot, kSubmissionSlots, outbox.c_str());
+  const std::size_t count = receipts.size();
+  const std::string what = count == 0   ? "copy"
+                           : count == 1 ? "copy and 1 receipt"
+                                        : "copy and " + std::to_string(count) + " receipts";
+  std::printf("Submitted %s on %s (%d of %d); %s in %s/\n", name.c_str(), DateText(now).c_str(),
+              slot, kSubmissionSlots, what.c_str(), outbox.c_str());
   return 0;
 }
 
 std::string UsageText() {
-  return std::string("usage: tripex-submit [--outbox DIR] TRIPFILE\n"
-                     "       tripex-submit --help | --version\n"
-                     "\n"
-                     "Records today's date in the first empty of the five submission slots of\n"
-                     "the trip file, writes it back and files a copy of it as\n"
-                     "NAME.YYYYMMDD-HHMMSS in the folder ") +
+  return std::string(
+             "usage: tripex-submit [--outbox DIR] TRIPFILE\n"
+             "       tripex-submit --help | --version\n"
+             "\n"
+             "Records today's date in the first empty of the five submission slots of\n"
+             "the trip file, writes it back and files a copy of it as\n"
+             "NAME.YYYYMMDD-HHMMSS in the folder ") +
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
+         "The trip's receipts, the files of RECEIPTS/NAME beside it, are filed with the\n"
+         "copy in NAME.YYYYMMDD-HHMMSS.receipts.\n"
          "Nothing is changed when the file is no trip file, all five slots are filled,\n"
          "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
 }

@@ -45,8 +45,8 @@ TEST(ReceiptReaderTest, ReadsNineInTenFieldsOfTheScansAndNoWrongTotalAsSure) {
     EXPECT_EQ(reading.fault, "") << r.name;
     EXPECT_TRUE(reading.scanned) << r.name;
     const Comparison c = samples::Compare(r, ReadReceiptFields(reading.lines));
-    EXPECT_FALSE(c.wrong_total_sure) << r.name << " (" << samples::ExtensionOf(form)
-                                     << "): " << testing::PrintToString(c.wrong);
+    EXPECT_FALSE(c.wrong_total_sure)
+        << r.name << " (" << samples::ExtensionOf(form) << "): " << testing::PrintToString(c.wrong);
     right += c.right;
     fields += Comparison::kFields;
   }
@@ -113,7 +113,8 @@ TEST(ReceiptCommandTest, WritesOneLinePerReceiptAndNamesWhatItCouldNotFind) {
 
   run = RunReceipt(scratch, {"folio.pdf", "torn.pdf", "notes.txt", "gone.pdf"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.output, header + folio + "2026-02-26,,Logan Central Parking,Parking/Tolls,torn.pdf,low\r\n" +
+  EXPECT_EQ(run.output, header + folio +
+                            "2026-02-26,,Logan Central Parking,Parking/Tolls,torn.pdf,low\r\n" +
                             ",,,Other,notes.txt,low\r\n" + ",,,Other,gone.pdf,low\r\n");
   EXPECT_EQ(run.errors,
             "tripex-receipt: torn.pdf: no total found\n"
@@ -142,11 +143,14 @@ TEST(ReceiptCommandTest, WritesTheOutputFileItIsGivenAndRefusesBadUse) {
       {{}, 2, "usage: tripex-receipt FILE... [--output FILE.csv]\n"},
       {{"--output"}, 2, "tripex-receipt: unknown option or missing value: --output\n"},
       {{"--fast", "folio.pdf"}, 2, "tripex-receipt: unknown option or missing value: --fast\n"},
-      {{"--output", "folio.pdf", "folio.pdf"}, 1,
+      {{"--output", "folio.pdf", "folio.pdf"},
+       1,
        "tripex-receipt: will not write over folio.pdf: it is one of the receipts\n"},
-      {{"--output", "12340001.EXP", "folio.pdf"}, 1,
+      {{"--output", "12340001.EXP", "folio.pdf"},
+       1,
        "tripex-receipt: will not write over 12340001.EXP: it is a file tripex keeps\n"},
-      {{"--output", "missing/lines.csv", "folio.pdf"}, 1,
+      {{"--output", "missing/lines.csv", "folio.pdf"},
+       1,
        "tripex-receipt: cannot write missing/lines.csv: No such file or directory\n"},
   };
   for (const Case& c : cases) {

@@ -7,13 +7,13 @@
 #include <cairo.h>
 #include <leptonica/allheaders.h>
 
-#include "data/text_helpers.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
+
+#include "data/text_helpers.h"
 
 namespace tripex::samples {
 namespace {
@@ -31,13 +31,12 @@ struct Date {
 
 enum class DateForm { kUs, kIso, kDayMonthName, kDotted, kMonthNameDay, kDayFirstSlash };
 
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",
-                                   "June",    "July",     "August",    "September", "October",
-                                   "November", "December"};
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 std::string Two(int value) {
-  return std::string(1, static_cast<char>('0' + value / 10)) +
-         static_cast<char>('0' + value % 10);
+  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
 }
 
 std::string Printed(const Date& d, DateForm form) {
@@ -60,7 +59,9 @@ std::string Printed(const Date& d, DateForm form) {
   return "";
 }
 
-std::string Iso(const Date& d) { return Printed(d, DateForm::kIso); }
+std::string Iso(const Date& d) {
+  return Printed(d, DateForm::kIso);
+}
 
 Date Plus(Date d, int days) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -86,7 +87,9 @@ std::string Money(long cents, bool european = false) {
   return whole + (european ? "," : ".") + Two(static_cast<int>(cents % 100));
 }
 
-std::string Plain(long cents) { return std::to_string(cents / 100) + "." + Two(cents % 100); }
+std::string Plain(long cents) {
+  return std::to_string(cents / 100) + "." + Two(cents % 100);
+}
 
 struct Folio {
   std::string hotel, street;
@@ -114,9 +117,10 @@ SampleReceipt FolioReceipt(const std::string& name, const Folio& f) {
   long charges = 0;
   for (int night = 0; night < f.nights; ++night) {
     const long tax = f.rate * 17 / 100;
-    r.lines.push_back({Printed(Plus(f.arrival, night), f.form) + "  Room charge",
-                       Money(f.rate, f.european)});
-    r.lines.push_back({Printed(Plus(f.arrival, night), f.form) + "  Room tax", Money(tax, f.european)});
+    r.lines.push_back(
+        {Printed(Plus(f.arrival, night), f.form) + "  Room charge", Money(f.rate, f.european)});
+    r.lines.push_back(
+        {Printed(Plus(f.arrival, night), f.form) + "  Room tax", Money(tax, f.european)});
     charges += f.rate + tax;
   }
   if (f.paid) {
@@ -295,8 +299,8 @@ struct PixDeleter {
 };
 
 // The receipt drawn on paper and read by a scanner: grey, turned, grainy.
-std::unique_ptr<Pix, PixDeleter> ScanPicture(const SampleReceipt& r, double degrees,
-                                             unsigned seed, int dpi) {
+std::unique_ptr<Pix, PixDeleter> ScanPicture(const SampleReceipt& r, double degrees, unsigned seed,
+                                             int dpi) {
   const double scale = dpi / kPointsPerInch;
   const int width = static_cast<int>(std::ceil(r.width_inches * dpi));
   const int height = static_cast<int>(std::ceil(HeightInches(r) * dpi));
@@ -347,61 +351,134 @@ std::string Written(Pix* pix, int format) {
 std::vector<SampleReceipt> SampleReceipts() {
   using F = DateForm;
   return {
-      FolioReceipt("folio-1", {"Hyatt Regency Chicago", "151 E Wacker Dr, Chicago IL",
-                               {2026, 3, 8}, 4, 14900, F::kUs, true}),
-      FolioReceipt("folio-2", {"Marriott Downtown Boston", "110 Huntington Ave, Boston MA",
-                               {2026, 2, 22}, 3, 28950, F::kUs, false}),
-      FolioReceipt("folio-3", {"The Langham London", "1C Portland Place, London W1B",
-                               {2026, 3, 16}, 5, 31000, F::kDayFirstSlash, false}),
-      FolioReceipt("folio-4", {"Hotel Adlon Kempinski", "Unter den Linden 77, Berlin",
-                               {2026, 4, 6}, 2, 42500, F::kDotted, true, true}),
-      FolioReceipt("folio-5", {"Fairmont Royal York", "100 Front St W, Toronto ON",
-                               {2026, 1, 11}, 3, 21900, F::kMonthNameDay, false}),
-      TicketReceipt("e-ticket-1", {"Nordic Skyways", {2026, 2, 20}, {2026, 3, 8}, "BOS-ORD",
-                                   35600, 5680, F::kUs}),
-      TicketReceipt("e-ticket-2", {"Atlantic Air Lines", {2026, 1, 14}, {2026, 3, 16}, "JFK-LHR",
-                                   98450, 21390, F::kDayMonthName}),
-      TicketReceipt("e-ticket-3", {"Pacific Crest Airways", {2026, 3, 2}, {2026, 3, 23},
-                                   "SFO-SEA", 18900, 3245, F::kIso}),
-      TicketReceipt("e-ticket-4", {"Alpine Air", {2026, 3, 21}, {2026, 4, 2}, "ZRH-VIE", 24075,
-                                   6120, F::kDayFirstSlash}),
+      FolioReceipt("folio-1", {"Hyatt Regency Chicago",
+                               "151 E Wacker Dr, Chicago IL",
+                               {2026, 3, 8},
+                               4,
+                               14900,
+                               F::kUs,
+                               true}),
+      FolioReceipt("folio-2", {"Marriott Downtown Boston",
+                               "110 Huntington Ave, Boston MA",
+                               {2026, 2, 22},
+                               3,
+                               28950,
+                               F::kUs,
+                               false}),
+      FolioReceipt("folio-3", {"The Langham London",
+                               "1C Portland Place, London W1B",
+                               {2026, 3, 16},
+                               5,
+                               31000,
+                               F::kDayFirstSlash,
+                               false}),
+      FolioReceipt("folio-4", {"Hotel Adlon Kempinski",
+                               "Unter den Linden 77, Berlin",
+                               {2026, 4, 6},
+                               2,
+                               42500,
+                               F::kDotted,
+                               true,
+                               true}),
+      FolioReceipt("folio-5", {"Fairmont Royal York",
+                               "100 Front St W, Toronto ON",
+                               {2026, 1, 11},
+                               3,
+                               21900,
+                               F::kMonthNameDay,
+                               false}),
+      TicketReceipt(
+          "e-ticket-1",
+          {"Nordic Skyways", {2026, 2, 20}, {2026, 3, 8}, "BOS-ORD", 35600, 5680, F::kUs}),
+      TicketReceipt("e-ticket-2", {"Atlantic Air Lines",
+                                   {2026, 1, 14},
+                                   {2026, 3, 16},
+                                   "JFK-LHR",
+                                   98450,
+                                   21390,
+                                   F::kDayMonthName}),
+      TicketReceipt(
+          "e-ticket-3",
+          {"Pacific Crest Airways", {2026, 3, 2}, {2026, 3, 23}, "SFO-SEA", 18900, 3245, F::kIso}),
+      TicketReceipt(
+          "e-ticket-4",
+          {"Alpine Air", {2026, 3, 21}, {2026, 4, 2}, "ZRH-VIE", 24075, 6120, F::kDayFirstSlash}),
       TaxiReceipt("taxi-1", {"Checker Taxi Chicago", {2026, 3, 8}, "18:42", 3850, 600, F::kUs}),
-      TaxiReceipt("taxi-2", {"Boston Cab Association", {2026, 2, 25}, "07:15", 4275, 850,
-                             F::kMonthNameDay}),
-      TaxiReceipt("taxi-3", {"Black Cabs of London", {2026, 3, 17}, "22:05", 6240, 1000,
-                             F::kDayMonthName}),
+      TaxiReceipt("taxi-2",
+                  {"Boston Cab Association", {2026, 2, 25}, "07:15", 4275, 850, F::kMonthNameDay}),
+      TaxiReceipt("taxi-3",
+                  {"Black Cabs of London", {2026, 3, 17}, "22:05", 6240, 1000, F::kDayMonthName}),
       TaxiReceipt("taxi-4", {"Taxi Berlin Funk", {2026, 4, 7}, "09:30", 2890, 310, F::kDotted}),
-      MealReceipt("restaurant-1", {"Gibson's Bar & Steakhouse", "1028 N Rush St, Chicago",
-                                   {2026, 3, 9}, "7:48 PM",
-                                   {{"2 Ribeye 16oz", 11800}, {"Creamed spinach", 1400},
-                                    {"Sparkling water", 900}},
-                                   1025, 2800, F::kUs, "Dinner(+Tip)"}),
-      MealReceipt("restaurant-2", {"Lou Mitchell's", "565 W Jackson Blvd, Chicago",
-                                   {2026, 3, 10}, "8:12 AM",
-                                   {{"Double yolk omelette", 1495}, {"Coffee", 395}}, 1025, 400,
-                                   F::kUs, "Breakfast(+Tip)"}),
-      MealReceipt("restaurant-3", {"Dishoom Covent Garden", "12 Upper St Martin's Ln",
-                                   {2026, 3, 18}, "13:05",
-                                   {{"Chicken ruby", 1590}, {"Garlic naan", 450},
-                                    {"House chai", 390}},
-                                   2000, 300, F::kDayFirstSlash, "Lunch(+Tip)"}),
-      MealReceipt("restaurant-4", {"Brasserie Lipp", "151 Boulevard Saint-Germain",
-                                   {2026, 4, 8}, "20:40",
-                                   {{"Menu degustation x8", 96000}, {"Vin rouge x4", 32000},
-                                    {"Eau minerale", 2400}},
-                                   1000, 5000, F::kDotted, "Dinner(+Tip)", true}),
-      MealReceipt("restaurant-5", {"Union Oyster House", "41 Union St, Boston",
-                                   {2026, 2, 24}, "",
-                                   {{"Clam chowder", 1095}, {"Lobster roll", 3295}}, 700, 900,
-                                   F::kIso, "Dinner(+Tip)"}),
-      ParkingReceipt("parking-1", {"Millennium Park Garage", {2026, 3, 9}, "08:05", "17:40", 3200,
-                                   F::kUs, "Total"}),
-      ParkingReceipt("parking-2", {"Logan Central Parking", {2026, 2, 26}, "06:10", "21:55",
-                                   4800, F::kMonthNameDay, "Amount charged"}),
-      ParkingReceipt("parking-3", {"Q-Park Oxford Street", {2026, 3, 19}, "10:00", "14:30", 2450,
-                                   F::kDayFirstSlash, "Total"}),
-      ParkingReceipt("parking-4", {"SFO Long Term Parking", {2026, 3, 23}, "05:40", "19:20",
-                                   12600, F::kIso, "Amount due"}),
+      MealReceipt("restaurant-1",
+                  {"Gibson's Bar & Steakhouse",
+                   "1028 N Rush St, Chicago",
+                   {2026, 3, 9},
+                   "7:48 PM",
+                   {{"2 Ribeye 16oz", 11800}, {"Creamed spinach", 1400}, {"Sparkling water", 900}},
+                   1025,
+                   2800,
+                   F::kUs,
+                   "Dinner(+Tip)"}),
+      MealReceipt("restaurant-2", {"Lou Mitchell's",
+                                   "565 W Jackson Blvd, Chicago",
+                                   {2026, 3, 10},
+                                   "8:12 AM",
+                                   {{"Double yolk omelette", 1495}, {"Coffee", 395}},
+                                   1025,
+                                   400,
+                                   F::kUs,
+                                   "Breakfast(+Tip)"}),
+      MealReceipt("restaurant-3",
+                  {"Dishoom Covent Garden",
+                   "12 Upper St Martin's Ln",
+                   {2026, 3, 18},
+                   "13:05",
+                   {{"Chicken ruby", 1590}, {"Garlic naan", 450}, {"House chai", 390}},
+                   2000,
+                   300,
+                   F::kDayFirstSlash,
+                   "Lunch(+Tip)"}),
+      MealReceipt(
+          "restaurant-4",
+          {"Brasserie Lipp",
+           "151 Boulevard Saint-Germain",
+           {2026, 4, 8},
+           "20:40",
+           {{"Menu degustation x8", 96000}, {"Vin rouge x4", 32000}, {"Eau minerale", 2400}},
+           1000,
+           5000,
+           F::kDotted,
+           "Dinner(+Tip)",
+           true}),
+      MealReceipt("restaurant-5", {"Union Oyster House",
+                                   "41 Union St, Boston",
+                                   {2026, 2, 24},
+                                   "",
+                                   {{"Clam chowder", 1095}, {"Lobster roll", 3295}},
+                                   700,
+                                   900,
+                                   F::kIso,
+                                   "Dinner(+Tip)"}),
+      ParkingReceipt(
+          "parking-1",
+          {"Millennium Park Garage", {2026, 3, 9}, "08:05", "17:40", 3200, F::kUs, "Total"}),
+      ParkingReceipt("parking-2", {"Logan Central Parking",
+                                   {2026, 2, 26},
+                                   "06:10",
+                                   "21:55",
+                                   4800,
+                                   F::kMonthNameDay,
+                                   "Amount charged"}),
+      ParkingReceipt("parking-3", {"Q-Park Oxford Street",
+                                   {2026, 3, 19},
+                                   "10:00",
+                                   "14:30",
+                                   2450,
+                                   F::kDayFirstSlash,
+                                   "Total"}),
+      ParkingReceipt(
+          "parking-4",
+          {"SFO Long Term Parking", {2026, 3, 23}, "05:40", "19:20", 12600, F::kIso, "Amount due"}),
   };
 }
 
@@ -483,7 +560,9 @@ ScanForm ScanFormOf(std::size_t i) {
   return kForms[i % 4];
 }
 
-double ScanAngleOf(std::size_t i) { return (static_cast<double>(i % 5) - 2) * 0.7; }
+double ScanAngleOf(std::size_t i) {
+  return (static_cast<double>(i % 5) - 2) * 0.7;
+}
 
 const char* ExtensionOf(ScanForm form) {
   switch (form) {

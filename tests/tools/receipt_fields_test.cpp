@@ -15,7 +15,9 @@
 namespace tripex {
 namespace {
 
-ReceiptFields Read(const std::string& text) { return ReadReceiptFields(PlainReceiptLines(text)); }
+ReceiptFields Read(const std::string& text) {
+  return ReadReceiptFields(PlainReceiptLines(text));
+}
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -157,10 +159,9 @@ TEST(ReceiptConfidenceTest, ShouldDoubtAFieldReadFromUnsureWordsOnly) {
     for (auto& [text, confidence] : words) line.push_back({text, confidence});
     return line;
   };
-  const std::vector<ReceiptLine> sure = {line({{"Corner", 95}, {"Cafe", 96}}),
-                                         line({{"03/09/2026", 91}}),
-                                         line({{"Tax", 30}, {"3:30", 20}}),
-                                         line({{"Total", 90}, {"54.00", 88}})};
+  const std::vector<ReceiptLine> sure = {
+      line({{"Corner", 95}, {"Cafe", 96}}), line({{"03/09/2026", 91}}),
+      line({{"Tax", 30}, {"3:30", 20}}), line({{"Total", 90}, {"54.00", 88}})};
   EXPECT_TRUE(ReadReceiptFields(sure).Sure());
 
   std::vector<ReceiptLine> doubtful_total = sure;
@@ -178,12 +179,14 @@ TEST(ReceiptConfidenceTest, ShouldDoubtAFieldReadFromUnsureWordsOnly) {
 
 TEST(StatementCsvTest, ShouldWriteTheImportsColumnsQuotedWhereNeeded) {
   EXPECT_EQ(StatementCsvHeader(), "Date,Amount,Description,Type,File,Confidence\r\n");
-  ReceiptFields fields = Read("Bar \"Zum Anker\", Hamburg\n09.03.2026 20:15\nTip 3.00\nTotal 45.10");
+  ReceiptFields fields =
+      Read("Bar \"Zum Anker\", Hamburg\n09.03.2026 20:15\nTip 3.00\nTotal 45.10");
   EXPECT_EQ(StatementCsvLine(fields, "scans/anker, 2.jpg"),
             "2026-03-09,45.10,\"Bar \"\"Zum Anker\"\", Hamburg\",Dinner(+Tip),"
             "\"scans/anker, 2.jpg\",high\r\n");
   fields = Read("Loop Garage\nParking");
-  EXPECT_EQ(StatementCsvLine(fields, "garage.png"), ",,Loop Garage,Parking/Tolls,garage.png,low\r\n");
+  EXPECT_EQ(StatementCsvLine(fields, "garage.png"),
+            ",,Loop Garage,Parking/Tolls,garage.png,low\r\n");
 }
 
 }  // namespace
