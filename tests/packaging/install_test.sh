@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The install: into a scratch DESTDIR under a PREFIX of its own, the two
+# The install: into a scratch DESTDIR under a PREFIX of its own, the
 # commands, the man pages and the examples land where they belong; the
 # installed tripex runs, reads its examples and finds the installed
 # tripex-submit for F8; man reads the installed pages.
@@ -26,10 +26,18 @@ expected=(
   share/doc/tripex/examples/12340001.EXP share/doc/tripex/examples/EXP.SET
   share/doc/tripex/examples/TALMIR.EXC
 )
+# tripex-receipt is built only where its libraries are installed.
+programs=(tripex tripex-submit)
+man_pages=(tripex tripex-submit)
+if [ -x "$build_dir/tripex-receipt" ]; then
+  expected+=(bin/tripex-receipt share/man/man1/tripex-receipt.1)
+  programs+=(tripex-receipt)
+  man_pages+=(tripex-receipt)
+fi
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$prefix/$file is not installed"
 done
-for program in tripex tripex-submit; do
+for program in "${programs[@]}"; do
   [ -x "$root/bin/$program" ] || fail "$prefix/bin/$program is not executable"
   [ "$("$root/bin/$program" --version)" = "$program $version" ] ||
     fail "$prefix/bin/$program --version says $("$root/bin/$program" --version)"
@@ -48,7 +56,7 @@ grep -q "Submitted 12340001.EXP on " "$scratch/f8.err" ||
 [ "$(ls "$scratch/trips/SUBMITTED" | wc -l)" = 1 ] || fail "F8 filed no copy"
 
 if command -v man >/dev/null; then
-  for page in tripex tripex-submit; do
+  for page in "${man_pages[@]}"; do
     rendered=$(MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1" 2>"$scratch/man.err")
     [ -s "$scratch/man.err" ] && fail "man -l $page.1: $(cat "$scratch/man.err")"
     grep -q "^NAME" <<<"$rendered" || fail "man -l $page.1 shows no NAME section"
