@@ -291,10 +291,11 @@ class DateScanner {
 
   // The same separator twice; no digit around the whole.
   std::regex numeric_{R"((?:^|[^0-9])(\d{1,4})([/.\-])(\d{1,2})\2(\d{2,4})(?![0-9]))"};
-  std::regex day_month_{
-      R"((?:^|[^0-9a-z])(\d{1,2})[ \-]?(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?[ \-,]*(\d{4}|\d{2})(?![0-9]))"};
-  std::regex month_day_{
-      R"((?:^|[^a-z])(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.? ?(\d{1,2})(?:st|nd|rd|th)?,? ?(\d{4})(?![0-9]))"};
+  std::regex day_month_{R"((?:^|[^0-9a-z])(\d{1,2})[ \-]?)"
+                        R"((jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?)"
+                        R"([ \-,]*(\d{4}|\d{2})(?![0-9]))"};
+  std::regex month_day_{R"((?:^|[^a-z])(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*)"
+                        R"(\.? ?(\d{1,2})(?:st|nd|rd|th)?,? ?(\d{4})(?![0-9]))"};
 };
 
 bool IsDateLabel(std::string_view label) {

@@ -179,11 +179,12 @@ int Submit(const std::string& name, std::string outbox) {
     return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
   }
 
-  // Short enough for the one line that F8 shows of it.
+  // Short enough for the one line that F8 shows of it, 76 characters, with
+  // up to nine receipts and the outbox beside the trip.
   const std::size_t count = receipts.size();
   const std::string what = count == 0   ? "copy"
-                           : count == 1 ? "copy and 1 receipt"
-                                        : "copy and " + std::to_string(count) + " receipts";
+                           : count == 1 ? "copy+1 receipt"
+                                        : "copy+" + std::to_string(count) + " receipts";
   std::printf("Submitted %s on %s (%d of %d); %s in %s/\n", name.c_str(), DateText(now).c_str(),
               slot, kSubmissionSlots, what.c_str(), outbox.c_str());
   return 0;

@@ -135,7 +135,7 @@ TEST(SubmitTest, FilesTheTripsReceiptsWithItsCopy) {
 
   CommandRun run = RunSubmit(scratch, {"trips/" + std::string(kTrip)});
   ASSERT_EQ(run.exit_status, 0) << run.errors;
-  EXPECT_TRUE(run.output.ends_with(" (1 of 5); copy and 2 receipts in trips/SUBMITTED/\n"))
+  EXPECT_TRUE(run.output.ends_with(" (1 of 5); copy+2 receipts in trips/SUBMITTED/\n"))
       << run.output;
   std::vector<std::string> filed = NamesIn(scratch.Path("trips/SUBMITTED"));
   ASSERT_EQ(filed.size(), 2u);
@@ -161,7 +161,14 @@ TEST(SubmitTest, FilesTheTripsReceiptsWithItsCopy) {
   std::filesystem::create_directories(one.Path("RECEIPTS/47110001.EXP"));
   one.Write("RECEIPTS/47110001.EXP/a.png", "png");
   run = RunSubmit(one, {kTrip});
-  EXPECT_TRUE(run.output.ends_with(" (1 of 5); copy and 1 receipt in SUBMITTED/\n")) << run.output;
+  EXPECT_TRUE(run.output.ends_with(" (1 of 5); copy+1 receipt in SUBMITTED/\n")) << run.output;
+  // Nine receipts still fit the 76 characters of the line F8 shows.
+  for (int n = 2; n <= 9; ++n) {
+    one.Write("RECEIPTS/47110001.EXP/" + std::to_string(n) + ".png", "png");
+  }
+  run = RunSubmit(one, {kTrip});
+  EXPECT_TRUE(run.output.ends_with(" (2 of 5); copy+9 receipts in SUBMITTED/\n")) << run.output;
+  EXPECT_LE(run.output.size(), 76u + 1) << run.output;
 }
 
 // A receipt that cannot be read, or a name in the outbox already taken,
