@@ -41,6 +41,11 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// No date, amount or name has a word this long; a longer one (a PDF's text
+// can hold anything) is cut, so that the date patterns never follow a run
+// of letters deeper than the stack allows.
+constexpr std::size_t kLongestWord = 64;
+
 Line JoinWords(const ReceiptLine& words) {
   Line line;
   for (const ReceiptWord& word : words) {
@@ -49,8 +54,13 @@ Line JoinWords(const ReceiptLine& words) {
       line.text += ' ';
       line.confidence.push_back(100);
     }
-    line.text += word.text;
-    line.confidence.insert(line.confidence.end(), word.text.size(), word.confidence);
+    std::size_t length = std::min(word.text.size(), kLongestWord);
+    while (length < word.text.size() &&
+           (static_cast<unsigned char>(word.text[length]) & 0xC0) == 0x80) {
+      --length;
+    }
+    line.text.append(word.text, 0, length);
+    line.confidence.insert(line.confidence.end(), length, word.confidence);
   }
   line.lower = Lower(line.text);
   return line;

@@ -177,6 +177,18 @@ TEST(ReceiptConfidenceTest, ShouldDoubtAFieldReadFromUnsureWordsOnly) {
   EXPECT_EQ(ReadReceiptFields(doubtful_date).doubtful, std::vector<std::string>{"date"});
 }
 
+// A PDF's text can hold a word of any length; the patterns still read the
+// lines around it.
+TEST(ReceiptFieldsTest, ShouldReadAroundAWordOfAnyLength) {
+  const std::string endless(200'000, 'a');
+  const ReceiptFields fields =
+      Read("Corner Cafe " + endless + "\n1 mar" + endless + "\n12:" + std::string(200'000, '0') +
+           "\nTotal 5.00 " + endless + "\n03/09/2026");
+  EXPECT_EQ(fields.amount, "5.00");
+  EXPECT_EQ(fields.date, "2026-03-09");
+  EXPECT_EQ(fields.description, "Corner Cafe " + endless.substr(0, 21));
+}
+
 TEST(StatementCsvTest, ShouldWriteTheImportsColumnsQuotedWhereNeeded) {
   EXPECT_EQ(StatementCsvHeader(), "Date,Amount,Description,Type,File,Confidence\r\n");
   ReceiptFields fields =
