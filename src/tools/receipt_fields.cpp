@@ -55,10 +55,13 @@ Line JoinWords(const ReceiptLine& words) {
       line.confidence.push_back(100);
     }
     std::size_t length = std::min(word.text.size(), kLongestWord);
-    while (length < word.text.size() &&
+    // Not inside a character; bytes that are no UTF-8 are cut where they stand.
+    const std::size_t cut = length;
+    while (length > 0 && length < word.text.size() &&
            (static_cast<unsigned char>(word.text[length]) & 0xC0) == 0x80) {
       --length;
     }
+    if (length == 0) length = cut;
     line.text.append(word.text, 0, length);
     line.confidence.insert(line.confidence.end(), length, word.confidence);
   }
@@ -389,12 +392,15 @@ char TypeOf(const std::vector<Line>& lines) {
 
 // ---- The merchant ----
 
+// The first characters of a UTF-8 text; bytes that are no UTF-8 count one
+// each, so that the cut never takes more than four bytes a character.
 std::string CutUtf8(std::string_view text, std::size_t characters) {
   std::size_t count = 0;
+  std::size_t run = 0;  // continuation bytes since the last character began
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == characters) {
-      return std::string(text.substr(0, i));
-    }
+    const bool continues = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 && run < 3;
+    run = continues ? run + 1 : 0;
+    if (!continues && count++ == characters) return std::string(text.substr(0, i));
   }
   return std::string(text);
 }

@@ -187,6 +187,11 @@ TEST(ReceiptFieldsTest, ShouldReadAroundAWordOfAnyLength) {
   EXPECT_EQ(fields.amount, "5.00");
   EXPECT_EQ(fields.date, "2026-03-09");
   EXPECT_EQ(fields.description, "Corner Cafe " + endless.substr(0, 21));
+
+  // Bytes that are no UTF-8 are cut like the rest: the word at 64 bytes.
+  const std::string stray(300, '\xa7');
+  EXPECT_EQ(Read("Bar " + stray + "\nTotal 1.00").description, "Bar " + stray.substr(0, 64));
+  EXPECT_EQ(Read(std::string("Bar") + std::string(200, ' ') + "\x80").description, "Bar \x80");
 }
 
 TEST(StatementCsvTest, ShouldWriteTheImportsColumnsQuotedWhereNeeded) {
