@@ -29,6 +29,10 @@ struct PixDeleter {
 };
 using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 
+// The libraries' own complaints about a damaged file would only repeat, less
+// clearly, the fault the command reports.
+void Quietly(const std::string& /*message*/, void* /*closure*/) {}
+
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n\f") == std::string::npos;
 }
@@ -114,10 +118,6 @@ class ReceiptReader::Ocr {
   tesseract::TessBaseAPI api_;
   bool ready_ = false;
 };
-
-// The libraries' own complaints about a damaged file would only repeat, less
-// clearly, the fault the command reports.
-void Quietly(const std::string& /*message*/, void* /*closure*/) {}
 
 ReceiptReader::ReceiptReader() {
   setMsgSeverity(L_SEVERITY_NONE);
