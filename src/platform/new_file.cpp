@@ -62,6 +62,11 @@ FileStatus MakeScratchFile(const std::string& base, std::string& name) {
   return {};
 }
 
+FileStatus MakeNewFolder(const std::string& name) {
+  if (mkdir(name.c_str(), 0777) != 0) return FileStatus::FromErrno(errno);
+  return {};
+}
+
 FileStatus RemoveEmptyFolder(const std::string& name) {
   if (rmdir(name.c_str()) != 0) return FileStatus::FromErrno(errno);
   return {};

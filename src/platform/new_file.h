@@ -17,6 +17,9 @@ FileStatus WriteNewFile(const std::string& name, const std::string& contents);
 // Makes an empty file of a fresh name ".<base>.XXXXXX" in the working folder
 // for a command to write its output into; name gets it. The caller deletes it.
 FileStatus MakeScratchFile(const std::string& base, std::string& name);
+// Makes a folder that must be new: fails with EEXIST when anything of that
+// name is there already.
+FileStatus MakeNewFolder(const std::string& name);
 
 // Removes a folder that is empty; fails and leaves it otherwise.
 FileStatus RemoveEmptyFolder(const std::string& name);

@@ -2,7 +2,9 @@
 // SUBMIT of the site's own is installed. It records today's date in the first
 // empty submission slot of the trip's header, writes the trip back and files
 // a copy of it in the outbox, SUBMITTED beside the trip unless --outbox says
-// otherwise. Whatever fails, the trip and the outbox are left as they were.
+// otherwise, with the trip's receipts (RECEIPTS/<trip file>/ beside the trip)
+// in a folder beside the copy. Whatever fails, the trip and the outbox are
+// left as they were.
 // A trip open in tripex is left alone, unless that tripex started this run.
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +28,9 @@ namespace {
 
 constexpr const char* kSubmittedFolder = "SUBMITTED";
 constexpr const char* kTripFileSuffix = ".EXP";
+constexpr const char* kReceiptsFolder = "RECEIPTS";
+// A receipt is a scan or a PDF of a page or two.
+constexpr std::size_t kReceiptLimit = std::size_t{64} << 20;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Copies filed within one second get a number after their time.
@@ -64,6 +69,67 @@ FileStatus FileCopy(const std::string& outbox, const std::string& copy_name,
     if (status.code != EEXIST) return status;
   }
   return status;
+}
+
+std::string BaseName(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The trip's receipts as they are filed: each under its own name in a new
+// folder beside the copy, never over anything. files and folder say what
+// was made, for taking it back.
+struct FiledReceipts {
+  std::string folder;  // empty: none made
+  std::vector<std::string> files;
+
+  // Removes what was filed. What cannot be removed stays as a copy of a
+  // receipt the user has anyway, in a folder no submit reads back.
+  void TakeBack() {
+    for (const std::string& file : files) static_cast<void>(DeleteFile(file));
+    files.clear();
+    if (!folder.empty()) static_cast<void>(RemoveEmptyFolder(folder));
+    folder.clear();
+  }
+};
+
+// The receipts a submission files, read before anything is changed; an
+// error text when one cannot be read.
+std::string ReadReceipts(const std::string& trip_name,
+                         std::vector<std::pair<std::string, std::string>>& receipts) {
+  const std::string folder = FolderOf(trip_name) + kReceiptsFolder + "/" + BaseName(trip_name);
+  if (!FolderExists(folder)) return "";
+  std::vector<std::string> names;
+  if (FileStatus status = FindFilesIn(folder, "", names); !status.ok()) {
+    return "cannot read the folder " + folder + ": " + status.text;
+  }
+  // Hidden files and writes cut short are no receipts.
+  std::erase_if(names, [](const std::string& name) { return name.starts_with('.'); });
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::string bytes;
+    if (FileStatus status = ReadFileUpTo(folder + "/" + name, kReceiptLimit, bytes);
+        !status.ok()) {
+      return "cannot read " + folder + "/" + name + ": " + status.text;
+    }
+    receipts.emplace_back(name, std::move(bytes));
+  }
+  return "";
+}
+
+FileStatus FileReceipts(const std::string& copy,
+                        const std::vector<std::pair<std::string, std::string>>& receipts,
+                        FiledReceipts& filed, std::string& failed_name) {
+  if (receipts.empty()) return {};
+  failed_name = copy + ".receipts";
+  if (FileStatus status = MakeNewFolder(failed_name); !status.ok()) return status;
+  filed.folder = failed_name;
+  for (const auto& [name, bytes] : receipts) {
+    failed_name = filed.folder + "/" + name;
+    if (FileStatus status = WriteNewFile(failed_name, bytes); !status.ok()) return status;
+    filed.files.push_back(failed_name);
+  }
+  return {};
 }
 
 std::string HolderText(const TripLockHolder& holder) {
@@ -148,6 +214,10 @@ int Submit(const std::string& name, std::string outbox) {
   if (slot == 0) {
     return Fail(name + " has all five submission dates filled; nothing was changed");
   }
+  std::vector<std::pair<std::string, std::string>> receipts;
+  if (const std::string fault = ReadReceipts(name, receipts); !fault.empty()) {
+    return Fail(fault + "; nothing was changed");
+  }
 
   if (outbox.empty()) outbox = FolderOf(name) + kSubmittedFolder;
   while (outbox.size() > 1 && outbox.back() == '/') outbox.pop_back();
@@ -159,7 +229,19 @@ int Submit(const std::string& name, std::string outbox) {
   DateTime earlier;
   if (outbox_existed &&
       FindCutShortCopy(outbox, name, bytes, earlier_name, earlier_copy, earlier)) {
+    // Cut short before its receipts were filed, too: they go with it now.
+    const std::string earlier_path = outbox + "/" + earlier_name;
+    FiledReceipts filed;
+    std::string receipt_name;
+    if (!PathExists(earlier_path + ".receipts")) {
+      if (FileStatus status = FileReceipts(earlier_path, receipts, filed, receipt_name);
+          !status.ok()) {
+        filed.TakeBack();
+        return Fail("cannot write " + receipt_name + ": " + status.text + "; nothing was changed");
+      }
+    }
     if (FileStatus status = WriteFileAtomically(name, earlier_copy); !status.ok()) {
+      filed.TakeBack();
       return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
     }
     std::fprintf(stderr,
@@ -187,7 +269,20 @@ int Submit(const std::string& name, std::string outbox) {
     undo_folder();
     return Fail("cannot write " + filed_as + ": " + status.text + "; nothing was changed");
   }
+  FiledReceipts filed;
+  std::string receipt_name;
+  if (FileStatus status = FileReceipts(filed_as, receipts, filed, receipt_name); !status.ok()) {
+    filed.TakeBack();
+    if (FileStatus removed = DeleteFile(filed_as); !removed.ok()) {
+      return Fail("cannot write " + receipt_name + ": " + status.text +
+                  "; the trip is unchanged, but its copy " + filed_as +
+                  " could not be removed: " + removed.text);
+    }
+    undo_folder();
+    return Fail("cannot write " + receipt_name + ": " + status.text + "; nothing was changed");
+  }
   if (FileStatus status = WriteFileAtomically(name, bytes); !status.ok()) {
+    filed.TakeBack();
     if (FileStatus removed = DeleteFile(filed_as); !removed.ok()) {
       return Fail("cannot write " + name + ": " + status.text + "; the trip is unchanged, but its copy " +
                   filed_as + " could not be removed: " + removed.text);
@@ -196,9 +291,15 @@ int Submit(const std::string& name, std::string outbox) {
     return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
   }
 
-  // Short enough for the one line that F8 shows of it.
+  // Short enough for one line of F8's message box, 76 characters, with up
+  // to nine receipts and the outbox beside the trip.
+  const std::size_t count = receipts.size();
+  const std::string what = count == 0   ? "copy"
+                           : count == 1 ? "copy+1 receipt"
+                                        : "copy+" + std::to_string(count) + " receipts";
   const std::string done = "Submitted " + name + " on " + DateText(now) + " (" + DecimalText(slot) +
-                           " of " + DecimalText(kSubmissionSlots) + "); copy in " + outbox + "/";
+                           " of " + DecimalText(kSubmissionSlots) + "); " + what + " in " + outbox +
+                           "/";
   std::printf("%s\n", ShowControls(done).c_str());
   return 0;
 }
@@ -214,6 +315,8 @@ std::string UsageText() {
          kSubmittedFolder +
          " beside the trip (or DIR).\n"
          "TRIPFILE is a trip file name, with or without .EXP.\n"
+         "The trip's receipts, the files of RECEIPTS/NAME beside it, are filed with the\n"
+         "copy in NAME.YYYYMMDD-HHMMSS.receipts.\n"
          "Nothing is changed when the file is no trip file, all five slots are filled,\n"
          "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +129,107 @@ TEST(SubmitTest, TakesATripNameWithoutItsSuffix) {
     EXPECT_FALSE(std::filesystem::exists(scratch.Path(folder + "47110001"))) << folder;
     EXPECT_EQ(NamesIn(scratch.Path(folder + "SUBMITTED")).size(), 1u) << folder;
   }
+}
+
+// The receipts that tripex keeps beside a trip go with its copy, each
+// submission in a folder of its own; the trip's own receipts stay.
+TEST(SubmitTest, FilesTheTripsReceiptsWithItsCopy) {
+  Scratch scratch;
+  std::filesystem::create_directories(scratch.Path("trips/RECEIPTS/47110001.EXP"));
+  std::filesystem::create_directories(scratch.Path("trips/RECEIPTS/47110002.EXP"));
+  std::filesystem::create_directories(scratch.Path("trips/RECEIPTS/47110001.EXP/old"));
+  scratch.Write("trips/" + std::string(kTrip), TripWithSlots(""));
+  const std::vector<std::pair<std::string, std::string>> receipts = {
+      {"260308-R-149.00-1.pdf", "%PDF folio"},
+      {"260309-D-41.20-1.jpg", std::string("\xff\xd8\0x", 4)}};
+  for (const auto& [name, bytes] : receipts) {
+    scratch.Write("trips/RECEIPTS/47110001.EXP/" + name, bytes);
+  }
+  scratch.Write("trips/RECEIPTS/47110001.EXP/.260310-L-9.00-1.png.Ab12Cd", "a copy cut short");
+  scratch.Write("trips/RECEIPTS/47110002.EXP/260401-C-20.00-1.png", "another trip's");
+
+  CommandRun run = RunSubmit(scratch, {"trips/" + std::string(kTrip)});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_TRUE(run.output.ends_with(" (1 of 5); copy+2 receipts in trips/SUBMITTED/\n"))
+      << run.output;
+  std::vector<std::string> filed = NamesIn(scratch.Path("trips/SUBMITTED"));
+  ASSERT_EQ(filed.size(), 2u);
+  const std::string copy = filed[0];
+  EXPECT_EQ(filed[1], copy + ".receipts");
+  EXPECT_EQ(NamesIn(scratch.Path("trips/SUBMITTED/" + filed[1])),
+            (std::vector<std::string>{receipts[0].first, receipts[1].first}));
+  for (const auto& [name, bytes] : receipts) {
+    EXPECT_EQ(scratch.Read("trips/SUBMITTED/" + filed[1] + "/" + name), bytes) << name;
+    EXPECT_EQ(scratch.Read("trips/RECEIPTS/47110001.EXP/" + name), bytes) << name;
+  }
+
+  // A second submission files them again beside its own copy.
+  run = RunSubmit(scratch, {"--outbox", "trips/SUBMITTED", "trips/" + std::string(kTrip)});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  filed = NamesIn(scratch.Path("trips/SUBMITTED"));
+  ASSERT_EQ(filed.size(), 4u);
+  EXPECT_EQ(NamesIn(scratch.Path("trips/SUBMITTED/" + filed[3])).size(), 2u) << filed[3];
+
+  // One receipt: the message says so in the singular.
+  Scratch one;
+  one.Write(kTrip, TripWithSlots(""));
+  std::filesystem::create_directories(one.Path("RECEIPTS/47110001.EXP"));
+  one.Write("RECEIPTS/47110001.EXP/a.png", "png");
+  run = RunSubmit(one, {kTrip});
+  EXPECT_TRUE(run.output.ends_with(" (1 of 5); copy+1 receipt in SUBMITTED/\n")) << run.output;
+  // Nine receipts still fit the 76 characters of the line F8 shows.
+  for (int n = 2; n <= 9; ++n) {
+    one.Write("RECEIPTS/47110001.EXP/" + std::to_string(n) + ".png", "png");
+  }
+  run = RunSubmit(one, {kTrip});
+  EXPECT_TRUE(run.output.ends_with(" (2 of 5); copy+9 receipts in SUBMITTED/\n")) << run.output;
+  EXPECT_LE(run.output.size(), 76u + 1) << run.output;
+}
+
+// A receipt that cannot be read, or a name in the outbox already taken,
+// stops the submission before anything is changed or taken back.
+TEST(SubmitTest, AReceiptThatCannotBeFiledChangesNothing) {
+  Scratch scratch;
+  scratch.Write(kTrip, TripWithSlots(""));
+  std::filesystem::create_directories(scratch.Path("RECEIPTS/47110001.EXP"));
+  scratch.Write("RECEIPTS/47110001.EXP/a.pdf", "%PDF");
+  scratch.Write("RECEIPTS/47110001.EXP/b.png", "png");
+  std::filesystem::permissions(scratch.Path("RECEIPTS/47110001.EXP/b.png"),
+                               std::filesystem::perms::none);
+  std::vector<std::string> before = Everything(scratch);
+  CommandOptions options;
+  options.unprivileged = true;
+  if (geteuid() == 0 && chown(scratch.Dir().c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
+    ADD_FAILURE() << "cannot hand the scratch folder over";
+  }
+  CommandRun run = RunSubmit(scratch, {kTrip}, options);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors,
+            "tripex-submit: cannot read RECEIPTS/47110001.EXP/b.png: Permission denied; nothing "
+            "was changed\n");
+  EXPECT_EQ(Everything(scratch), before);
+  std::filesystem::permissions(scratch.Path("RECEIPTS/47110001.EXP/b.png"),
+                               std::filesystem::perms::owner_all);
+
+  // The receipts' folder of this second's copy is there already (a hand
+  // made it): it is never filled, and the copy is taken back.
+  std::filesystem::remove(scratch.Path("RECEIPTS/47110001.EXP/b.png"));
+  std::filesystem::create_directories(scratch.Path("SUBMITTED"));
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t second = now; second < now + 3; ++second) {
+    std::tm local{};
+    localtime_r(&second, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::create_directory(
+        scratch.Path("SUBMITTED/" + std::string(kTrip) + "." + stamp + ".receipts"));
+  }
+  before = Everything(scratch);
+  run = RunSubmit(scratch, {kTrip});
+  EXPECT_EQ(run.exit_status, 1) << run.output;
+  EXPECT_NE(run.errors.find(".receipts: File exists; nothing was changed"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(Everything(scratch), before);
 }
 
 TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The install: into a scratch DESTDIR under a PREFIX of its own, the three
+# The install: into a scratch DESTDIR under a PREFIX of its own, the
 # commands, the man pages, the copyright and changelog and the examples land
 # where they belong; the installed tripex runs, reads its examples and finds
 # the installed tripex-submit for F8 and tripex-pdf for a PDF; man reads the
@@ -27,10 +27,18 @@ expected=(
   share/doc/tripex/examples/12340001.EXP share/doc/tripex/examples/EXP.SET
   share/doc/tripex/examples/TALMIR.EXC
 )
+# tripex-receipt is built only where its libraries are installed.
+programs=(tripex tripex-submit tripex-pdf)
+man_pages=(tripex tripex-submit tripex-pdf)
+if [ -x "$build_dir/tripex-receipt" ]; then
+  expected+=(bin/tripex-receipt share/man/man1/tripex-receipt.1.gz)
+  programs+=(tripex-receipt)
+  man_pages+=(tripex-receipt)
+fi
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$prefix/$file is not installed"
 done
-for program in tripex tripex-submit tripex-pdf; do
+for program in "${programs[@]}"; do
   [ -x "$root/bin/$program" ] || fail "$prefix/bin/$program is not executable"
   [ "$("$root/bin/$program" --version)" = "$program $version" ] ||
     fail "$prefix/bin/$program --version says $("$root/bin/$program" --version)"
@@ -53,7 +61,7 @@ grep -q "Submitted 12340001.EXP on " "$scratch/f8.err" ||
   fail "the installed tripex made no PDF with the installed tripex-pdf"
 
 if command -v man >/dev/null; then
-  for page in tripex tripex-submit tripex-pdf; do
+  for page in "${man_pages[@]}"; do
     rendered=$(MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1.gz" 2>"$scratch/man.err")
     [ -s "$scratch/man.err" ] && fail "man -l $page.1.gz: $(cat "$scratch/man.err")"
     grep -q "^NAME" <<<"$rendered" || fail "man -l $page.1.gz shows no NAME section"

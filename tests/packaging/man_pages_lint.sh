@@ -5,7 +5,8 @@
 #   man_pages_lint.sh SOURCE_DIR BUILD_DIR VERSION TRIPEX TRIPEX_SUBMIT
 set -u
 source_dir=$1 version=$3 tripex=$4
-pages=("$source_dir/man/tripex.1" "$source_dir/man/tripex-submit.1" "$source_dir/man/tripex-pdf.1")
+pages=("$source_dir/man/tripex.1" "$source_dir/man/tripex-submit.1" "$source_dir/man/tripex-pdf.1"
+  "$source_dir/man/tripex-receipt.1")
 
 if ! command -v mandoc >/dev/null; then
   echo "SKIP: mandoc is not installed (Debian package mandoc)"

@@ -34,6 +34,11 @@ for path in ./usr/bin/tripex ./usr/bin/tripex-submit ./usr/bin/tripex-pdf \
   grep -q " $path\$" <<<"$listing" || fail "dpkg-deb -c lists no $path:
 $listing"
 done
+if [ -x "$build_dir/tripex-receipt" ]; then
+  for path in ./usr/bin/tripex-receipt ./usr/share/man/man1/tripex-receipt.1.gz; do
+    grep -q " $path\$" <<<"$listing" || fail "dpkg-deb -c lists no $path"
+  done
+fi
 grep -q "^-rwxr-xr-x root/root .* ./usr/bin/tripex\$" <<<"$listing" ||
   fail "/usr/bin/tripex is not an executable of root's"
 
