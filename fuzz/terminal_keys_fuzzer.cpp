@@ -1,6 +1,7 @@
 // Fuzzes the terminal key decoder with any run of characters, function keys
-// and timeouts: every key it gives is a PC key code, and once a timeout has
-// passed no Esc is left held.
+// and timeouts: every key it gives is a PC key code (or the refusal of a
+// character code page 437 lacks), and once a timeout has passed no Esc is
+// left held.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@ enum Tag : std::uint8_t { kChar, kWideChar, kCursesKey, kTimeout, kTags };
 void Drain(tripex::KeyDecoder& decoder) {
   while (decoder.HasKey()) {
     const int key = decoder.TakeKey();
+    if (key == tripex::kKeyRefused) continue;
     if (key == 0 || key < -255 || key > 255) abort();
   }
 }
