@@ -18,7 +18,9 @@ namespace {
 constexpr char kReplacement = '?';
 const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 
-iconv_t AsIconv(void* handle) { return static_cast<iconv_t>(handle); }
+iconv_t AsIconv(void* handle) {
+  return static_cast<iconv_t>(handle);
+}
 
 std::string Lower(std::string_view text) {
   std::string out;
@@ -274,13 +276,15 @@ GlyphTable::GlyphTable(const Charset& charset, std::string_view acsc) : utf8_(ch
 void GlyphTable::Index() {
   index_.clear();
   for (int ch = 0; ch < 256; ++ch) {
-    index_.emplace_back(Cp437ToUnicode(static_cast<std::uint8_t>(ch)), static_cast<std::uint8_t>(ch));
+    index_.emplace_back(Cp437ToUnicode(static_cast<std::uint8_t>(ch)),
+                        static_cast<std::uint8_t>(ch));
   }
   std::sort(index_.begin(), index_.end());
 }
 
 const GlyphOutput& GlyphTable::Of(char32_t code_point) const {
-  const auto found = std::lower_bound(index_.begin(), index_.end(), std::make_pair(code_point, std::uint8_t{0}));
+  const auto found =
+      std::lower_bound(index_.begin(), index_.end(), std::make_pair(code_point, std::uint8_t{0}));
   if (found == index_.end() || found->first != code_point) return by_character_['?'];
   return by_character_[found->second];
 }

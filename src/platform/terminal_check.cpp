@@ -12,8 +12,8 @@ TerminalFitness CheckTerminal(int fd) {
   int status = 0;
   if (setupterm(nullptr, fd, &status) != OK) return TerminalFitness::kUnknown;
   const char* placing = tigetstr("cup");
-  const bool places_cursor = placing != nullptr &&
-                             placing != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0;
+  const bool places_cursor =
+      placing != nullptr && placing != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0;
   del_curterm(cur_term);
   return places_cursor ? TerminalFitness::kUsable : TerminalFitness::kCannotPlace;
 }

@@ -10,8 +10,8 @@ namespace tripex {
 
 enum class TerminalFitness {
   kUsable,
-  kUnknown,       // terminfo has no entry for it (or it is a generic type)
-  kCannotPlace,   // it cannot place the cursor: TERM=dumb, a hardcopy terminal
+  kUnknown,      // terminfo has no entry for it (or it is a generic type)
+  kCannotPlace,  // it cannot place the cursor: TERM=dumb, a hardcopy terminal
 };
 
 // The terminal on fd as terminfo knows it by the TERM of the environment.

@@ -325,8 +325,12 @@ class TerminalConsole : public Console {
   // The suspend key: the terminal given back and the program stopped, until
   // the shell continues it.
   void Suspend();
-  // Feeds the decoder what a byte typed completes.
-  void AddTypedByte(int byte);
+  // Feeds the decoder the characters typed bytes have completed; a key
+  // that is no character first refuses a character begun.
+  void PassTypedCharacters();
+  void EndTypedCharacter();
+  // The decoder's next key; a refused character beeps and is no key.
+  int TakeDecodedKey();
   // Feeds one curses input to the decoder; false when there was none in time.
   bool ReadInput(int timeout_ms);
   // Feeds the decoder what curses has at once; false when it has nothing.
@@ -521,28 +525,41 @@ bool TerminalConsole::TakeCursesInput() {
     writer_->Resize(LINES, COLS);
     Present();
   } else if (got > 0xFF) {
-    typed_->Interrupt(typed_characters_);
-    AddTypedByte(-1);
+    EndTypedCharacter();
     decoder_.AddKey(PcKeyOfCursesKey(got));
   } else if (got == suspend_character_) {
-    typed_->Interrupt(typed_characters_);
-    AddTypedByte(-1);
+    EndTypedCharacter();
     Suspend();
   } else {
-    AddTypedByte(got);
+    typed_->Add(static_cast<unsigned char>(got), typed_characters_);
+    PassTypedCharacters();
   }
   return true;
 }
 
-void TerminalConsole::AddTypedByte(int byte) {
-  if (byte >= 0) typed_->Add(static_cast<unsigned char>(byte), typed_characters_);
+void TerminalConsole::PassTypedCharacters() {
   for (char32_t ch : typed_characters_) decoder_.AddChar(ch);
   typed_characters_.clear();
 }
 
+void TerminalConsole::EndTypedCharacter() {
+  typed_->Interrupt(typed_characters_);
+  PassTypedCharacters();
+}
+
+int TerminalConsole::TakeDecodedKey() {
+  const int key = decoder_.TakeKey();
+  // A character that code page 437 lacks is refused here, for every screen.
+  if (key == kKeyRefused) {
+    beep();
+    return kKeyNone;
+  }
+  return key;
+}
+
 int TerminalConsole::ReadInputKey() {
   ThrowIfHungUp();
-  if (decoder_.HasKey()) return decoder_.TakeKey();
+  if (decoder_.HasKey()) return TakeDecodedKey();
   Present();
   // Wake when the second changes: the clock on the screen needs it then.
   // Now() reads this same clock, so the new second is there on waking.
@@ -556,13 +573,7 @@ int TerminalConsole::ReadInputKey() {
   while (decoder_.EscapeHeld()) {
     if (!ReadInput(kAltFollowMs)) decoder_.Timeout();
   }
-  const int key = decoder_.TakeKey();
-  // A character that code page 437 lacks is refused here, for every screen.
-  if (key == kKeyRefused) {
-    beep();
-    return kKeyNone;
-  }
-  return key;
+  return TakeDecodedKey();
 }
 
 void TerminalConsole::DiscardInput() {

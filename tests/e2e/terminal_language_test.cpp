@@ -24,9 +24,11 @@ constexpr const char* kTrip = "12340001.EXP";
 constexpr const char* kLock = "12340001.LCK";
 
 // One item with no description, whose grid opens at once.
-std::vector<std::pair<std::string, std::string>> OneItemFixture(const std::string& description = "") {
-  return {{"EXP.SET", SettingsText("1234", kTrip, "275", "2026")},
-          {kTrip, TripBytes(Header("1234", "260308"), {Item("260308", 'P', 'L', 1250, description)})}};
+std::vector<std::pair<std::string, std::string>> OneItemFixture(
+    const std::string& description = "") {
+  return {
+      {"EXP.SET", SettingsText("1234", kTrip, "275", "2026")},
+      {kTrip, TripBytes(Header("1234", "260308"), {Item("260308", 'P', 'L', 1250, description)})}};
 }
 
 // The first item's description as saved, blanks at its end left out.
@@ -84,14 +86,18 @@ TEST(TerminalLanguage, LettersBeyondAsciiAreTypedKeptAndShownAndOthersBeep) {
   // Typed, then pasted in one burst, with a character code page 437 lacks.
   run.Send("Z");
   ASSERT_TRUE(run.WaitForMore(from));
-  run.Send("\xc3\xbcrich caf\xc3\xa9 \xc2\xbd \xc2\xa3" "5\xe2\x82\xac\033[A");
+  run.Send(
+      "\xc3\xbcrich caf\xc3\xa9 \xc2\xbd \xc2\xa3"
+      "5\xe2\x82\xac\033[A");
   ASSERT_TRUE(run.WaitFor("\xc2\xa3", 5000, from)) << "the letters were not shown";
   for (const char* letter : {"\xc3\xbc", "\xc3\xa9", "\xc2\xbd"}) {
     EXPECT_NE(run.Output().find(letter, from), std::string::npos) << letter << " not shown";
   }
   ASSERT_TRUE(SaveByF10(run));
   EXPECT_EQ(Count(run.Output(), "\a", from), 1u) << "the euro sign did not beep once";
-  EXPECT_EQ(SavedDescription(scratch), "Z\x81rich caf\x82 \xab \x9c" "5");
+  EXPECT_EQ(SavedDescription(scratch),
+            "Z\x81rich caf\x82 \xab \x9c"
+            "5");
   const int status = LeaveByEsc(run);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 
@@ -106,7 +112,9 @@ TEST(TerminalLanguage, ADescriptionTypedWithAccentsIsReportedAndExportedInUtf8) 
   // The key notation takes UTF-8 for the characters code page 437 has; the
   // description may start with one.
   RunTripex(scratch, "<S-Tab>Öl, Zürich ½ £5<Up><F10>");
-  EXPECT_EQ(SavedDescription(scratch), "\x99l, Z\x81rich \xab \x9c" "5");
+  EXPECT_EQ(SavedDescription(scratch),
+            "\x99l, Z\x81rich \xab \x9c"
+            "5");
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{TRIPEX_BINARY, "--report", kTrip},
         std::vector<std::string>{TRIPEX_BINARY, "--export", "csv", kTrip},
@@ -114,7 +122,7 @@ TEST(TerminalLanguage, ADescriptionTypedWithAccentsIsReportedAndExportedInUtf8) 
     const CommandRun run = RunIn(scratch, command);
     EXPECT_EQ(run.exit_status, 0) << command[1] << ": " << run.errors;
     EXPECT_NE(run.output.find("Öl, Zürich ½ £5"), std::string::npos) << command[1] << ":\n"
-                                                                       << run.output;
+                                                                     << run.output;
   }
 }
 
@@ -135,7 +143,8 @@ std::string Latin1Locale(const std::filesystem::path& folder, std::string& local
     if (!found.empty()) return found;
   }
   const std::filesystem::path made = folder / "en_US.ISO-8859-1";
-  const std::string command = "localedef -i en_US -f ISO-8859-1 '" + made.string() + "' >/dev/null 2>&1";
+  const std::string command =
+      "localedef -i en_US -f ISO-8859-1 '" + made.string() + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) == -1 || !std::filesystem::exists(made / "LC_CTYPE")) return "";
   locale_path = folder.string();
   return "en_US.ISO-8859-1";

@@ -32,7 +32,10 @@ TEST(TerminalCharset, Utf8PrefixesDecodeStrictly) {
       {"four bytes", "\xf0\x9f\x98\x80", {U'\U0001F600', 4}},
       {"a lead byte alone", "\xc3", {kNoCharacter, 0}},
       {"two of three", "\xe2\x82", {kNoCharacter, 0}},
-      {"cut by a letter", "\xe2\x82" "a", {kNoCharacter, 2}},
+      {"cut by a letter",
+       "\xe2\x82"
+       "a",
+       {kNoCharacter, 2}},
       {"a stray continuation", "\x80", {kNoCharacter, 1}},
       {"overlong slash", "\xc0\xaf", {kNoCharacter, 1}},
       {"overlong three", "\xe0\x80\x80", {kNoCharacter, 1}},
@@ -51,10 +54,16 @@ TEST(TerminalCharset, LocaleNamesGiveTheirCharacterSet) {
     const char* want;
   };
   const Case cases[] = {
-      {"en_US.UTF-8", "UTF-8"},       {"de_DE.utf8@euro", "UTF-8"}, {"C.UTF-8", "UTF-8"},
-      {"fr_CA.ISO-8859-1", "ISO-8859-1"}, {"de_DE.iso885915@euro", "ISO-8859-15"},
-      {"ru_RU.koi8r", "KOI8-R"},      {"ja_JP.eucJP", "eucJP"},     {"C", ""},
-      {"POSIX", ""},                  {"", ""},
+      {"en_US.UTF-8", "UTF-8"},
+      {"de_DE.utf8@euro", "UTF-8"},
+      {"C.UTF-8", "UTF-8"},
+      {"fr_CA.ISO-8859-1", "ISO-8859-1"},
+      {"de_DE.iso885915@euro", "ISO-8859-15"},
+      {"ru_RU.koi8r", "KOI8-R"},
+      {"ja_JP.eucJP", "eucJP"},
+      {"C", ""},
+      {"POSIX", ""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CodesetOfLocaleName(c.name), c.want) << c.name;
 }
@@ -77,16 +86,25 @@ TEST(TerminalCharset, TypedBytesComeInAsTheSetsCharacters) {
     std::u32string want;
   };
   const Case cases[] = {
-      {"UTF-8", "Z\xc3\xbcrich \xc2\xbd \xc2\xa3" "5", U"Zürich ½ £5"},
+      {"UTF-8",
+       "Z\xc3\xbcrich \xc2\xbd \xc2\xa3"
+       "5",
+       U"Zürich ½ £5"},
       {"UTF-8", "\xe2\x82\xac!", U"€!"},
-      {"UTF-8", "\xe2\x82" "a", {kNo, U'a'}},           // one refusal for the broken character
-      {"UTF-8", "\xc3", {kNo}},                          // cut short by what follows
-      {"UTF-8", "\x1b" "x\r", U"\x1bx\r"},
+      {"UTF-8",
+       "\xe2\x82"
+       "a",
+       {kNo, U'a'}},             // one refusal for the broken character
+      {"UTF-8", "\xc3", {kNo}},  // cut short by what follows
+      {"UTF-8",
+       "\x1b"
+       "x\r",
+       U"\x1bx\r"},
       {"ISO-8859-1", "caf\xe9 \xbd \xa3", U"café ½ £"},
       {"ISO-8859-15", "\xa4", U"€"},
       {"KOI8-R", "\xc1\xc2", U"аб"},
       {"ANSI_X3.4-1968", "caf\xe9", {U'c', U'a', U'f', kNo}},
-      {"NO-SUCH-CHARSET", "a\xe9", {U'a', kNo}},          // taken for ASCII
+      {"NO-SUCH-CHARSET", "a\xe9", {U'a', kNo}},  // taken for ASCII
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Typed(c.codeset, c.bytes), c.want) << c.codeset << " " << c.bytes;
