@@ -135,10 +135,9 @@ ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, GlyphTable glyphs)
   for (std::string* text :
        {&caps_.carriage_return, &caps_.cursor_right, &caps_.cursor_left, &caps_.cursor_up,
         &caps_.cursor_down, &caps_.clear_screen, &caps_.clr_eol, &caps_.exit_attributes,
-        &caps_.enter_bold, &caps_.enter_reverse, &caps_.enter_underline,
-        &caps_.enter_line_drawing, &caps_.exit_line_drawing, &caps_.cursor_invisible,
-        &caps_.cursor_normal, &caps_.cursor_very_visible, &caps_.auto_margins_off,
-        &caps_.auto_margins_on}) {
+        &caps_.enter_bold, &caps_.enter_reverse, &caps_.enter_underline, &caps_.enter_line_drawing,
+        &caps_.exit_line_drawing, &caps_.cursor_invisible, &caps_.cursor_normal,
+        &caps_.cursor_very_visible, &caps_.auto_margins_off, &caps_.auto_margins_on}) {
     *text = WithoutPadding(*text);
   }
   // A terminal that cannot switch sets gets the ASCII shapes instead.
@@ -373,8 +372,7 @@ std::string ScreenWriter::PenChange(Pen& pen, const CellLook& look) const {
   std::string sequences;
   if (reset) {
     sequences += caps_.exit_attributes;
-    const int line_drawing =
-        attributes_off_ends_line_drawing_ || pen.line_drawing == 0 ? 0 : -1;
+    const int line_drawing = attributes_off_ends_line_drawing_ || pen.line_drawing == 0 ? 0 : -1;
     pen = Pen{true, -1, -1, false, false, false, line_drawing};
   }
   if (look.bold && !pen.bold && !any_foreground) {

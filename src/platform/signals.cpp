@@ -42,7 +42,9 @@ bool stop_installed = false;
 bool stop_available = false;
 struct sigaction stop_action;
 
-void OnContinueSignal(int) { pending_resume = 1; }
+void OnContinueSignal(int) {
+  pending_resume = 1;
+}
 
 void OnStopSignal(int) {
   const int saved_errno = errno;

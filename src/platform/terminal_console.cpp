@@ -12,8 +12,8 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -384,13 +384,15 @@ TerminalConsole::TerminalConsole() {
   cursor_shape_reset = capabilities.cursor_style.empty() ? nullptr : StringCapability("Se");
   attributes_off = StringCapability("sgr0");
   cursor_shown = StringCapability("cnorm");
-  GlyphTable glyphs = charset_->IsUtf8() ? GlyphTable() : GlyphTable(*charset_, CapabilityText("acsc"));
+  GlyphTable glyphs =
+      charset_->IsUtf8() ? GlyphTable() : GlyphTable(*charset_, CapabilityText("acsc"));
   if (glyphs.UsesLineDrawing()) line_drawing_off = StringCapability("rmacs");
   writer_ = std::make_unique<ScreenWriter>(std::move(capabilities), std::move(glyphs));
   writer_->Resize(LINES, COLS);
   SetLeavingSequence(line_drawing_off, StringCapability("sgr0"), StringCapability("cnorm"),
                      StringCapability("rmkx"), StringCapability("rmcup"));
-  SetEnteringSequence(StringCapability("smcup"), StringCapability("enacs"), StringCapability("smkx"));
+  SetEnteringSequence(StringCapability("smcup"), StringCapability("enacs"),
+                      StringCapability("smkx"));
   // A default xterm sends Alt-x as an 8-bit character, which Alt-X and the
   // Alt-digit F-keys cannot be told from; Esc x can.
   xterm_meta_ = IsXtermEntry(termname(), StringCapability("smm"));

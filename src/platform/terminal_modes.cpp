@@ -87,7 +87,8 @@ void SetEnteringSequence(const char* alternate_screen, const char* line_drawing_
 }
 
 void TakeTerminalAgainNow() {
-  if (terminal_fd >= 0 && program_settings_saved) tcsetattr(terminal_fd, TCSANOW, &program_settings);
+  if (terminal_fd >= 0 && program_settings_saved)
+    tcsetattr(terminal_fd, TCSANOW, &program_settings);
   WriteAll(entering.data(), entering.size());
 }
 

@@ -33,7 +33,7 @@ struct PtyOptions {
   bool ignore_hang_up = false;  // as under nohup
   bool null_input = false;      // tripex < /dev/null
   std::string locale = "C.UTF-8";  // LANG and LC_ALL
-  std::string locale_path;          // LOCPATH, for a locale made by the test
+  std::string locale_path;         // LOCPATH, for a locale made by the test
   unsigned short lines = 25;
   unsigned short columns = 80;
   // Files written over the examples' before the run: name and bytes.

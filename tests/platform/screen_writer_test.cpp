@@ -85,11 +85,10 @@ char32_t LineDrawingShown(char letter) {
     char letter;
     char32_t shown;
   } kShapes[] = {
-      {'q', U'─'}, {'x', U'│'}, {'l', U'┌'}, {'k', U'┐'}, {'m', U'└'}, {'j', U'┘'},
-      {'t', U'├'}, {'u', U'┤'}, {'w', U'┬'}, {'v', U'┴'}, {'n', U'┼'}, {'a', U'▒'},
-      {'f', U'°'}, {'g', U'±'}, {'~', U'·'}, {'`', U'◆'}, {'}', U'£'}, {'{', U'π'},
-      {'y', U'≤'}, {'z', U'≥'}, {'0', U'█'}, {'-', U'↑'}, {'.', U'↓'}, {',', U'←'},
-      {'+', U'→'},
+      {'q', U'─'}, {'x', U'│'}, {'l', U'┌'}, {'k', U'┐'}, {'m', U'└'}, {'j', U'┘'}, {'t', U'├'},
+      {'u', U'┤'}, {'w', U'┬'}, {'v', U'┴'}, {'n', U'┼'}, {'a', U'▒'}, {'f', U'°'}, {'g', U'±'},
+      {'~', U'·'}, {'`', U'◆'}, {'}', U'£'}, {'{', U'π'}, {'y', U'≤'}, {'z', U'≥'}, {'0', U'█'},
+      {'-', U'↑'}, {'.', U'↓'}, {',', U'←'}, {'+', U'→'},
   };
   for (const auto& shape : kShapes) {
     if (shape.letter == letter) return shape.shown;
@@ -103,7 +102,9 @@ char32_t LineDrawingShown(char letter) {
 class ModelTerminal {
  public:
   ModelTerminal(int lines, int columns, bool latin1 = false)
-      : lines_(lines), columns_(columns), cells_(static_cast<std::size_t>(lines * columns)),
+      : lines_(lines),
+        columns_(columns),
+        cells_(static_cast<std::size_t>(lines * columns)),
         latin1_(latin1) {}
 
   void Feed(const std::string& bytes) {
@@ -264,8 +265,8 @@ class ModelTerminal {
 // what they show.
 // With a glyph table of a Latin-1 terminal, a cell shows what the table
 // sends for its character.
-void ExpectShows(const ModelTerminal& terminal, const VideoMemory& video, ColourDepth depth, int top,
-                 int left, const GlyphTable* latin1_glyphs = nullptr) {
+void ExpectShows(const ModelTerminal& terminal, const VideoMemory& video, ColourDepth depth,
+                 int top, int left, const GlyphTable* latin1_glyphs = nullptr) {
   int wrong = 0;
   for (int row = 1; row <= VideoMemory::kRows; ++row) {
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
@@ -293,7 +294,7 @@ void ExpectShows(const ModelTerminal& terminal, const VideoMemory& video, Colour
 // attributes from the schemes, and random changes between frames.
 void Scribble(VideoMemory& video, std::mt19937& random) {
   static constexpr std::uint8_t kAttrs[] = {0x1E, 0x1F, 0x30, 0x3F, 0x70, 0x07, 0x0F, 0x01, 0x71, 0x17, 0x4E};
-  static constexpr std::uint8_t kChars[] = {' ', ' ', ' ', 'A', 'z', '1', '.', 0xB0,
+  static constexpr std::uint8_t kChars[] = {' ',  ' ',  ' ',  'A',  'z',  '1',  '.', 0xB0,
                                             0xB1, 0xC4, 0xBA, 0x9C, 0x82, 0xC9, 0xE0};
   std::uniform_int_distribution<int> kind(0, 3);
   std::uniform_int_distribution<int> row_of(1, VideoMemory::kRows);

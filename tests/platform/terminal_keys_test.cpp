@@ -58,7 +58,7 @@ TEST(KeyDecoder, ShouldDecodeCharactersAndEscapes) {
       {U"\u263a", {kKeyRefused}},  // the smiley's code is Ctrl-A
       {std::u32string(1, kNoCharacter), {kKeyRefused}},
       {U"\x1b\u20ac", {kKeyEsc, kKeyRefused}},
-      {U"\x03", {3}},   // Ctrl-C is a key
+      {U"\x03", {3}},  // Ctrl-C is a key
       // Alt with the eighth bit set: only characters code page 437 lacks.
       {U"\u00f8\u00d8", {kKeyAltX, kKeyAltX}},  // ø and Ø: Alt-x, Alt-X
       {U"\u00b3\u00b9", {kKeyF3, kKeyF9}},      // ³ and ¹: Alt-3, Alt-9

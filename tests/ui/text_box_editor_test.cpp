@@ -93,7 +93,9 @@ std::vector<std::string> BoxLines(std::vector<std::string> lines) {
 // insert mode and over the text, and shown as typed.
 TEST(TextBoxEditor, TakesCodePage437LettersBeyondAscii) {
   const Outcome inserted = Edit("", "Réunion à Montréal, ½ £<Home><Ins>Ü");
-  EXPECT_EQ(inserted.result, "\x9a\x82union \x85 Montr\x82" "al, \xab \x9c");
+  EXPECT_EQ(inserted.result,
+            "\x9a\x82union \x85 Montr\x82"
+            "al, \xab \x9c");
   EXPECT_EQ(inserted.lines[0], inserted.result);
 }
 
