@@ -141,9 +141,7 @@ ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, GlyphTable glyphs)
     *text = WithoutPadding(*text);
   }
   // A terminal that cannot switch sets gets the ASCII shapes instead.
-  if (caps_.enter_line_drawing.empty() || caps_.exit_line_drawing.empty()) {
-    if (glyphs_.UsesLineDrawing()) glyphs_ = GlyphTable();
-  }
+  if (caps_.enter_line_drawing.empty() || caps_.exit_line_drawing.empty()) glyphs_.DropLineDrawing();
   attributes_off_ends_line_drawing_ =
       !caps_.exit_line_drawing.empty() &&
       caps_.exit_attributes.find(caps_.exit_line_drawing) != std::string::npos;

@@ -273,6 +273,16 @@ GlyphTable::GlyphTable(const Charset& charset, std::string_view acsc) : utf8_(ch
   Index();
 }
 
+void GlyphTable::DropLineDrawing() {
+  for (int ch = 0; ch < 256; ++ch) {
+    GlyphOutput& out = by_character_[ch];
+    if (!out.line_drawing) continue;
+    const char letter = LineDrawingLetterOf(Cp437ToUnicode(static_cast<std::uint8_t>(ch)));
+    out = {std::string(1, AsciiShapeOfLetter(letter)), false};
+  }
+  uses_line_drawing_ = false;
+}
+
 void GlyphTable::Index() {
   index_.clear();
   for (int ch = 0; ch < 256; ++ch) {

@@ -79,6 +79,9 @@ class GlyphTable {
   GlyphTable(const Charset& charset, std::string_view acsc);
 
   const GlyphOutput& Of(char32_t code_point) const;
+  // For a terminal that cannot switch to its line-drawing set after all:
+  // the ASCII shapes instead.
+  void DropLineDrawing();
   // True when some character goes out through the line-drawing set.
   bool UsesLineDrawing() const { return uses_line_drawing_; }
   bool IsUtf8() const { return utf8_; }

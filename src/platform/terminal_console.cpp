@@ -384,8 +384,12 @@ TerminalConsole::TerminalConsole() {
   cursor_shape_reset = capabilities.cursor_style.empty() ? nullptr : StringCapability("Se");
   attributes_off = StringCapability("sgr0");
   cursor_shown = StringCapability("cnorm");
-  GlyphTable glyphs =
-      charset_->IsUtf8() ? GlyphTable() : GlyphTable(*charset_, CapabilityText("acsc"));
+  // The line-drawing set is of use only where the terminal can switch to it.
+  const bool switches_sets =
+      !capabilities.enter_line_drawing.empty() && !capabilities.exit_line_drawing.empty();
+  GlyphTable glyphs = charset_->IsUtf8()
+                          ? GlyphTable()
+                          : GlyphTable(*charset_, switches_sets ? CapabilityText("acsc") : "");
   if (glyphs.UsesLineDrawing()) line_drawing_off = StringCapability("rmacs");
   writer_ = std::make_unique<ScreenWriter>(std::move(capabilities), std::move(glyphs));
   writer_->Resize(LINES, COLS);

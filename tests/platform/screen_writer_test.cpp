@@ -392,6 +392,10 @@ TEST(ScreenWriterTest, ALatin1TerminalShowsEveryCellInItsPlace) {
   for (std::size_t i = 0; i < std::size(row); ++i) video.Char(1, 1 + static_cast<int>(i)) = row[i];
   const std::string bytes = writer.Frame(video, CursorWanted());
   EXPECT_NE(bytes.find("Caf\xe9\033(0lqk\033(B?x"), std::string::npos) << bytes;
+  // A terminal without the switch gets the frame's ASCII shapes.
+  TerminalCapabilities no_switch = XtermCapabilities();
+  ScreenWriter plain(no_switch, GlyphTable(latin1, kXtermAcsc));
+  EXPECT_NE(plain.Frame(video, CursorWanted()).find("Caf\xe9+-+?x"), std::string::npos);
 }
 
 TEST(ScreenWriterTest, AChangeOfColoursIsOneSequenceAndAHiddenCursorStaysWhereItIs) {
