@@ -221,7 +221,9 @@ bool StartsTyping(int column, int key) {
     case 2:
       return std::isalpha(key) != 0;
     default:
-      return key >= 48 && key <= 122;
+      // The description also starts on a letter beyond ASCII ("Zürich",
+      // "Öl"), which the line editor takes in a text field.
+      return (key >= 48 && key <= 122) || (key >= 128 && key <= 255);
   }
 }
 

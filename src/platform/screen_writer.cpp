@@ -23,6 +23,7 @@ namespace tripex {
 namespace {
 
 constexpr char kEnlargeText[] = "Please enlarge the window to 80 x 25";
+constexpr char kEnlargeHow[] = "resize the window or start with xterm -geometry 80x25";
 
 // Terminfo padding ("$<5>", "$<2*/>") is for real serial lines; a terminal
 // emulator needs none.
@@ -177,7 +178,8 @@ CellLook CellLookOf(std::uint8_t ch, std::uint8_t attr, ColourDepth depth) {
   return WithGlyph(AttributeLook(attr, depth), ch);
 }
 
-ScreenWriter::ScreenWriter(TerminalCapabilities capabilities) : caps_(std::move(capabilities)) {
+ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, GlyphTable glyphs)
+    : caps_(std::move(capabilities)), glyphs_(std::move(glyphs)) {
   // The colours of the 256 attributes, worked out once for the terminal.
   for (int attr = 0; attr < 256; ++attr) {
     attribute_looks_[static_cast<std::size_t>(attr)] =
@@ -187,11 +189,16 @@ ScreenWriter::ScreenWriter(TerminalCapabilities capabilities) : caps_(std::move(
   for (std::string* text :
        {&caps_.carriage_return, &caps_.cursor_right, &caps_.cursor_left, &caps_.cursor_up,
         &caps_.cursor_down, &caps_.clear_screen, &caps_.clr_eol, &caps_.exit_attributes,
-        &caps_.enter_bold, &caps_.enter_reverse, &caps_.enter_underline, &caps_.cursor_invisible,
-        &caps_.cursor_normal, &caps_.cursor_very_visible, &caps_.auto_margins_off,
-        &caps_.auto_margins_on}) {
+        &caps_.enter_bold, &caps_.enter_reverse, &caps_.enter_underline, &caps_.enter_line_drawing,
+        &caps_.exit_line_drawing, &caps_.cursor_invisible, &caps_.cursor_normal,
+        &caps_.cursor_very_visible, &caps_.auto_margins_off, &caps_.auto_margins_on}) {
     *text = WithoutPadding(*text);
   }
+  // A terminal that cannot switch sets gets the ASCII shapes instead.
+  if (caps_.enter_line_drawing.empty() || caps_.exit_line_drawing.empty()) glyphs_.DropLineDrawing();
+  attributes_off_ends_line_drawing_ =
+      !caps_.exit_line_drawing.empty() &&
+      caps_.exit_attributes.find(caps_.exit_line_drawing) != std::string::npos;
 }
 
 void ScreenWriter::Resize(int lines, int columns) {
@@ -255,13 +262,21 @@ void ScreenWriter::Repaint(std::string& out) {
   valid_ = true;
 }
 
+// The request names the size the terminal has, and how to get the one it needs.
 void ScreenWriter::ShowEnlarge(std::string& out) {
   pen_ = Pen();
   out += PenChange(pen_, CellLook{U' ', kAnyColour, -1, false, false, false});
   out += caps_.clear_screen;
-  at_ = Position{0, 0};
-  MoveTo(0, 0, out);
-  out += std::string(kEnlargeText).substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
+  const std::string lines[] = {std::string(kEnlargeText) + " (now " + std::to_string(columns_) +
+                                   " x " + std::to_string(lines_) + ")",
+                               kEnlargeHow};
+  const auto width = static_cast<std::size_t>(std::max(columns_, 0));
+  at_ = caps_.clear_screen.empty() ? Position() : Position{0, 0};
+  for (int line = 0; line < 2 && line < lines_; ++line) {
+    MoveTo(line, 0, out);
+    out += lines[line].substr(0, width);
+    at_ = Position();
+  }
   at_ = Position();
   enlarge_shown_ = true;
   valid_ = false;
@@ -303,7 +318,8 @@ std::size_t ScreenWriter::RewriteCost(int row, int from, int to) const {
   std::size_t cost = 0;
   for (int column = from; column <= to; ++column) {
     const CellLook& look = NextAt(row, column);
-    cost += PenChange(pen, look).size() + Utf8Length(look.glyph);
+    cost += PenChange(pen, look).size();
+    cost += GlyphCost(pen, look.glyph);
   }
   return cost;
 }
@@ -319,6 +335,20 @@ void ScreenWriter::ReachCell(int row, int column, std::string& out) {
   } else {
     MoveTo(line, ColumnOf(column), out);
   }
+}
+
+std::size_t ScreenWriter::GlyphCost(Pen& pen, char32_t glyph) const {
+  if (glyphs_.IsUtf8()) return Utf8Length(glyph);
+  const GlyphOutput& output = glyphs_.Of(glyph);
+  return LineDrawingChange(pen, output.line_drawing).size() + output.bytes.size();
+}
+
+std::string ScreenWriter::LineDrawingChange(Pen& pen, bool line_drawing) const {
+  if (!glyphs_.UsesLineDrawing()) return {};
+  const int wanted = line_drawing ? 1 : 0;
+  if (pen.line_drawing == wanted) return {};
+  pen.line_drawing = wanted;
+  return line_drawing ? caps_.enter_line_drawing : caps_.exit_line_drawing;
 }
 
 void ScreenWriter::DrawRow(int row, std::string& out) {
@@ -375,7 +405,13 @@ void ScreenWriter::PutCell(int row, int column, std::string& out) {
   }
   out += PenChange(pen_, look);
   if (corner) out += caps_.auto_margins_off;
-  AppendUtf8(look.glyph, out);
+  if (glyphs_.IsUtf8()) {
+    AppendUtf8(look.glyph, out);
+  } else {
+    const GlyphOutput& output = glyphs_.Of(look.glyph);
+    out += LineDrawingChange(pen_, output.line_drawing);
+    out += output.bytes;
+  }
   if (corner) out += caps_.auto_margins_on;
   ShownAt(row, column) = Shown{look, true};
   // At the right margin the cursor's place is the terminal's own affair.
@@ -395,7 +431,8 @@ std::string ScreenWriter::PenChange(Pen& pen, const CellLook& look) const {
   std::string sequences;
   if (reset) {
     sequences += caps_.exit_attributes;
-    pen = Pen{true, -1, -1, false, false, false};
+    const int line_drawing = attributes_off_ends_line_drawing_ || pen.line_drawing == 0 ? 0 : -1;
+    pen = Pen{true, -1, -1, false, false, false, line_drawing};
   }
   if (look.bold && !pen.bold && !any_foreground) {
     sequences += caps_.enter_bold;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/terminal_charset.h"
 #include "platform/terminal_colours.h"
 #include "platform/video_memory.h"
 
@@ -38,6 +39,8 @@ struct TerminalCapabilities {
   std::string enter_bold;           // bold
   std::string enter_reverse;        // rev
   std::string enter_underline;      // smul
+  std::string enter_line_drawing;   // smacs
+  std::string exit_line_drawing;    // rmacs
   std::string set_foreground;       // setaf, else setf
   std::string set_background;       // setab, else setb
   bool blue_first_colours = false;  // true: the setf/setb numbering
@@ -81,7 +84,9 @@ CellLook CellLookOf(std::uint8_t ch, std::uint8_t attr, ColourDepth depth);
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(TerminalCapabilities capabilities);
+  // glyphs: what each screen character is sent as (UTF-8 unless the
+  // terminal's character set is another).
+  explicit ScreenWriter(TerminalCapabilities capabilities, GlyphTable glyphs = GlyphTable());
 
   // The terminal's size in lines and columns; the screen is centred on a
   // larger one. Any resize leaves the terminal's contents unknown, even one
@@ -105,6 +110,7 @@ class ScreenWriter {
     bool bold = false;
     bool reverse = false;
     bool underline = false;
+    int line_drawing = -1;  // the line-drawing set: 1 on, 0 off, -1 unknown
   };
   struct Position {
     int line = -1;  // 0-based on the terminal; -1: unknown
@@ -150,6 +156,9 @@ class ScreenWriter {
     void AppendTo(std::string& out) const;
   };
 
+  // The line-drawing set switched on or off as a glyph needs it.
+  std::string LineDrawingChange(Pen& pen, bool line_drawing) const;
+  std::size_t GlyphCost(Pen& pen, char32_t glyph) const;
   void MoveTo(int line, int column, std::string& out);
   void ReachCell(int row, int column, std::string& out);
   MovePlan Move(int line, int column) const;
@@ -172,6 +181,9 @@ class ScreenWriter {
   int ColumnOf(int column) const { return left_ + column - 1; }
 
   TerminalCapabilities caps_;
+  GlyphTable glyphs_;
+  // sgr0 also ends the line-drawing set (xterm's and the VT100's do).
+  bool attributes_off_ends_line_drawing_ = false;
   int lines_ = VideoMemory::kRows;
   int columns_ = VideoMemory::kColumns;
   int top_ = 0;

@@ -36,6 +36,37 @@ bool resize_installed = false;
 
 void OnResizeSignal(int) { pending_resize = 1; }
 
+volatile sig_atomic_t pending_resume = 0;
+void (*stop_give_back)() = nullptr;
+bool stop_installed = false;
+bool stop_available = false;
+struct sigaction stop_action;
+
+void OnContinueSignal(int) {
+  pending_resume = 1;
+}
+
+void OnStopSignal(int) {
+  const int saved_errno = errno;
+  if (stop_give_back != nullptr) stop_give_back();
+  // Stopped as the default action stops; the kernel drops the stop where no
+  // shell could continue the process, and then this returns at once.
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGTSTP, &default_action, nullptr);
+  sigset_t stop_only;
+  sigset_t previous;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop_only, &previous);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  sigaction(SIGTSTP, &stop_action, nullptr);
+  pending_resume = 1;
+  errno = saved_errno;
+}
+
 void OnFatalSignal(int signal_number) {
   // A second fatal signal while cleaning up goes straight to the default.
   for (int i = 0; i < cleanup_count; ++i) {
@@ -141,6 +172,46 @@ bool TakeResize() {
   if (pending_resize == 0) return false;
   pending_resize = 0;
   return true;
+}
+
+void InstallStopHandlers(void (*give_back)()) {
+  stop_give_back = give_back;
+  if (stop_installed) return;
+  stop_installed = true;
+  // SA_RESTART: a stop must not make a file write in progress fail.
+  Install(SIGCONT, OnContinueSignal, SA_RESTART);
+  if (IgnoredAtStart(SIGTSTP)) return;
+  stop_available = true;
+  stop_action = {};
+  stop_action.sa_handler = OnStopSignal;
+  stop_action.sa_flags = SA_RESTART;
+  sigemptyset(&stop_action.sa_mask);
+  sigaction(SIGTSTP, &stop_action, &previous_actions[SIGTSTP]);
+}
+
+bool TakeResume() {
+  if (pending_resume == 0) return false;
+  pending_resume = 0;
+  return true;
+}
+
+bool StopAvailable() {
+  return stop_available;
+}
+
+void StopAsSuspendKey() {
+  kill(0, SIGTSTP);
+}
+
+StopHeldBack::StopHeldBack() {
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop_only, &previous_);
+}
+
+StopHeldBack::~StopHeldBack() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace tripex

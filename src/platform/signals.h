@@ -1,9 +1,13 @@
-// How signals end a run. A hang-up or SIGTERM only marks the run as ending
+// How signals end or stop a run. A hang-up or SIGTERM only marks the run as ending
 // and wakes the console's wait, so that the program leaves by its own way and
 // can keep its work. SIGINT and the fatal signals (SIGQUIT, SIGABRT, SIGSEGV,
 // SIGBUS, SIGFPE) run the registered cleanups, give the terminal back and end
 // the process with the same signal, so that a core dump still happens.
+// SIGTSTP gives the terminal back and stops the process; SIGCONT, however it
+// was stopped, has the console take the terminal again and paint it whole.
 #pragma once
+
+#include <signal.h>
 
 namespace tripex {
 
@@ -38,5 +42,36 @@ void InstallResizeHandler();
 
 // True once for every run of SIGWINCHes since the last call.
 bool TakeResize();
+
+// Installs the SIGTSTP and SIGCONT handlers once. SIGTSTP runs give_back
+// (async-signal-safe; it leaves the terminal as it was found) and stops the
+// process as the default action would; SIGCONT marks the run resumed. A
+// SIGTSTP ignored when the program started stays ignored: no shell there
+// could bring the program back.
+void InstallStopHandlers(void (*give_back)());
+
+// True once after every stop and continue (or a stop that did not stop,
+// as in a process group no shell controls); the terminal is to be taken
+// again and painted whole.
+bool TakeResume();
+
+// Whether a stop can be asked for: SIGTSTP is not ignored.
+bool StopAvailable();
+
+// Stops the program's process group as the terminal's suspend key does, so
+// that a script that started tripex stops with it.
+void StopAsSuspendKey();
+
+// Holds SIGTSTP back while it lives, so that a stop never cuts a frame in two.
+class StopHeldBack {
+ public:
+  StopHeldBack();
+  ~StopHeldBack();
+  StopHeldBack(const StopHeldBack&) = delete;
+  StopHeldBack& operator=(const StopHeldBack&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace tripex

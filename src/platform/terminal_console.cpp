@@ -3,14 +3,17 @@
 // which knows what the terminal shows. Video memory is presented only when
 // the program is about to wait, in one write of what changed. The terminal
 // is given back on every way out: the destructor, exit(), and the signals
-// that end a program.
+// that end a program; and while the program is stopped (Ctrl-Z), after which
+// it is taken again and painted whole. The screen is written in the locale's
+// character set and typed bytes are read in it; a terminal that cannot place
+// the cursor is refused before anything is sent to it.
 #include "platform/terminal_console.h"
 
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,6 +34,8 @@
 #include "platform/screen_writer.h"
 #include "platform/signals.h"
 #include "platform/system.h"
+#include "platform/terminal_charset.h"
+#include "platform/terminal_check.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
@@ -97,6 +102,8 @@ void LearnCommonKeySequences() {
 // Signal and exit handling needs to reach the terminal from outside any
 // object: this is the only state of its kind, and it is kept minimal.
 volatile sig_atomic_t terminal_taken = 0;
+// A command has the terminal: a stop leaves it to the command.
+volatile sig_atomic_t terminal_handed_over = 0;
 // The terminal's sequence that gives back the user's own cursor shape, when
 // the program changed it.
 const char* cursor_shape_reset = nullptr;
@@ -116,12 +123,15 @@ void SendToTerminal(const char* text, std::size_t length) {
 void SendToTerminal(const char* text) { SendToTerminal(text, std::strlen(text)); }
 
 volatile sig_atomic_t cursor_shape_set = 0;
-// What a normal way out sends before curses leaves: attributes off and the
-// cursor shown, which curses does not know were changed.
+// What a normal way out sends before curses leaves: the line-drawing set and
+// attributes off and the cursor shown, which curses does not know were
+// changed.
+const char* line_drawing_off = nullptr;
 const char* attributes_off = nullptr;
 const char* cursor_shown = nullptr;
 
 void SendLeavingAttributes() {
+  if (line_drawing_off != nullptr) SendToTerminal(line_drawing_off);
   if (attributes_off != nullptr) SendToTerminal(attributes_off);
   if (cursor_shown != nullptr) SendToTerminal(cursor_shown);
 }
@@ -153,22 +163,56 @@ void GiveTerminalBackFromSignal() {
   }
 }
 
+// A stop gives the terminal back as it was found, unless a command has it.
+void GiveTerminalBackForStop() {
+  if (!terminal_handed_over) GiveTerminalBackFromSignal();
+}
+
 void InstallHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   std::atexit(GiveTerminalBack);
   InstallSignalHandlers(GiveTerminalBackFromSignal);
+  InstallStopHandlers(GiveTerminalBackForStop);
 }
 
-// Keys beyond ASCII arrive in UTF-8 and the screen goes out in it; take the
-// user's character set when it is UTF-8, else any UTF-8 one the system has.
-// Only the character set: numbers and dates keep the program's own forms.
-void ChooseUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+constexpr char kAscii[] = "ANSI_X3.4-1968";
+
+// The character set the terminal speaks: the locale's, as LC_ALL, LC_CTYPE
+// and LANG name it. A locale the system does not have still names the
+// set the terminal was set up for ("en_US.UTF-8" over ssh to a machine
+// without it).
+std::string TerminalCodeset(const Environment& environment) {
+  std::string codeset = kAscii;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    codeset = nl_langinfo(CODESET);
+  } else {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      if (!environment.Has(name)) continue;
+      const std::string named = CodesetOfLocaleName(environment.Get(name));
+      if (!named.empty()) codeset = named;
+      break;
+    }
+  }
+  // The program's texts are code page 437 whatever the terminal speaks: the
+  // character classes (toupper, isalpha) keep the C locale's rules for them.
+  std::setlocale(LC_CTYPE, "C");
+  return codeset;
+}
+
+// tripex draws by placing the cursor: a terminal that cannot is refused
+// before anything is sent to it.
+void RequireFullScreenTerminal(const std::string& term) {
+  switch (CheckTerminal(STDOUT_FILENO)) {
+    case TerminalFitness::kUsable:
+      return;
+    case TerminalFitness::kUnknown:
+      throw std::runtime_error("cannot use the terminal (TERM=" + term + ")");
+    case TerminalFitness::kCannotPlace:
+      throw std::runtime_error("cannot use the terminal (TERM=" + term +
+                               "): it cannot place the cursor, and tripex needs a full-screen "
+                               "terminal such as xterm");
   }
 }
 
@@ -217,6 +261,8 @@ TerminalCapabilities CapabilitiesOfTerminal(const Environment& environment) {
   caps.enter_bold = CapabilityText("bold");
   caps.enter_reverse = CapabilityText("rev");
   caps.enter_underline = CapabilityText("smul");
+  caps.enter_line_drawing = CapabilityText("smacs");
+  caps.exit_line_drawing = CapabilityText("rmacs");
   caps.depth = DepthOfTerminal(environment);
   if (StringCapability("setaf") != nullptr && StringCapability("setab") != nullptr) {
     caps.set_foreground = CapabilityText("setaf");
@@ -274,6 +320,17 @@ class TerminalConsole : public Console {
                               const std::vector<std::string>& environment, bool keep_output);
   // After a resize: the terminal's new size, to curses and to the writer.
   void TakeTerminalSize();
+  // After a stop: the terminal's modes set again, the screen painted whole.
+  void TakeTerminalAgain();
+  // The suspend key: the terminal given back and the program stopped, until
+  // the shell continues it.
+  void Suspend();
+  // Feeds the decoder the characters typed bytes have completed; a key
+  // that is no character first refuses a character begun.
+  void PassTypedCharacters();
+  void EndTypedCharacter();
+  // The decoder's next key; a refused character beeps and is no key.
+  int TakeDecodedKey();
   // Feeds one curses input to the decoder; false when there was none in time.
   bool ReadInput(int timeout_ms);
   // Feeds the decoder what curses has at once; false when it has nothing.
@@ -285,6 +342,10 @@ class TerminalConsole : public Console {
 
   SCREEN* screen_ = nullptr;
   bool monochrome_ = true;
+  std::unique_ptr<Charset> charset_;
+  std::unique_ptr<TypedBytes> typed_;
+  std::vector<char32_t> typed_characters_;
+  int suspend_character_ = -1;
   std::unique_ptr<ScreenWriter> writer_;
   KeyDecoder decoder_;
   int empty_reads_ = 0;
@@ -295,10 +356,13 @@ class TerminalConsole : public Console {
 
 TerminalConsole::TerminalConsole() {
   Env() = Environment::OfThisProcess();
-  ChooseUtf8Locale();
+  RequireFullScreenTerminal(Env().Get("TERM"));
+  charset_ = std::make_unique<Charset>(TerminalCodeset(Env()));
+  typed_ = std::make_unique<TypedBytes>(*charset_);
   InstallHandlers();
   InstallResizeHandler();
   SaveTerminalAsFound(STDOUT_FILENO);
+  suspend_character_ = SuspendCharacter();
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     throw std::runtime_error("cannot use the terminal (TERM=" + Env().Get("TERM") + ")");
@@ -311,6 +375,7 @@ TerminalConsole::TerminalConsole() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  SaveProgramSettings();
   LearnCommonKeySequences();
   // The curses default of a second makes Esc feel broken.
   set_escdelay(kEscapeDelayMs);
@@ -319,10 +384,19 @@ TerminalConsole::TerminalConsole() {
   cursor_shape_reset = capabilities.cursor_style.empty() ? nullptr : StringCapability("Se");
   attributes_off = StringCapability("sgr0");
   cursor_shown = StringCapability("cnorm");
-  writer_ = std::make_unique<ScreenWriter>(std::move(capabilities));
+  // The line-drawing set is of use only where the terminal can switch to it.
+  const bool switches_sets =
+      !capabilities.enter_line_drawing.empty() && !capabilities.exit_line_drawing.empty();
+  GlyphTable glyphs = charset_->IsUtf8()
+                          ? GlyphTable()
+                          : GlyphTable(*charset_, switches_sets ? CapabilityText("acsc") : "");
+  if (glyphs.UsesLineDrawing()) line_drawing_off = StringCapability("rmacs");
+  writer_ = std::make_unique<ScreenWriter>(std::move(capabilities), std::move(glyphs));
   writer_->Resize(LINES, COLS);
-  SetLeavingSequence(StringCapability("sgr0"), StringCapability("cnorm"), StringCapability("rmkx"),
-                     StringCapability("rmcup"));
+  SetLeavingSequence(line_drawing_off, StringCapability("sgr0"), StringCapability("cnorm"),
+                     StringCapability("rmkx"), StringCapability("rmcup"));
+  SetEnteringSequence(StringCapability("smcup"), StringCapability("enacs"),
+                      StringCapability("smkx"));
   // A default xterm sends Alt-x as an 8-bit character, which Alt-X and the
   // Alt-digit F-keys cannot be told from; Esc x can.
   xterm_meta_ = IsXtermEntry(termname(), StringCapability("smm"));
@@ -383,11 +457,32 @@ void TerminalConsole::TakeTerminalSize() {
   writer_->Resize(LINES, COLS);
 }
 
+void TerminalConsole::TakeTerminalAgain() {
+  TakeTerminalAgainNow();
+  if (xterm_meta_) EnterMetaSendsEscape();
+  terminal_taken = 1;
+  // The terminal showed the shell meanwhile, and may have been resized.
+  writer_->Forget();
+  TakeTerminalSize();
+}
+
 void TerminalConsole::Present() {
+  if (TakeResume()) TakeTerminalAgain();
   if (TakeResize()) TakeTerminalSize();
   const std::string frame = writer_->Frame(Video(), CursorAsWanted());
   if (writer_->CursorStyleSent()) cursor_shape_set = 1;
+  const StopHeldBack whole_frame;
   SendToTerminal(frame.data(), frame.size());
+}
+
+void TerminalConsole::Suspend() {
+  // Where no shell controls jobs there is nowhere to go back to.
+  if (!StopAvailable()) {
+    beep();
+    return;
+  }
+  StopAsSuspendKey();
+  Present();
 }
 
 bool TerminalConsole::ReadInput(int timeout_ms) {
@@ -427,26 +522,50 @@ bool TerminalConsole::TakeCursesInput() {
   // Curses draws nothing: its window is kept untouched, or reading a key
   // would refresh it over the writer's screen.
   untouchwin(stdscr);
-  wint_t ch = 0;
-  int got = get_wch(&ch);
+  // Bytes, not curses' wide characters: they are decoded in the terminal's
+  // own character set, which need not be the one curses was told of.
+  const int got = getch();
   if (got == ERR) return false;
   empty_reads_ = 0;
-  if (got == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      writer_->Resize(LINES, COLS);
-      Present();
-    } else {
-      decoder_.AddKey(PcKeyOfCursesKey(static_cast<int>(ch)));
-    }
+  if (got == KEY_RESIZE) {
+    writer_->Resize(LINES, COLS);
+    Present();
+  } else if (got > 0xFF) {
+    EndTypedCharacter();
+    decoder_.AddKey(PcKeyOfCursesKey(got));
+  } else if (got == suspend_character_) {
+    EndTypedCharacter();
+    Suspend();
   } else {
-    decoder_.AddChar(static_cast<char32_t>(ch));
+    typed_->Add(static_cast<unsigned char>(got), typed_characters_);
+    PassTypedCharacters();
   }
   return true;
 }
 
+void TerminalConsole::PassTypedCharacters() {
+  for (char32_t ch : typed_characters_) decoder_.AddChar(ch);
+  typed_characters_.clear();
+}
+
+void TerminalConsole::EndTypedCharacter() {
+  typed_->Interrupt(typed_characters_);
+  PassTypedCharacters();
+}
+
+int TerminalConsole::TakeDecodedKey() {
+  const int key = decoder_.TakeKey();
+  // A character that code page 437 lacks is refused here, for every screen.
+  if (key == kKeyRefused) {
+    beep();
+    return kKeyNone;
+  }
+  return key;
+}
+
 int TerminalConsole::ReadInputKey() {
   ThrowIfHungUp();
-  if (decoder_.HasKey()) return decoder_.TakeKey();
+  if (decoder_.HasKey()) return TakeDecodedKey();
   Present();
   // Wake when the second changes: the clock on the screen needs it then.
   // Now() reads this same clock, so the new second is there on waking.
@@ -460,13 +579,15 @@ int TerminalConsole::ReadInputKey() {
   while (decoder_.EscapeHeld()) {
     if (!ReadInput(kAltFollowMs)) decoder_.Timeout();
   }
-  return decoder_.TakeKey();
+  return TakeDecodedKey();
 }
 
 void TerminalConsole::DiscardInput() {
   // Keys typed ahead, in curses, in the terminal driver and decoded here.
   flushinp();
   decoder_ = KeyDecoder();
+  typed_->Interrupt(typed_characters_);
+  typed_characters_.clear();
 }
 
 CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv,
@@ -478,6 +599,7 @@ CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& arg
                                              const std::vector<std::string>& environment,
                                              bool keep_output) {
   def_prog_mode();
+  terminal_handed_over = 1;
   SendLeavingAttributes();
   ResetCursorShape();
   LeaveExtraModes();
@@ -495,6 +617,7 @@ CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& arg
   }
   CommandResult result = RunProcess(argv, options);
   reset_prog_mode();
+  terminal_handed_over = 0;
   // Curses takes the full screen back; the keypad mode is ours to restore.
   clearok(curscr, TRUE);
   refresh();

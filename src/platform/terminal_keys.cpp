@@ -2,12 +2,15 @@
 // ESC alone, so Esc waits for what follows. Many terminal emulators keep F1
 // or F10 for themselves, so Alt-1 ... Alt-0 stand in for F1 ... F10. A
 // terminal left to send Alt-x as x with the eighth bit set (a default xterm)
-// sends U+00F8 for it; such a character is Alt-x only where code page 437 has
-// no character for it, so nothing the user could type is taken for Alt.
+// sends U+00F8 for it; such a character is Alt-X or Alt-digit only where code
+// page 437 has no character for it, so nothing the user could type is taken
+// for Alt. Any other character that code page 437 lacks is refused with a
+// beep: a letter is never dropped without a sound.
 #include "platform/terminal_keys.h"
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/terminal_charset.h"
 
 namespace tripex {
 namespace {
@@ -25,6 +28,17 @@ int AltKeyOf(char32_t ch) {
   if (ch >= '1' && ch <= '9') return kKeyF1 - static_cast<int>(ch - '1');
   if (ch == '0') return kKeyF10;
   return 0;
+}
+
+// Alt-x, Alt-X and Alt-digit as an 8-bit Meta sends them (the character with
+// the eighth bit set, as Latin-1 reads it), or 0. Other letters are left to
+// be refused: tripex binds no other Alt key, and they are letters of their
+// own (São's ã would be Alt-c).
+int EighthBitAltKeyOf(char32_t ch) {
+  if (ch < 0xa0 || ch >= 0xff) return 0;
+  const char32_t base = ch - 0x80;
+  const bool bound = base == 'x' || base == 'X' || (base >= '0' && base <= '9');
+  return bound ? AltKeyOf(base) : 0;
 }
 
 }  // namespace
@@ -74,11 +88,13 @@ void KeyDecoder::AddPlainChar(char32_t ch) {
   } else if (ch < 127) {
     keys_.push_back(static_cast<int>(ch));
   } else {
-    int code = UnicodeToCp437(ch);
+    const int code = ch == kNoCharacter ? -1 : UnicodeToCp437(ch);
     if (code > 0) {
       keys_.push_back(code);
-    } else if (int alt_key = ch >= 0xa0 && ch < 0xff ? AltKeyOf(ch - 0x80) : 0; alt_key != 0) {
+    } else if (const int alt_key = EighthBitAltKeyOf(ch); alt_key != 0) {
       keys_.push_back(alt_key);
+    } else {
+      keys_.push_back(kKeyRefused);
     }
   }
 }

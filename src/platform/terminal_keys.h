@@ -11,12 +11,18 @@ namespace tripex {
 // or 0 for a key tripex has no use for.
 int PcKeyOfCursesKey(int curses_key);
 
+// What TakeKey gives for a character that code page 437 does not hold (or
+// bytes that were no character): the console beeps for it, and no screen
+// ever sees it.
+constexpr int kKeyRefused = -256;
+
 // Decodes characters and already-decoded function keys. Esc is held back
 // until the next input shows whether it began Alt-x (ESC x) or was a lone
 // Esc, which a Timeout then delivers.
 class KeyDecoder {
  public:
-  // A character as a Unicode code point.
+  // A character as a Unicode code point; kNoCharacter for bytes that were
+  // none.
   void AddChar(char32_t ch);
   // A function key, already as a PC key (0 is dropped).
   void AddKey(int pc_key);

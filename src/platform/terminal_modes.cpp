@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "platform/files.h"
 
@@ -27,8 +28,11 @@ constexpr char kXtermMetaOn[] = "\033[?1034h";
 
 int terminal_fd = -1;
 struct termios found_settings;
+struct termios program_settings;
+bool program_settings_saved = false;
 char leaving[256];
 std::size_t leaving_length = 0;
+std::string entering;
 volatile sig_atomic_t meta_sends_escape_on = 0;
 
 void WriteAll(const char* text, std::size_t length) {
@@ -54,12 +58,38 @@ void SaveTerminalAsFound(int fd) {
   if (tcgetattr(fd, &found_settings) == 0) terminal_fd = fd;
 }
 
-void SetLeavingSequence(const char* attributes_off, const char* cursor_shown,
-                        const char* keypad_normal, const char* normal_screen) {
+void SetLeavingSequence(const char* line_drawing_off, const char* attributes_off,
+                        const char* cursor_shown, const char* keypad_normal,
+                        const char* normal_screen) {
   leaving_length = 0;
-  for (const char* sequence : {attributes_off, cursor_shown, keypad_normal, normal_screen}) {
+  for (const char* sequence :
+       {line_drawing_off, attributes_off, cursor_shown, keypad_normal, normal_screen}) {
     Append(sequence);
   }
+}
+
+int SuspendCharacter() {
+  if (terminal_fd < 0 || (found_settings.c_lflag & ISIG) == 0) return -1;
+  const cc_t suspend = found_settings.c_cc[VSUSP];
+  return suspend == _POSIX_VDISABLE ? -1 : suspend;
+}
+
+void SaveProgramSettings() {
+  if (terminal_fd >= 0) program_settings_saved = tcgetattr(terminal_fd, &program_settings) == 0;
+}
+
+void SetEnteringSequence(const char* alternate_screen, const char* line_drawing_on,
+                         const char* keypad_application) {
+  entering.clear();
+  for (const char* sequence : {alternate_screen, line_drawing_on, keypad_application}) {
+    if (sequence != nullptr) entering += sequence;
+  }
+}
+
+void TakeTerminalAgainNow() {
+  if (terminal_fd >= 0 && program_settings_saved)
+    tcsetattr(terminal_fd, TCSANOW, &program_settings);
+  WriteAll(entering.data(), entering.size());
 }
 
 void EnterMetaSendsEscape() {

@@ -15,16 +15,33 @@ bool IsXtermEntry(const char* name, const char* meta_on);
 void SaveTerminalAsFound(int fd);
 
 // What a signal handler sends to leave the full screen, as the terminal
-// spells it: attributes off, the cursor shown, the keypad's normal mode and
-// the normal screen. Null sequences are left out.
-void SetLeavingSequence(const char* attributes_off, const char* cursor_shown,
-                        const char* keypad_normal, const char* normal_screen);
+// spells it: the line-drawing set and attributes off, the cursor shown, the
+// keypad's normal mode and the normal screen. Null sequences are left out.
+void SetLeavingSequence(const char* line_drawing_off, const char* attributes_off,
+                        const char* cursor_shown, const char* keypad_normal,
+                        const char* normal_screen);
 
 // xterm: makes Alt-x arrive as Esc x (metaSendsEscape) until LeaveExtraModes.
 void EnterMetaSendsEscape();
 
 // Puts back the modes that curses does not know of; curses does the rest.
 void LeaveExtraModes();
+
+// The character that suspends a program on the terminal as found (Ctrl-Z,
+// unless stty says otherwise), or -1 when it has none. tripex reads its
+// keys raw, so it stops itself on it.
+int SuspendCharacter();
+
+// Notes the settings the program runs the terminal with, once curses has set
+// them, and the sequence that takes the full screen again as the terminal
+// spells it: the alternate screen, its line-drawing set and the keypad's
+// application mode. Null sequences are left out.
+void SaveProgramSettings();
+void SetEnteringSequence(const char* alternate_screen, const char* line_drawing_on,
+                         const char* keypad_application);
+
+// After a stop: the program's settings and the entering sequence again.
+void TakeTerminalAgainNow();
 
 // Everything back at once with nothing but write and tcsetattr: the extra
 // modes, the leaving sequence and the settings as found. Async-signal-safe.

@@ -87,7 +87,7 @@ class FieldEditor {
         column_ = 0;
         return Outcome::Cancel;
       default:
-        if (key < 32 || key > 125) {
+        if (!Typable(key)) {
           tk_.console.Beep();
         } else if ((key == '+' || key == '-') && mode_ != EditMode::Text) {
           Step(key == '+' ? 1 : -1);
@@ -138,6 +138,14 @@ class FieldEditor {
     text += ' ';
     Store(std::move(text));
     tk_.FieldChanged = true;
+  }
+
+  // The classic keys, 32 to 125; a text field also takes the letters and
+  // signs of code page 437 beyond ASCII (128-255), which the terminal
+  // delivers for what is typed in any character set.
+  bool Typable(int key) const {
+    if (key >= 32 && key <= 125) return true;
+    return mode_ == EditMode::Text && key >= 128 && key <= 255;
   }
 
   bool Passes(char ch) const {

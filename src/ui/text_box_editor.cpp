@@ -164,7 +164,8 @@ class TextBox {
         }
         break;
       default:
-        if (key >= 32 && key <= 126) Type(static_cast<char>(key));
+        // The classic printable keys, and code page 437 beyond ASCII.
+        if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) Type(static_cast<char>(key));
         break;
     }
   }

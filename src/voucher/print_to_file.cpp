@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "data/text_helpers.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "ui/message_box.h"
@@ -88,13 +89,15 @@ bool PrintToFile(Toolkit& tk, const std::string& destination, const std::string&
     ShowFileError(tk, FileStatus::FromErrno(ENOENT), destination, true);
     return false;
   }
+  // Typed in code page 437, shown so; the system's names are UTF-8.
+  const std::string path = Cp437ToUtf8(name);
   // What name is, the system following its links: /dev/stdout leads through
   // /proc/self/fd, whose links only the system itself can follow.
   FileStatus status;
-  const OutputKind kind = OutputKindOf(name, status);
-  std::string target = name;
+  const OutputKind kind = OutputKindOf(path, status);
+  std::string target = path;
   if (kind != OutputKind::kStream) {
-    if (const FileStatus followed = FollowLinks(name, target); !followed.ok()) {
+    if (const FileStatus followed = FollowLinks(path, target); !followed.ok()) {
       ShowFileError(tk, followed, destination, true);
       return false;
     }

@@ -28,7 +28,7 @@ std::string TripWithOneNight() {
 
 CommandRun Tripex(const Scratch& scratch, std::vector<std::string> args,
                   const CommandOptions& options = {}) {
-  args.insert(args.begin(), TRIPEX_BINARY);
+  args.insert(args.begin(), TripexPath());
   return RunIn(scratch, args, options);
 }
 

@@ -80,7 +80,7 @@ TEST(OddLockTest, WhateverIsNoReadableLockHoldsTheTripForARunUnknown) {
         << c.label;
     EXPECT_FALSE(run.WaitShowed("Saved!")) << c.label;
 
-    const CommandRun submit = RunIn(scratch, {TRIPEX_SUBMIT_BINARY, kTrip});
+    const CommandRun submit = RunIn(scratch, {SubmitPath(), kTrip});
     EXPECT_EQ(submit.exit_status, 1) << c.label;
     EXPECT_NE(submit.errors.find("tripex-submit: 47110005.EXP is held by a lock file that cannot "
                                  "be read as one: 47110005.LCK (remove it if no run has the "
@@ -110,23 +110,23 @@ TEST(OddFileTest, ReportsAndSubmitRefuseAFifoOrAHugeTripNamingIt) {
   const Case cases[] = {
       {"FifoTripReport",
        [](const Scratch& s) { MakeFifo(s, kTrip); },
-       {TRIPEX_BINARY, "--report", kTrip},
+       {TripexPath(), "--report", kTrip},
        "tripex: cannot read 47110005.EXP: Not a regular file"},
       {"HugeTripExport",
        [](const Scratch& s) { MakeSized(s, kTrip, kTooLarge); },
-       {TRIPEX_BINARY, "--export", "csv", kTrip},
+       {TripexPath(), "--export", "csv", kTrip},
        "tripex: cannot read 47110005.EXP: File too large"},
       {"FifoHeaderReport",
        [](const Scratch& s) { MakeFifo(s, "4711.RPH"); },
-       {TRIPEX_BINARY, "--report", kTrip},
+       {TripexPath(), "--report", kTrip},
        "cannot read 4711.RPH: Not a regular file"},
       {"FifoTripSubmit",
        [](const Scratch& s) { MakeFifo(s, kTrip); },
-       {TRIPEX_SUBMIT_BINARY, kTrip},
+       {SubmitPath(), kTrip},
        "tripex-submit: cannot read 47110005.EXP: Not a regular file"},
       {"HugeTripSubmit",
        [](const Scratch& s) { MakeSized(s, kTrip, off_t{3} << 30); },
-       {TRIPEX_SUBMIT_BINARY, kTrip},
+       {SubmitPath(), kTrip},
        "tripex-submit: cannot read 47110005.EXP: File too large"},
   };
   for (const Case& c : cases) {

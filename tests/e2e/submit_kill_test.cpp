@@ -41,7 +41,7 @@ pid_t StartSubmit(const Scratch& scratch) {
     const int null_fd = open("/dev/null", O_RDWR);
     if (null_fd < 0) _exit(126);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null_fd, fd);
-    execl(TRIPEX_SUBMIT_BINARY, TRIPEX_SUBMIT_BINARY, kTrip, static_cast<char*>(nullptr));
+    execl(SubmitPath().c_str(), SubmitPath().c_str(), kTrip, static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;
@@ -89,7 +89,7 @@ TEST(SubmitKill, AKillAtAnyMomentLeavesNothingDoneBothDoneOrACopyTheNextRunFinis
     Scratch scratch;
     scratch.Write(kTrip, original);
     const auto start = std::chrono::steady_clock::now();
-    const CommandRun run = RunIn(scratch, {TRIPEX_SUBMIT_BINARY, kTrip});
+    const CommandRun run = RunIn(scratch, {SubmitPath(), kTrip});
     whole_run = std::max(whole_run, std::chrono::steady_clock::now() - start);
     ASSERT_EQ(run.exit_status, 0) << run.errors;
   }
@@ -131,7 +131,7 @@ TEST(SubmitKill, AKillAtAnyMomentLeavesNothingDoneBothDoneOrACopyTheNextRunFinis
     for (const auto& path : HiddenFiles(scratch)) {
       utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
-    const CommandRun next = RunIn(scratch, {TRIPEX_SUBMIT_BINARY, kTrip});
+    const CommandRun next = RunIn(scratch, {SubmitPath(), kTrip});
     ASSERT_EQ(next.exit_status, 0) << "kill " << kill_number << ": " << next.errors;
     const std::string finished = scratch.Read(kTrip);
     const std::vector<std::string> filed = Copies(scratch);

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kTrip = "47110001.EXP";
 
 CommandRun RunSubmit(const Scratch& scratch) {
-  return RunIn(scratch, {TRIPEX_SUBMIT_BINARY, kTrip});
+  return RunIn(scratch, {SubmitPath(), kTrip});
 }
 
 std::string Trip(const std::string& description = "Chicago") {

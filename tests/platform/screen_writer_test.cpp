@@ -43,11 +43,33 @@ TerminalCapabilities Vt100Capabilities() {
   return caps;
 }
 
-// The part of ECMA-48 that the writer may send, on a screen of cells.
+// What a VT100 shows for the letters of its line-drawing set.
+char32_t LineDrawingShown(char letter) {
+  static constexpr struct {
+    char letter;
+    char32_t shown;
+  } kShapes[] = {
+      {'q', U'─'}, {'x', U'│'}, {'l', U'┌'}, {'k', U'┐'}, {'m', U'└'}, {'j', U'┘'}, {'t', U'├'},
+      {'u', U'┤'}, {'w', U'┬'}, {'v', U'┴'}, {'n', U'┼'}, {'a', U'▒'}, {'f', U'°'}, {'g', U'±'},
+      {'~', U'·'}, {'`', U'◆'}, {'}', U'£'}, {'{', U'π'}, {'y', U'≤'}, {'z', U'≥'}, {'0', U'█'},
+      {'-', U'↑'}, {'.', U'↓'}, {',', U'←'}, {'+', U'→'},
+  };
+  for (const auto& shape : kShapes) {
+    if (shape.letter == letter) return shape.shown;
+  }
+  return static_cast<char32_t>(letter);
+}
+
+// The part of ECMA-48 that the writer may send, on a screen of cells. It
+// reads UTF-8, or Latin-1 as a terminal under such a locale does, and has
+// the VT100 line-drawing set in G0 (ESC ( 0) and G1 (SO, SI).
 class ModelTerminal {
  public:
-  ModelTerminal(int lines, int columns)
-      : lines_(lines), columns_(columns), cells_(static_cast<std::size_t>(lines * columns)) {}
+  ModelTerminal(int lines, int columns, bool latin1 = false)
+      : lines_(lines),
+        columns_(columns),
+        cells_(static_cast<std::size_t>(lines * columns)),
+        latin1_(latin1) {}
 
   void Feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -60,10 +82,17 @@ class ModelTerminal {
         line_ = std::min(line_ + 1, lines_ - 1), pending_wrap_ = false, ++i;
       } else if (byte == '\b') {
         column_ = std::max(column_ - 1, 0), pending_wrap_ = false, ++i;
+      } else if (byte == 0x0E) {
+        shifted_ = true, ++i;
       } else if (byte == 0x0F) {
-        ++i;
+        shifted_ = false, ++i;
       } else if (byte < 0x20) {
         ADD_FAILURE() << "unexpected control byte " << int(byte);
+        ++i;
+      } else if (latin1_ || byte < 0x80) {
+        const bool line_drawing = shifted_ || g0_line_drawing_;
+        Put(line_drawing && byte >= 0x2B && byte < 0x7F ? LineDrawingShown(static_cast<char>(byte))
+                                                        : byte);
         ++i;
       } else {
         char32_t code = byte;
@@ -110,7 +139,10 @@ class ModelTerminal {
   }
 
   std::size_t Escape(const std::string& bytes, std::size_t i) {
-    if (bytes[i] == '(') return i + 2;
+    if (bytes[i] == '(') {
+      g0_line_drawing_ = i + 1 < bytes.size() && bytes[i + 1] == '0';
+      return i + 2;
+    }
     if (bytes[i] != '[') {
       ADD_FAILURE() << "unexpected escape " << bytes[i];
       return i + 1;
@@ -188,16 +220,26 @@ class ModelTerminal {
   bool auto_wrap_ = true;
   bool cursor_visible_ = true;
   int scrolls_ = 0;
+  bool latin1_ = false;
+  bool g0_line_drawing_ = false;
+  bool shifted_ = false;
 };
 
 // Where the terminal shows what the frame asks for; blanks compare only in
 // what they show.
-void ExpectShows(const ModelTerminal& terminal, const VideoMemory& video, ColourDepth depth, int top,
-                 int left) {
+// With a glyph table of a Latin-1 terminal, a cell shows what the table
+// sends for its character.
+void ExpectShows(const ModelTerminal& terminal, const VideoMemory& video, ColourDepth depth,
+                 int top, int left, const GlyphTable* latin1_glyphs = nullptr) {
   int wrong = 0;
   for (int row = 1; row <= VideoMemory::kRows; ++row) {
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
       CellLook want = CellLookOf(video.Char(row, column), video.Attr(row, column), depth);
+      if (latin1_glyphs != nullptr) {
+        const GlyphOutput& sent = latin1_glyphs->Of(want.glyph);
+        const auto byte = static_cast<unsigned char>(sent.bytes.at(0));
+        want.glyph = sent.line_drawing ? LineDrawingShown(static_cast<char>(byte)) : byte;
+      }
       CellLook got = terminal.At(top + row - 1, left + column - 1);
       if (want.foreground == kAnyColour) {
         got.foreground = kAnyColour;
@@ -216,7 +258,8 @@ void ExpectShows(const ModelTerminal& terminal, const VideoMemory& video, Colour
 // attributes from the schemes, and random changes between frames.
 void Scribble(VideoMemory& video, std::mt19937& random) {
   static constexpr std::uint8_t kAttrs[] = {0x1E, 0x1F, 0x30, 0x3F, 0x70, 0x07, 0x0F, 0x01, 0x71, 0x17, 0x4E};
-  static constexpr std::uint8_t kChars[] = {' ', ' ', ' ', 'A', 'z', '1', '.', 0xB0, 0xB1, 0xC4, 0xBA, 0x9C};
+  static constexpr std::uint8_t kChars[] = {' ',  ' ',  ' ',  'A',  'z',  '1',  '.', 0xB0,
+                                            0xB1, 0xC4, 0xBA, 0x9C, 0x82, 0xC9, 0xE0};
   std::uniform_int_distribution<int> kind(0, 3);
   std::uniform_int_distribution<int> row_of(1, VideoMemory::kRows);
   std::uniform_int_distribution<int> column_of(1, VideoMemory::kColumns);
@@ -272,6 +315,51 @@ TEST(ScreenWriterTest, TheTerminalShowsEveryFrameWhateverChanges) {
     }
     EXPECT_EQ(terminal.Scrolls(), 0);
   }
+}
+
+// A terminal under a Latin-1 locale: accented letters in its own set, the box
+// characters it lacks in its line-drawing set, and what neither has as "?",
+// each in its cell. The line-drawing set is switched off wherever sgr0 does
+// not do it already.
+TEST(ScreenWriterTest, ALatin1TerminalShowsEveryCellInItsPlace) {
+  constexpr char kXtermAcsc[] = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  TerminalCapabilities xterm = XtermCapabilities(ColourDepth::kSixteen);
+  xterm.enter_line_drawing = "\033(0";
+  xterm.exit_line_drawing = "\033(B";
+  TerminalCapabilities vt100 = Vt100Capabilities();
+  vt100.enter_line_drawing = "\016$<2>";
+  vt100.exit_line_drawing = "\017";
+  const Terminal setups[] = {{"xterm", xterm, 25, 80}, {"vt100", vt100, 25, 80}};
+  const Charset latin1("ISO-8859-1");
+  const GlyphTable glyphs(latin1, kXtermAcsc);
+  for (const Terminal& setup : setups) {
+    SCOPED_TRACE(setup.name);
+    std::mt19937 random(11);
+    ScreenWriter writer(setup.caps, GlyphTable(latin1, kXtermAcsc));
+    writer.Resize(setup.lines, setup.columns);
+    ModelTerminal terminal(setup.lines, setup.columns, true);
+    VideoMemory video;
+    video.Clear(0x1E);
+    for (int frame = 0; frame < 300 && !testing::Test::HasFailure(); ++frame) {
+      Scribble(video, random);
+      std::string bytes = writer.Frame(video, CursorWanted());
+      terminal.Feed(bytes);
+      ExpectShows(terminal, video, setup.caps.depth, 0, 0, &glyphs);
+    }
+    EXPECT_EQ(terminal.Scrolls(), 0);
+  }
+  // Text, a frame, text: the set switched on for the frame's run, off after.
+  ScreenWriter writer(xterm, GlyphTable(latin1, kXtermAcsc));
+  VideoMemory video;
+  video.Clear(0x07);
+  const std::uint8_t row[] = {'C', 'a', 'f', 0x82, 0xC9, 0xCD, 0xBB, 0xE0, 'x'};
+  for (std::size_t i = 0; i < std::size(row); ++i) video.Char(1, 1 + static_cast<int>(i)) = row[i];
+  const std::string bytes = writer.Frame(video, CursorWanted());
+  EXPECT_NE(bytes.find("Caf\xe9\033(0lqk\033(B?x"), std::string::npos) << bytes;
+  // A terminal without the switch gets the frame's ASCII shapes.
+  TerminalCapabilities no_switch = XtermCapabilities();
+  ScreenWriter plain(no_switch, GlyphTable(latin1, kXtermAcsc));
+  EXPECT_NE(plain.Frame(video, CursorWanted()).find("Caf\xe9+-+?x"), std::string::npos);
 }
 
 TEST(ScreenWriterTest, AChangeOfColoursIsOneSequenceAndAHiddenCursorStaysWhereItIs) {
@@ -350,8 +438,17 @@ TEST(ScreenWriterTest, EveryResizeRepaintsTheScreen) {
   ModelTerminal small(20, 60);
   small.Feed(writer.Frame(video, CursorWanted{CursorLook::kUnderline, 3, 3}));
   std::string first_line;
-  for (int column = 0; column < 36; ++column) first_line += static_cast<char>(small.At(0, column).glyph);
-  EXPECT_EQ(first_line, "Please enlarge the window to 80 x 25");
+  std::string second_line;
+  for (int column = 0; column < 60; ++column) {
+    first_line += static_cast<char>(small.At(0, column).glyph);
+    second_line += static_cast<char>(small.At(1, column).glyph);
+  }
+  const auto padded = [](std::string text) {
+    text.resize(60, ' ');
+    return text;
+  };
+  EXPECT_EQ(first_line, padded("Please enlarge the window to 80 x 25 (now 60 x 20)"));
+  EXPECT_EQ(second_line, padded("resize the window or start with xterm -geometry 80x25"));
   EXPECT_FALSE(small.CursorVisible());
   EXPECT_EQ(writer.Frame(video, CursorWanted()), "");
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/terminal_charset.h"
 
 namespace tripex {
 namespace {
@@ -52,11 +53,17 @@ TEST(KeyDecoder, ShouldDecodeCharactersAndEscapes) {
       {U"\x1b\x1b|", {kKeyEsc, kKeyEsc}},
       {U"\x1b.", {kKeyEsc, '.'}},
       {U"\u00e9\u2592", {130, 177}},
-      {U"\u20ac", {}},  // nothing in code page 437
-      {U"\x03", {3}},   // Ctrl-C is a key
+      // Nothing in code page 437: refused, for the console to beep.
+      {U"\u20ac\U0001F600\u4e2d", {kKeyRefused, kKeyRefused, kKeyRefused}},
+      {U"\u263a", {kKeyRefused}},  // the smiley's code is Ctrl-A
+      {std::u32string(1, kNoCharacter), {kKeyRefused}},
+      {U"\x1b\u20ac", {kKeyEsc, kKeyRefused}},
+      {U"\x03", {3}},  // Ctrl-C is a key
       // Alt with the eighth bit set: only characters code page 437 lacks.
       {U"\u00f8\u00d8", {kKeyAltX, kKeyAltX}},  // ø and Ø: Alt-x, Alt-X
       {U"\u00b3\u00b9", {kKeyF3, kKeyF9}},      // ³ and ¹: Alt-3, Alt-9
+      // Other letters code page 437 lacks are letters, never Alt: São's ã.
+      {U"S\u00e3o", {'S', kKeyRefused, 'o'}},
       {U"\u00e1\u00b1\u00b0", {160, 241, 248}},  // á ± °: typed characters
   };
   for (const Case& c : cases) {

@@ -122,6 +122,13 @@ for term in xterm-256color xterm tmux-256color screen-256color linux vt100; do
 done
 check xterm-256color "End Up Home" '<End><Up><Home>' no_color
 check xterm-256color "M-x" '<A-x>' no_color
+# A description typed with letters beyond ASCII, as UTF-8 from the terminal
+# and in the key notation: the last item's description, from the first item.
+check xterm-256color "BTab Z ü r i c h Space c a f é Space ½ Up" '<S-Tab>Zürich café ½<Up>'
+if ! grep -q '│Zürich café ½ ' "$scratch/want"; then
+  echo "FAIL: the description was not typed with its accented letters"
+  failures=$((failures + 1))
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: keys typed in tmux decode as their script notation, colours included"

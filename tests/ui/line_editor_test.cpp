@@ -274,6 +274,12 @@ TEST(LineEditorTest, FiltersByMode) {
       {"x.-<Enter>", "   ", "x.-", 0},
       // Amount takes digits and blanks.
       {"x1 <Enter>", "   0.00", "1  0.00", 0},
+      // A text field takes code page 437 beyond ASCII too (UTF-8 in the key
+      // notation); the number, amount and date fields beep at it.
+      {"Zürich ½£<Enter>", std::string(10, ' ') + "  ", "Z\x81rich \xab\x9c   ", 0},
+      {"é1<Enter>", "    ", "1   ", 1},
+      {"é<Enter>", "   0.00", "   0.00", 1},
+      {"é<Enter>", "930801", "930801", 1},
       // The tilde beeps in every mode.
       {"~<Enter>", "   ", "   ", 1},
       {"~<Enter>", "    ", "    ", 1},

@@ -89,6 +89,16 @@ std::vector<std::string> BoxLines(std::vector<std::string> lines) {
   return lines;
 }
 
+// Letters beyond ASCII are typed as their code page 437 characters, in
+// insert mode and over the text, and shown as typed.
+TEST(TextBoxEditor, TakesCodePage437LettersBeyondAscii) {
+  const Outcome inserted = Edit("", "Réunion à Montréal, ½ £<Home><Ins>Ü");
+  EXPECT_EQ(inserted.result,
+            "\x9a\x82union \x85 Montr\x82"
+            "al, \xab \x9c");
+  EXPECT_EQ(inserted.lines[0], inserted.result);
+}
+
 TEST(TextBoxEditor, OpensWithFrameTitleClockAndBlockCursorOnTopLine) {
   // No key yet: the clock is already on the frame.
   UiFixture fixture("", DateTime{2026, 3, 14, 9, 5, 7});

@@ -1,0 +1,21 @@
+// The terminal's fitness, from its terminfo entry. The only other file that
+// includes curses (term.h, for setupterm): its macros take the capabilities'
+// long names, which the console's own code uses, so it stays apart.
+#include "platform/terminal_check.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace tripex {
+
+TerminalFitness CheckTerminal(int fd) {
+  int status = 0;
+  if (setupterm(nullptr, fd, &status) != OK) return TerminalFitness::kUnknown;
+  const char* placing = tigetstr("cup");
+  const bool places_cursor =
+      placing != nullptr && placing != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0;
+  del_curterm(cur_term);
+  return places_cursor ? TerminalFitness::kUsable : TerminalFitness::kCannotPlace;
+}
+
+}  // namespace tripex

@@ -1,0 +1,20 @@
+// Whether the terminal that TERM names can carry the full screen, asked of
+// terminfo alone, before curses starts: a terminal that is refused is left
+// exactly as it was found. Internal to the platform; the terminal console
+// asks it first.
+#pragma once
+
+#include <string>
+
+namespace tripex {
+
+enum class TerminalFitness {
+  kUsable,
+  kUnknown,      // terminfo has no entry for it (or it is a generic type)
+  kCannotPlace,  // it cannot place the cursor: TERM=dumb, a hardcopy terminal
+};
+
+// The terminal on fd as terminfo knows it by the TERM of the environment.
+TerminalFitness CheckTerminal(int fd);
+
+}  // namespace tripex
