@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "data/settings_file.h"
+#include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "shell/trip_list.h"
@@ -291,12 +291,8 @@ void EnterTripFolder(CommandLine& line) {
 }
 
 std::string KeptFileRefusal(const std::string& name) {
-  const std::string target = OutputTarget(name);
-  const std::string base = target.substr(target.find_last_of('/') + 1);
-  const bool kept = base == kSettingsFileName || base == kCurrencyFileName ||
-                    base.ends_with(kTripFileSuffix) || base.ends_with(".RPH") ||
-                    base.ends_with(".SAV") || base.ends_with(".LCK");
-  return kept ? "will not write over " + name + ": it is a file tripex keeps" : "";
+  if (ProgramFileKind(name).empty()) return "";
+  return "will not write over " + name + ": it is a file tripex keeps";
 }
 
 std::string UsageText() {
