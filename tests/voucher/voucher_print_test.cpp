@@ -272,6 +272,7 @@ TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
   WriteBytes("TALMIR.EXC", currencies);
   WriteBytes("ABCD.RPH", header);
   fs::create_symlink("EXP.SET", "link.txt");
+  fs::create_directory("sub");
   const struct {
     std::string typed;
     const char* message;
@@ -284,6 +285,11 @@ TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
       {"ABCD0001.SAV", "Not Printed: ABCD0001.SAV is a trip's unsaved changes"},
       {"abcd0001.lck", "Not Printed: abcd0001.lck is a trip's lock"},
       {"link.txt", "Not Printed: link.txt is the settings file"},
+      // A trip's folder may be any folder, and a folder may ignore case:
+      // the same names elsewhere, or not there yet, are the program's too.
+      {"sub/EXP.SET", "Not Printed: sub/EXP.SET is the settings file"},
+      {"sub/ab09.exp", "Not Printed: sub/ab09.exp is a trip file"},
+      {"exp.set", "Not Printed: exp.set is the settings file"},
   };
   for (const auto& c : kCases) {
     VoucherRun run("PF" + c.typed + "<Enter>");
@@ -299,24 +305,7 @@ TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
   EXPECT_EQ(ReadBytes("ABCD.RPH"), header);
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"ABCD.RPH", "ABCD0001.EXP", "EXP.SET",
-                                                       "TALMIR.EXC", "link.txt"}));
-  // A trip's folder may be any folder, and a folder may ignore case: the
-  // same names elsewhere, or not there yet, are the program's too.
-  fs::create_directory("sub");
-  const struct {
-    std::string typed;
-    const char* message;
-  } kElsewhere[] = {
-      {"sub/EXP.SET", "Not Printed: sub/EXP.SET is the settings file"},
-      {"sub/ab09.exp", "Not Printed: sub/ab09.exp is a trip file"},
-      {"exp.set", "Not Printed: exp.set is the settings file"},
-  };
-  for (const auto& c : kElsewhere) {
-    VoucherRun run("PF" + c.typed + "<Enter>");
-    SetItems(run.state, kWeekItems);
-    run.Run();
-    EXPECT_TRUE(Showed(run, c.message)) << c.typed << "\n" << run.waits.str();
-  }
+                                                       "TALMIR.EXC", "link.txt", "sub"}));
   EXPECT_TRUE(fs::is_empty("sub"));
 }
 
