@@ -3,8 +3,10 @@
 #include "shell/command_line.h"
 
 #include <cctype>
+#include <string_view>
+#include <utility>
 
-#include "data/settings_file.h"
+#include "data/program_files.h"
 #include "platform/files.h"
 #include "platform/output_file.h"
 #include "shell/trip_list.h"
@@ -107,6 +109,192 @@ void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& nam
   }
 }
 
+// What the options have told so far.
+struct Parse {
+  CommandLine line;
+  bool keys_given = false;
+  bool keys_file_given = false;
+  bool dump_option_given = false;  // --screen, --attrs, --waits or --now
+};
+
+// One option of the command line: how it is written, whether a value goes
+// with it (as the next word or after "="), and how it is taken. usage and
+// help are its lines of --help, the help's lines after the first indented
+// under it; an option without usage is told of in another's help, and a
+// row without a name is help only, for the option above it.
+struct Option {
+  std::string_view name;
+  bool takes_value = false;
+  void (*take)(Parse&, const std::string& value) = nullptr;
+  std::string_view usage;
+  std::string_view help;
+};
+
+constexpr bool kValue = true;
+constexpr bool kFlag = false;
+// A help line is two blanks, the usage padded to this width, a blank and
+// the text.
+constexpr std::size_t kHelpHeadWidth = 17;
+
+void TakeDump(std::string& file, Parse& parse, const std::string& value) {
+  file = value;
+  parse.dump_option_given = true;
+}
+
+constexpr Option kOptions[] = {
+    {"--keys", kValue,
+     [](Parse& p, const std::string& v) {
+       p.line.keys = v;
+       p.keys_given = true;
+     },
+     "--keys KEYS",
+     "run without a terminal, typing KEYS: characters stand for\n"
+     "themselves, <lt> is \"<\", named keys are <Enter> <Esc> <Tab>\n"
+     "<S-Tab> <BS> <Up> <Down> <Left> <Right> <Home> <End> <PgUp>\n"
+     "<PgDn> <Ins> <Del> <F1>...<F10> <A-x>; <snap> dumps the screen"},
+    {"--keys-file", kValue,
+     [](Parse& p, const std::string& v) {
+       p.line.keys_file = v;
+       p.keys_file_given = true;
+     },
+     "--keys-file FILE", "the same, keys read from FILE (line ends are ignored)"},
+    {"--screen", kValue, [](Parse& p, const std::string& v) { TakeDump(p.line.screen_file, p, v); },
+     "--screen FILE", "write the screen dumps to FILE (UTF-8 text)"},
+    {"--attrs", kValue, [](Parse& p, const std::string& v) { TakeDump(p.line.attrs_file, p, v); },
+     "--attrs FILE", "write the attribute dumps to FILE (hex)"},
+    {"--waits", kValue, [](Parse& p, const std::string& v) { TakeDump(p.line.waits_file, p, v); },
+     "--waits FILE", "also dump the screen each time the program waits"},
+    {"--now", kValue,
+     [](Parse& p, const std::string& v) {
+       if (!ParseDateTime(v, p.line.now)) {
+         throw CommandLineError("--now wants 'YYYY-MM-DD HH:MM:SS', not '" + v + "'");
+       }
+       p.line.now_given = true;
+       p.dump_option_given = true;
+     },
+     "--now TIME", "start the clock at TIME (default: the local time)"},
+    {"--report", kFlag,
+     [](Parse& p, const std::string&) { SetPrintMode(p.line, PrintMode::kReport); }, "--report",
+     "print the weekly voucher report of TRIPFILE, every week\n"
+     "or week N, as the voucher's P prints it to a file"},
+    {"--week", kValue,
+     [](Parse& p, const std::string& v) {
+       p.line.week = WeekNumber(v);
+       if (p.line.week < 1) throw CommandLineError("--week wants a week number, not '" + v + "'");
+     },
+     "", ""},  // told of in --report's help
+    {"--pdf", kFlag, [](Parse& p, const std::string&) { p.line.pdf = true; }, "--pdf",
+     "the report as a PDF, a page a week (A4, or US Letter\n"
+     "where the locale's LC_PAPER uses it)"},
+    {"--paper", kValue,
+     [](Parse& p, const std::string& v) {
+       if (!ParsePaperName(v, p.line.paper)) {
+         throw CommandLineError("--paper wants a4 or letter, not '" + v + "'");
+       }
+       p.line.paper_given = true;
+     },
+     "--paper SIZE", "the PDF's paper: a4 or letter"},
+    {"--export", kValue,
+     [](Parse& p, const std::string& v) {
+       SetPrintMode(p.line, PrintMode::kExport);
+       p.line.export_format = v;
+       if (v != "csv" && v != "journal") {
+         throw CommandLineError("--export wants csv or journal, not '" + v + "'");
+       }
+     },
+     "--export csv", "the trip's items as CSV (RFC 4180)"},
+    {"", kFlag, nullptr, "--export journal", "the trip's items as a plain-text accounting journal"},
+    {"--summary", kFlag,
+     [](Parse& p, const std::string&) { SetPrintMode(p.line, PrintMode::kSummary); }, "--summary",
+     "one line per trip file of the current directory"},
+    {"--csv", kFlag, [](Parse& p, const std::string&) { p.line.csv = true; }, "--csv",
+     "the summary as CSV"},
+    {"--output", kValue,
+     [](Parse& p, const std::string& v) {
+       p.line.output_file = v;
+       if (v.empty()) throw CommandLineError("--output needs a file name");
+     },
+     "--output FILE", "write to FILE instead of standard output"},
+    {"--import", kValue,
+     [](Parse& p, const std::string& v) {
+       SetImportMode(p.line, ImportMode::kStatement);
+       p.line.import_file = v;
+       if (v.empty()) throw CommandLineError("--import needs a statement file");
+     },
+     "--import FILE", "add the transactions of a statement (CSV) to TRIPFILE"},
+    {"--import-receipts", kFlag,
+     [](Parse& p, const std::string&) { SetImportMode(p.line, ImportMode::kReceipts); },
+     "--import-receipts", "read receipts with tripex-receipt and add them to TRIPFILE"},
+    {"--dry-run", kFlag, [](Parse& p, const std::string&) { p.line.dry_run = true; }, "--dry-run",
+     "say what the import would do, write nothing"},
+    {"--allocation", kValue,
+     [](Parse& p, const std::string& v) {
+       if (v != "C" && v != "P" && v != "c" && v != "p") {
+         throw CommandLineError("--allocation wants C or P, not '" + v + "'");
+       }
+       p.line.allocation = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+     },
+     "--allocation C|P", "the allocation of imported items (default P)"},
+    {"--map", kValue,
+     [](Parse& p, const std::string& v) {
+       p.line.column_map = v;
+       if (v.empty()) throw CommandLineError("--map needs FIELD=COLUMN,...");
+     },
+     "--map F=COL,...",
+     "the statement's columns for date, amount, description, type\n"
+     "(also time, debit, credit, allocation)"},
+    {"--date-format", kValue,
+     [](Parse& p, const std::string& v) {
+       p.line.date_format = v;
+       if (v.find('%') == std::string::npos) {
+         throw CommandLineError("--date-format wants a form such as %d/%m/%Y, not '" + v + "'");
+       }
+     },
+     "--date-format FMT", "the statement's dates, e.g. %d/%m/%Y (%d %m %Y %y %b)"},
+    {"--decimal-comma", kFlag, [](Parse& p, const std::string&) { p.line.decimal_comma = true; },
+     "--decimal-comma", "amounts are written 1.234,56"},
+    {"--negate", kFlag, [](Parse& p, const std::string&) { p.line.negate = true; }, "--negate",
+     "the statement shows charges as negative amounts"},
+    {"--help", kFlag, [](Parse& p, const std::string&) { p.line.help = true; }, "--help",
+     "show this text"},
+    {"--version", kFlag, [](Parse& p, const std::string&) { p.line.version = true; }, "--version",
+     "show the version"},
+};
+
+const Option* FindOption(const std::string& name) {
+  for (const Option& option : kOptions) {
+    if (option.take != nullptr && option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The checks of the options together, and the names after them: the trip,
+// or the receipts and the trip.
+CommandLine Finish(Parse& parse, std::vector<std::string> names) {
+  CommandLine& line = parse.line;
+  CheckPrintMode(line, names, parse.keys_given || parse.keys_file_given || parse.dump_option_given);
+  if (parse.keys_given && parse.keys_file_given) {
+    throw CommandLineError("give either --keys or --keys-file, not both");
+  }
+  line.scripted = parse.keys_given || parse.keys_file_given;
+  if (parse.dump_option_given && !line.scripted) {
+    throw CommandLineError("--screen, --attrs, --waits and --now need --keys or --keys-file");
+  }
+  // The receipts come first, the trip last.
+  if (line.import_mode == ImportMode::kReceipts) {
+    line.receipt_files.assign(names.begin(), names.end() - 1);
+    names.erase(names.begin(), names.end() - 1);
+  }
+  // Several names form one command tail, as a command processor passes it.
+  std::string tail;
+  for (const std::string& name : names) {
+    if (!tail.empty()) tail += ' ';
+    tail += name;
+  }
+  line.command_tail = StripLeadingBlanks(tail);
+  return std::move(line);
+}
+
 }  // namespace
 
 bool ParseDateTime(const std::string& text, DateTime& out) {
@@ -132,13 +320,9 @@ bool ParseDateTime(const std::string& text, DateTime& out) {
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CommandLine line;
-  bool keys_given = false;
-  bool keys_file_given = false;
-  bool dump_option_given = false;
+  Parse parse;
   std::vector<std::string> names;
   bool options_ended = false;
-
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
@@ -149,126 +333,27 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options_ended = true;
       continue;
     }
+    // --name=value gives the value in the same word; only a long option can.
     std::string option = arg;
     std::string value;
     bool has_value = false;
-    std::size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+    if (const std::size_t equals = arg.find('=');
+        arg.rfind("--", 0) == 0 && equals != std::string::npos) {
       option = arg.substr(0, equals);
       value = arg.substr(equals + 1);
       has_value = true;
     }
-    auto take_value = [&]() -> std::string {
-      if (has_value) return value;
-      if (i + 1 >= args.size()) throw CommandLineError("option " + option + " needs a value");
-      return args[++i];
-    };
-    if (option == "--help" && !has_value) {
-      line.help = true;
-    } else if (option == "--version" && !has_value) {
-      line.version = true;
-    } else if (option == "--keys") {
-      line.keys = take_value();
-      keys_given = true;
-    } else if (option == "--keys-file") {
-      line.keys_file = take_value();
-      keys_file_given = true;
-    } else if (option == "--screen") {
-      line.screen_file = take_value();
-      dump_option_given = true;
-    } else if (option == "--attrs") {
-      line.attrs_file = take_value();
-      dump_option_given = true;
-    } else if (option == "--waits") {
-      line.waits_file = take_value();
-      dump_option_given = true;
-    } else if (option == "--now") {
-      std::string text = take_value();
-      if (!ParseDateTime(text, line.now)) {
-        throw CommandLineError("--now wants 'YYYY-MM-DD HH:MM:SS', not '" + text + "'");
-      }
-      line.now_given = true;
-      dump_option_given = true;
-    } else if (option == "--report" && !has_value) {
-      SetPrintMode(line, PrintMode::kReport);
-    } else if (option == "--export") {
-      SetPrintMode(line, PrintMode::kExport);
-      line.export_format = take_value();
-      if (line.export_format != "csv" && line.export_format != "journal") {
-        throw CommandLineError("--export wants csv or journal, not '" + line.export_format + "'");
-      }
-    } else if (option == "--summary" && !has_value) {
-      SetPrintMode(line, PrintMode::kSummary);
-    } else if (option == "--week") {
-      const std::string text = take_value();
-      line.week = WeekNumber(text);
-      if (line.week < 1) throw CommandLineError("--week wants a week number, not '" + text + "'");
-    } else if (option == "--output") {
-      line.output_file = take_value();
-      if (line.output_file.empty()) throw CommandLineError("--output needs a file name");
-    } else if (option == "--csv" && !has_value) {
-      line.csv = true;
-    } else if (option == "--pdf" && !has_value) {
-      line.pdf = true;
-    } else if (option == "--paper") {
-      const std::string text = take_value();
-      if (!ParsePaperName(text, line.paper)) {
-        throw CommandLineError("--paper wants a4 or letter, not '" + text + "'");
-      }
-      line.paper_given = true;
-    } else if (option == "--import") {
-      SetImportMode(line, ImportMode::kStatement);
-      line.import_file = take_value();
-      if (line.import_file.empty()) throw CommandLineError("--import needs a statement file");
-    } else if (option == "--import-receipts" && !has_value) {
-      SetImportMode(line, ImportMode::kReceipts);
-    } else if (option == "--dry-run" && !has_value) {
-      line.dry_run = true;
-    } else if (option == "--allocation") {
-      const std::string text = take_value();
-      if (text != "C" && text != "P" && text != "c" && text != "p") {
-        throw CommandLineError("--allocation wants C or P, not '" + text + "'");
-      }
-      line.allocation = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    } else if (option == "--map") {
-      line.column_map = take_value();
-      if (line.column_map.empty()) throw CommandLineError("--map needs FIELD=COLUMN,...");
-    } else if (option == "--date-format") {
-      line.date_format = take_value();
-      if (line.date_format.find('%') == std::string::npos) {
-        throw CommandLineError("--date-format wants a form such as %d/%m/%Y, not '" +
-                               line.date_format + "'");
-      }
-    } else if (option == "--decimal-comma" && !has_value) {
-      line.decimal_comma = true;
-    } else if (option == "--negate" && !has_value) {
-      line.negate = true;
-    } else {
+    const Option* known = FindOption(option);
+    if (known == nullptr || (!known->takes_value && has_value)) {
       throw CommandLineError("unknown option " + option + " (try tripex --help)");
     }
+    if (known->takes_value && !has_value) {
+      if (i + 1 >= args.size()) throw CommandLineError("option " + option + " needs a value");
+      value = args[++i];
+    }
+    known->take(parse, value);
   }
-  CheckPrintMode(line, names, keys_given || keys_file_given || dump_option_given);
-
-  if (keys_given && keys_file_given) {
-    throw CommandLineError("give either --keys or --keys-file, not both");
-  }
-  line.scripted = keys_given || keys_file_given;
-  if (dump_option_given && !line.scripted) {
-    throw CommandLineError("--screen, --attrs, --waits and --now need --keys or --keys-file");
-  }
-  // The receipts come first, the trip last.
-  if (line.import_mode == ImportMode::kReceipts) {
-    line.receipt_files.assign(names.begin(), names.end() - 1);
-    names.erase(names.begin(), names.end() - 1);
-  }
-  // Several names form one command tail, as a command processor passes it.
-  std::string tail;
-  for (const std::string& name : names) {
-    if (!tail.empty()) tail += ' ';
-    tail += name;
-  }
-  line.command_tail = StripLeadingBlanks(tail);
-  return line;
+  return Finish(parse, std::move(names));
 }
 
 void EnterTripFolder(CommandLine& line) {
@@ -291,62 +376,45 @@ void EnterTripFolder(CommandLine& line) {
 }
 
 std::string KeptFileRefusal(const std::string& name) {
-  const std::string target = OutputTarget(name);
-  const std::string base = target.substr(target.find_last_of('/') + 1);
-  const bool kept = base == kSettingsFileName || base == kCurrencyFileName ||
-                    base.ends_with(kTripFileSuffix) || base.ends_with(".RPH") ||
-                    base.ends_with(".SAV") || base.ends_with(".LCK");
-  return kept ? "will not write over " + name + ": it is a file tripex keeps" : "";
+  if (ProgramFileKind(name).empty()) return "";
+  return "will not write over " + name + ": it is a file tripex keeps";
 }
 
 std::string UsageText() {
-  return "Usage: tripex [TRIPFILE]\n"
-         "       tripex --keys KEYS [--screen FILE] [--attrs FILE] [--waits FILE]\n"
-         "              [--now 'YYYY-MM-DD HH:MM:SS'] [TRIPFILE]\n"
-         "       tripex --keys-file FILE ...\n"
-         "       tripex --report TRIPFILE [--week N] [--pdf [--paper a4|letter]]\n"
-         "              [--output FILE]\n"
-         "       tripex --export csv|journal TRIPFILE [--output FILE]\n"
-         "       tripex --summary [--csv] [--output FILE]\n"
-         "       tripex --import FILE.csv TRIPFILE [--dry-run] [--allocation C|P]\n"
-         "              [--map FIELD=COLUMN,...] [--date-format FMT] [--decimal-comma]\n"
-         "              [--negate]\n"
-         "       tripex --import-receipts FILE... TRIPFILE [--dry-run] [--allocation C|P]\n"
-         "       tripex --help | --version\n"
-         "\n"
-         "Travel expense reports, one trip per file in the current directory.\n"
-         "A TRIPFILE in another folder, or a folder alone, makes tripex work there.\n"
-         "\n"
-         "  --keys KEYS       run without a terminal, typing KEYS: characters stand for\n"
-         "                    themselves, <lt> is \"<\", named keys are <Enter> <Esc> <Tab>\n"
-         "                    <S-Tab> <BS> <Up> <Down> <Left> <Right> <Home> <End> <PgUp>\n"
-         "                    <PgDn> <Ins> <Del> <F1>...<F10> <A-x>; <snap> dumps the screen\n"
-         "  --keys-file FILE  the same, keys read from FILE (line ends are ignored)\n"
-         "  --screen FILE     write the screen dumps to FILE (UTF-8 text)\n"
-         "  --attrs FILE      write the attribute dumps to FILE (hex)\n"
-         "  --waits FILE      also dump the screen each time the program waits\n"
-         "  --now TIME        start the clock at TIME (default: the local time)\n"
-         "  --report          print the weekly voucher report of TRIPFILE, every week\n"
-         "                    or week N, as the voucher's P prints it to a file\n"
-         "  --pdf             the report as a PDF, a page a week (A4, or US Letter\n"
-         "                    where the locale's LC_PAPER uses it)\n"
-         "  --paper SIZE      the PDF's paper: a4 or letter\n"
-         "  --export csv      the trip's items as CSV (RFC 4180)\n"
-         "  --export journal  the trip's items as a plain-text accounting journal\n"
-         "  --summary         one line per trip file of the current directory\n"
-         "  --csv             the summary as CSV\n"
-         "  --output FILE     write to FILE instead of standard output\n"
-         "  --import FILE     add the transactions of a statement (CSV) to TRIPFILE\n"
-         "  --import-receipts read receipts with tripex-receipt and add them to TRIPFILE\n"
-         "  --dry-run         say what the import would do, write nothing\n"
-         "  --allocation C|P  the allocation of imported items (default P)\n"
-         "  --map F=COL,...   the statement's columns for date, amount, description, type\n"
-         "                    (also time, debit, credit, allocation)\n"
-         "  --date-format FMT the statement's dates, e.g. %d/%m/%Y (%d %m %Y %y %b)\n"
-         "  --decimal-comma   amounts are written 1.234,56\n"
-         "  --negate          the statement shows charges as negative amounts\n"
-         "  --help            show this text\n"
-         "  --version         show the version\n";
+  std::string text =
+      "Usage: tripex [TRIPFILE]\n"
+      "       tripex --keys KEYS [--screen FILE] [--attrs FILE] [--waits FILE]\n"
+      "              [--now 'YYYY-MM-DD HH:MM:SS'] [TRIPFILE]\n"
+      "       tripex --keys-file FILE ...\n"
+      "       tripex --report TRIPFILE [--week N] [--pdf [--paper a4|letter]]\n"
+      "              [--output FILE]\n"
+      "       tripex --export csv|journal TRIPFILE [--output FILE]\n"
+      "       tripex --summary [--csv] [--output FILE]\n"
+      "       tripex --import FILE.csv TRIPFILE [--dry-run] [--allocation C|P]\n"
+      "              [--map FIELD=COLUMN,...] [--date-format FMT] [--decimal-comma]\n"
+      "              [--negate]\n"
+      "       tripex --import-receipts FILE... TRIPFILE [--dry-run] [--allocation C|P]\n"
+      "       tripex --help | --version\n"
+      "\n"
+      "Travel expense reports, one trip per file in the current directory.\n"
+      "A TRIPFILE in another folder, or a folder alone, makes tripex work there.\n"
+      "\n";
+  for (const Option& option : kOptions) {
+    if (option.usage.empty()) continue;
+    std::string head(option.usage);
+    std::string_view help = option.help;
+    for (;;) {
+      head.resize(kHelpHeadWidth, ' ');
+      const std::size_t end = help.find('\n');
+      text += "  " + head + " ";
+      text += help.substr(0, end);
+      text += '\n';
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
+      head.clear();
+    }
+  }
+  return text;
 }
 
 }  // namespace tripex

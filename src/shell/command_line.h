@@ -72,10 +72,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 void EnterTripFolder(CommandLine& line);
 
 // A file named on the command line for output (--output, --screen, --attrs,
-// --waits) never takes the place of one tripex keeps: a slip of
-// "12340001.EXP" for "12340001.txt" would lose the trip. The one-line
-// message when name, its links followed, is a trip file, EXP.SET,
-// TALMIR.EXC, or a .RPH, .SAV or .LCK file; empty when it may be written.
+// --waits) never takes the place of one tripex keeps (data/program_files.h):
+// the one-line message when name is one, empty when it may be written.
 std::string KeptFileRefusal(const std::string& name);
 
 // Reads 'YYYY-MM-DD HH:MM:SS' into a real date and time; false otherwise.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/calendar.h"
+#include "data/program_files.h"
 #include "data/settings_file.h"
 #include "data/text_helpers.h"
 #include "platform/files.h"
@@ -12,7 +13,6 @@
 #include "shell/start_date_picker.h"
 #include "shell/trip_list.h"
 #include "ui/message_box.h"
-#include "voucher/print_to_file.h"
 
 namespace tripex {
 
@@ -38,7 +38,7 @@ bool UsableEmployeeId(const std::string& id) {
 // keeps, which saving the "trip" would replace.
 const char* TripNameFault(const std::string& name) {
   if (!IsPlainFileName(name)) return kTripNameNotUsed;
-  const std::string kind = ProgramFileKind(name);
+  const std::string kind = ProgramFileKindOfName(name);
   return kind.empty() || kind == kTripFileKind ? nullptr : kTripNameNotATrip;
 }
 

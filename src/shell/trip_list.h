@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "data/program_files.h"
 #include "data/trip_state.h"
 #include "ui/screen.h"
 
 namespace tripex {
 
-inline constexpr const char* kTripFileSuffix = ".EXP";
 // Three characters of code 0 sort it before every file name.
 inline constexpr std::string_view kExitEntry{"\0\0\0Exit!/Quit!/Finis!", 21};
 inline constexpr int kTripNameLength = 12;

@@ -1,16 +1,11 @@
-// The weekly report drawn off screen. The week table, the totals and the
-// drawing are the voucher's own; only the key loop is left out.
+// The weekly report drawn off screen. The weeks, their totals and the
+// drawing are the voucher's own pages; only the keys are left out.
 #include "shell/weekly_report.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
-#include "data/calendar.h"
 #include "data/text_helpers.h"
 #include "ui/screen.h"
+#include "voucher/voucher_pages.h"
 #include "voucher/voucher_print.h"
-#include "voucher/voucher_screen.h"
 #include "voucher/voucher_weeks.h"
 
 namespace tripex {
@@ -20,12 +15,8 @@ bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std:
   report.clear();
   Toolkit tk(console);
   tk.Dates = &state.Dates;
-  n = std::clamp(n, 0, ListCapacity(state.ItemList));
-  SortItemsByDate(state.ItemList, n);
-  const std::vector<std::string> names = ExpenseTypeNames(tk);
-  const WeekTable table = BuildWeekTable(state.ItemList, n, state.Dates, state.CurrentYear);
-  const VoucherView view{names, table, state.Dates, state.CurrentYear};
-  week_count = static_cast<int>(table.weeks.size());
+  VoucherPages pages(tk, state, n);
+  week_count = pages.WeekCount();
   if (week_count == 0) {
     message = "no items in the weeks of " + DecimalText(state.CurrentYear);
     return false;
@@ -36,15 +27,15 @@ bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std:
     return false;
   }
 
-  std::int32_t carried_residual = 0;
+  // The weeks before the one asked for still carry their residual into it.
   const int last = week == 0 ? week_count : week;
-  for (int number = 1; number <= last; ++number) {
-    const VoucherWeek& this_week = table.weeks[static_cast<std::size_t>(number - 1)];
-    const WeekTotals totals = ComputeWeek(state.ItemList, this_week, names, carried_residual);
+  for (int number = 1; number <= last; ++number, pages.Next()) {
+    const WeekTotals totals = pages.Totals();
     if (week != 0 && number != week) continue;
-    const int last_row = DrawVoucherWeek(tk, state, view, number, totals);
+    const int last_row = pages.Draw(totals);
     std::string one;
-    if (FileStatus status = BuildReport(tk, state, this_week, ReadVoucherRows(tk, last_row), one);
+    if (FileStatus status =
+            BuildReport(tk, state, pages.CurrentWeek(), ReadVoucherRows(tk, last_row), one);
         !status.ok()) {
       message = "cannot read " + state.EmployeeId + ".RPH: " + status.text;
       report.clear();
@@ -57,13 +48,11 @@ bool BuildWeeklyReport(Console& console, TripState& state, int n, int week, std:
 
 VoucherFigures TripFigures(Console& console, TripState& state, int n) {
   Toolkit tk(console);
-  n = std::clamp(n, 0, ListCapacity(state.ItemList));
-  SortItemsByDate(state.ItemList, n);
-  const std::vector<std::string> names = ExpenseTypeNames(tk);
-  const WeekTable table = BuildWeekTable(state.ItemList, n, state.Dates, state.CurrentYear);
+  const VoucherPages pages(tk, state, n);
   VoucherFigures figures;
-  figures.totals = SumWeeks(state.ItemList, table, names);
-  figures.left_out = ItemsLeftOut(state.ItemList, n, table, names, state.CurrentYear);
+  figures.totals = SumWeeks(state.ItemList, pages.Table(), pages.Names());
+  figures.left_out =
+      ItemsLeftOut(state.ItemList, pages.ItemCount(), pages.Table(), pages.Names(), pages.Year());
   return figures;
 }
 

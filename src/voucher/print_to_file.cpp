@@ -1,12 +1,12 @@
-// Print To File's rules for the name typed. Program files are known by their
-// names in the working folder, judged after following links and by the
-// folder's identity, so "./12340001.EXP" or a link to EXP.SET is refused too.
+// Print To File's rules for the name typed. The program's own files are
+// refused (data/program_files.h), so "./12340001.EXP" or a link to EXP.SET
+// is refused too.
 #include "voucher/print_to_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 
+#include "data/program_files.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -19,17 +19,6 @@ namespace tripex {
 namespace {
 
 constexpr std::size_t kMessageWidth = 76;
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-  return text;
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 void ShowError(Toolkit& tk, const std::string& message) {
   MessageBox(tk, message.substr(0, kMessageWidth), 2);
@@ -61,20 +50,6 @@ bool AskToReplace(Toolkit& tk, const std::string& name) {
 
 }  // namespace
 
-std::string ProgramFileKind(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-  if (!SameFile(folder, ".")) return "";
-  const std::string base = Upper(slash == std::string::npos ? name : name.substr(slash + 1));
-  if (base == "EXP.SET") return "the settings file";
-  if (base == "TALMIR.EXC") return "the currency list";
-  if (EndsWith(base, ".EXP")) return kTripFileKind;
-  if (EndsWith(base, ".RPH")) return "a report header file";
-  if (EndsWith(base, ".SAV")) return "a trip's unsaved changes";
-  if (EndsWith(base, ".LCK")) return "a trip's lock";
-  return "";
-}
-
 std::string OpeningErrorText(int code, const std::string& system_text,
                              const std::string& destination) {
   const std::string head = "Error " + DecimalText(code) + " ";
@@ -101,10 +76,10 @@ bool PrintToFile(Toolkit& tk, const std::string& destination, const std::string&
       ShowFileError(tk, followed, destination, true);
       return false;
     }
-    if (const std::string program_file = ProgramFileKind(target); !program_file.empty()) {
-      ShowError(tk, "Not Printed: " + name + " is " + program_file);
-      return false;
-    }
+  }
+  if (const std::string program_file = ProgramFileKind(name); !program_file.empty()) {
+    ShowError(tk, "Not Printed: " + name + " is " + program_file);
+    return false;
   }
   bool opening = true;
   switch (kind) {

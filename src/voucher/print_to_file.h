@@ -10,12 +10,6 @@
 
 namespace tripex {
 
-constexpr const char* kTripFileKind = "a trip file";
-
-// What the program keeps under name in the working folder ("a trip file",
-// "the settings file", ...), or empty when name is free to print to.
-std::string ProgramFileKind(const std::string& name);
-
 // "Error N <system text> Opening <destination>", the system text cut so that
 // the whole fits a message box.
 std::string OpeningErrorText(int code, const std::string& system_text,

@@ -67,6 +67,7 @@ TEST(DumpFilesTest, NeverTakeThePlaceOfAFileTripexKeeps) {
     for (const auto& [name, bytes] : KeptFiles()) cases.push_back({option, name});
     cases.push_back({option, "link"});
     cases.push_back({option, "dangling"});
+    cases.push_back({option, "exp.set"});  // in any case
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option + " " + c.name);

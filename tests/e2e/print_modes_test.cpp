@@ -149,8 +149,11 @@ TEST(ReportModeTest, OutputFollowsLinksWritesPipesAndSparesTheFilesTripexKeeps) 
   EXPECT_EQ(fs::status(scratch.Path("PIPE")).type(), fs::file_type::fifo);
 
   fs::create_symlink(kTrip, scratch.Path("TRIP.LNK"));
-  const std::vector<std::string> kept = {kTrip, "EXP.SET", "4711.RPH", "TRIP.LNK",
-                                         "../" + scratch.Dir().filename().string() + "/EXP.SET"};
+  // In any case and in any folder, as Print To File refuses them.
+  fs::create_directory(scratch.Path("sub"));
+  const std::vector<std::string> kept = {
+      kTrip, "EXP.SET", "4711.RPH", "TRIP.LNK", "exp.set", "4711.rph", "sub/47110009.exp",
+      "../" + scratch.Dir().filename().string() + "/EXP.SET"};
   const std::string trip = scratch.Read(kTrip);
   const std::string settings = scratch.Read("EXP.SET");
   for (const std::string& name : kept) {
@@ -161,6 +164,7 @@ TEST(ReportModeTest, OutputFollowsLinksWritesPipesAndSparesTheFilesTripexKeeps) 
   EXPECT_EQ(scratch.Read(kTrip), trip);
   EXPECT_EQ(scratch.Read("EXP.SET"), settings);
   EXPECT_EQ(scratch.Read("4711.RPH"), "Acme\r\n");
+  EXPECT_TRUE(fs::is_empty(scratch.Path("sub")));
 }
 
 TEST(ExportModeTest, CsvReadsBackInPythonsCsvModule) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace tripex {
 namespace {
 
@@ -44,6 +46,44 @@ TEST(CommandLine, ShouldSeeHelpAndVersion) {
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
   EXPECT_TRUE(ParseCommandLine({"--version"}).version);
   EXPECT_NE(UsageText().find("--keys-file"), std::string::npos);
+}
+
+// The help and the parser come from one table: every option the help lists
+// is taken, with a value where the help shows one, and a flag takes none.
+TEST(CommandLine, ShouldTakeEveryOptionItsHelpLists) {
+  const std::string help = UsageText();
+  std::size_t listed = 0;
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = help.find('\n', start);
+    const std::string row = help.substr(start, end - start);
+    start = end + 1;
+    if (!row.starts_with("  --")) continue;
+    ++listed;
+    // The usage column: the name, and the value's placeholder if it takes one.
+    std::istringstream usage(row.substr(2, 17));
+    std::string name, placeholder;
+    usage >> name >> placeholder;
+    const bool shows_value = !placeholder.empty();
+    std::vector<std::string> args = {name};
+    if (shows_value) args.push_back(placeholder);
+    try {
+      ParseCommandLine(args);
+    } catch (const CommandLineError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.find("unknown option"), std::string::npos) << row << ": " << message;
+      EXPECT_EQ(message.find("needs a value"), std::string::npos) << row << ": " << message;
+    }
+    if (!shows_value) {
+      try {
+        ParseCommandLine({name + "=1"});
+        ADD_FAILURE() << row << ": a value was taken";
+      } catch (const CommandLineError& error) {
+        EXPECT_NE(std::string(error.what()).find("unknown option " + name), std::string::npos);
+      }
+    }
+  }
+  EXPECT_EQ(listed, 24u);
 }
 
 TEST(CommandLine, ShouldRejectWhatItCannotRun) {

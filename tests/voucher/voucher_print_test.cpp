@@ -262,8 +262,8 @@ TEST_F(PrintTest, ReplacesAnExistingFileOnlyAfterAskingYes) {
   EXPECT_NE(DumpScreen(asked.Video()).find("Replace old.txt?"), std::string::npos);
 }
 
-// The program's own files of the working folder are never printed over,
-// whatever way the name reaches them.
+// The program's own files are never printed over, whatever way the name
+// reaches them.
 TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
   const std::string trip = "trip bytes", settings = "ABCD\r\n", currencies = "EUR .9\r\n",
                     header = "ACME\r\n";
@@ -272,6 +272,7 @@ TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
   WriteBytes("TALMIR.EXC", currencies);
   WriteBytes("ABCD.RPH", header);
   fs::create_symlink("EXP.SET", "link.txt");
+  fs::create_directory("sub");
   const struct {
     std::string typed;
     const char* message;
@@ -284,6 +285,11 @@ TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
       {"ABCD0001.SAV", "Not Printed: ABCD0001.SAV is a trip's unsaved changes"},
       {"abcd0001.lck", "Not Printed: abcd0001.lck is a trip's lock"},
       {"link.txt", "Not Printed: link.txt is the settings file"},
+      // A trip's folder may be any folder, and a folder may ignore case:
+      // the same names elsewhere, or not there yet, are the program's too.
+      {"sub/EXP.SET", "Not Printed: sub/EXP.SET is the settings file"},
+      {"sub/ab09.exp", "Not Printed: sub/ab09.exp is a trip file"},
+      {"exp.set", "Not Printed: exp.set is the settings file"},
   };
   for (const auto& c : kCases) {
     VoucherRun run("PF" + c.typed + "<Enter>");
@@ -299,14 +305,8 @@ TEST_F(PrintTest, RefusesTheProgramsOwnFiles) {
   EXPECT_EQ(ReadBytes("ABCD.RPH"), header);
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"ABCD.RPH", "ABCD0001.EXP", "EXP.SET",
-                                                       "TALMIR.EXC", "link.txt"}));
-  // The same names elsewhere are ordinary files.
-  fs::create_directory("sub");
-  VoucherRun elsewhere("PFsub/EXP.SET<Enter>");
-  SetItems(elsewhere.state, kWeekItems);
-  elsewhere.Run();
-  EXPECT_TRUE(Showed(elsewhere, "Printed"));
-  EXPECT_EQ(ReadBytes("sub/EXP.SET").rfind("03-14-2026", 0), 0u);
+                                                       "TALMIR.EXC", "link.txt", "sub"}));
+  EXPECT_TRUE(fs::is_empty("sub"));
 }
 
 // A symbolic link is followed: what it names is written (after asking, when

@@ -1,0 +1,24 @@
+// The files the program keeps: trip files, their unsaved changes and locks,
+// the settings, the currency list and the report headers. Nothing the user
+// names for output may take the place of one of them: a slip of
+// "12340001.EXP" for "12340001.txt" would lose the trip.
+#pragma once
+
+#include <string>
+
+namespace tripex {
+
+inline constexpr const char* kTripFileSuffix = ".EXP";
+inline constexpr const char* kTripFileKind = "a trip file";
+
+// What the program keeps under a file called name ("a trip file", "the
+// settings file", ...), or empty when it keeps none. Judged by the last part
+// of name, in any case and in any folder: trip folders are many, and a
+// folder may ignore case.
+std::string ProgramFileKindOfName(const std::string& name);
+
+// The same for the file that output to name would replace: the one its
+// symbolic links lead to.
+std::string ProgramFileKind(const std::string& name);
+
+}  // namespace tripex
