@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -162,15 +163,15 @@ TEST_F(CurrencyListTest, ReadsEveryLineSorted) {
        "ber 1\r\n"},
       {"", {}, ""},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::text, [&](const Case& c) {
     WriteBytes("TALMIR.EXC", c.text);
     CurrencyList list = ReadCurrencyList();
     EXPECT_TRUE(list.FileExisted);
-    EXPECT_EQ(list.Entries, c.entries) << c.text;
+    EXPECT_EQ(list.Entries, c.entries);
     EXPECT_EQ(list.Capacity, 100);
     ASSERT_TRUE(WriteCurrencyList(list).ok());
-    EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.written) << c.text;
-  }
+    EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.written);
+  });
 }
 
 TEST_F(CurrencyListTest, LongFileKeepsEveryLine) {

@@ -6,6 +6,7 @@
 #include "editor/browser_state.h"
 #include "editor_test_support.h"
 #include "platform/keys.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -264,18 +265,19 @@ TEST(GridKeysTest, RoomRateTitles) {
     std::string keys;
     std::string title;
   };
-  for (const Case& c : {Case{"<Tab><Tab><Tab>0.75<Enter>", "Zero Room Rates?"},
-                        Case{"<Tab><Tab><Tab>95<Enter>", "Update Zero Room Rates?"}}) {
+  const Case cases[] = {Case{"<Tab><Tab><Tab>0.75<Enter>", "Zero Room Rates?"},
+                        Case{"<Tab><Tab><Tab>95<Enter>", "Update Zero Room Rates?"}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(RoomItems());
     s.Run();
     const std::string screen = DumpScreen(s.LastPoll());
-    EXPECT_NE(screen.find(c.title), std::string::npos) << c.keys;
+    EXPECT_NE(screen.find(c.title), std::string::npos);
     if (c.title == "Zero Room Rates?") {
       EXPECT_EQ(screen.find("Update Zero"), std::string::npos);
     }
     EXPECT_TRUE(s.state.TripChanged);  // reaching the question is a change
-  }
+  });
 }
 
 TEST(GridKeysTest, RoomRateNotAskedWhenTheEditWasEscaped) {

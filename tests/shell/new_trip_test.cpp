@@ -11,6 +11,7 @@
 #include "data/trip_file.h"
 #include "item_builder.h"
 #include "shell/shell_test_support.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -43,7 +44,7 @@ TEST(RedateTemplateItemsTest, EachNewDateIsTheNextDay) {
   };
   Calendar calendar;
   BuildSundays(calendar, 2026);
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::old_dates, &Case::start), [&](const Case& c) {
     ItemBlock items(10);
     for (std::size_t i = 0; i < c.old_dates.size(); ++i) {
       items.Set(static_cast<int>(i) + 1, Dated(c.old_dates[i], 'R'));
@@ -51,7 +52,7 @@ TEST(RedateTemplateItemsTest, EachNewDateIsTheNextDay) {
     RedateTemplateItems(calendar, items, static_cast<int>(c.old_dates.size()), c.start);
     EXPECT_EQ(Dates(items), c.new_dates);
     EXPECT_EQ(items[1].substr(6), Dated(c.start, 'R').substr(6));
-  }
+  });
 }
 
 class BuildNewTripTest : public ShellTest {

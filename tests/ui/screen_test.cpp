@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
+#include "table_test.h"
 #include "ui_test_support.h"
 
 namespace tripex {
@@ -251,23 +252,25 @@ TEST(MarkHotLetterTest, KeepsTheBackgroundAndMakesTheForegroundBrightRed) {
   struct Case {
     std::uint8_t attr, marked;
   };
-  for (const Case c : {Case{63, 60}, Case{112, 124}, Case{27, 28}, Case{15, 12}, Case{255, 252}}) {
+  const Case cases[] = {Case{63, 60}, Case{112, 124}, Case{27, 28}, Case{15, 12}, Case{255, 252}};
+  ForEachCase(cases, &Case::attr, [&](const Case& c) {
     UiFixture f;
     f.tk.Video().Attr(3, 4) = c.attr;
-    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked) << int{c.attr};
+    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked);
     EXPECT_EQ(f.tk.Video().Attr(3, 4), c.marked);
-  }
+  });
 }
 
 TEST(MarkHotLetterTest, OnAMonochromeDisplayTheForegroundIsUnderlined) {
   struct Case {
     std::uint8_t attr, marked;
   };
-  for (const Case c : {Case{15, 9}, Case{112, 121}, Case{7, 9}}) {
+  const Case cases[] = {Case{15, 9}, Case{112, 121}, Case{7, 9}};
+  ForEachCase(cases, &Case::attr, [&](const Case& c) {
     UiFixture f("", DateTime{}, true);
     f.tk.Video().Attr(3, 4) = c.attr;
-    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked) << int{c.attr};
-  }
+    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked);
+  });
 }
 
 TEST(ReadScreenRowTest, RemovesTrailingBlanksOnly) {
