@@ -62,16 +62,16 @@ TEST_F(SettingsFileTest, ReadsTheFirstFourLines) {
       {"", {"", "", 0, 0}},
       {"\x1A", {"", "", 0, 0}},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::text, [&](const Case& c) {
     WriteBytes("EXP.SET", c.text);
     Settings settings{"old", "old", 1, 1};
     FileStatus status;
-    ASSERT_TRUE(ReadSettings(settings, status)) << c.text;
-    EXPECT_EQ(settings.EmployeeId, c.settings.EmployeeId) << c.text;
-    EXPECT_EQ(settings.CurrentTripFile, c.settings.CurrentTripFile) << c.text;
-    EXPECT_EQ(settings.CentsPerMile, c.settings.CentsPerMile) << c.text;
-    EXPECT_EQ(settings.CurrentYear, c.settings.CurrentYear) << c.text;
-  }
+    ASSERT_TRUE(ReadSettings(settings, status));
+    EXPECT_EQ(settings.EmployeeId, c.settings.EmployeeId);
+    EXPECT_EQ(settings.CurrentTripFile, c.settings.CurrentTripFile);
+    EXPECT_EQ(settings.CentsPerMile, c.settings.CentsPerMile);
+    EXPECT_EQ(settings.CurrentYear, c.settings.CurrentYear);
+  });
 }
 
 TEST_F(SettingsFileTest, WritesFourLinesOverTheOldFile) {

@@ -135,20 +135,21 @@ TEST(GridKeysTest, TheEditorsEndingKeyDecidesTheMove) {
     int column;
     bool offer;
   };
-  for (const Case& c :
-       {Case{"<Enter>2<Down>", 4, 1, false}, Case{"<Tab><Tab><Tab><Enter>2<F5>", 3, 5, false},
-        Case{"<End><Enter>2<Down>", 5, 1, true},
-        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<Up>", 4, 5, false},
-        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<F5>", 5, 5, true}}) {
+  const Case cases[] = {Case{"<Enter>2<Down>", 4, 1, false},
+                        Case{"<Tab><Tab><Tab><Enter>2<F5>", 3, 5, false},
+                        Case{"<End><Enter>2<Down>", 5, 1, true},
+                        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<Up>", 4, 5, false},
+                        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<F5>", 5, 5, true}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(ThreeItems());
     s.Run();
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-    EXPECT_EQ(s.tk.CurrentColumn, c.column) << c.keys;
+    EXPECT_TRUE(s.state.TripChanged);
+    EXPECT_EQ(s.tk.CurrentColumn, c.column);
     const bool offered = DumpScreen(s.LastPoll()).find("Should We?") != std::string::npos;
-    EXPECT_EQ(offered, c.offer) << c.keys;
-    EXPECT_EQ(BarRow(s), c.row) << c.keys;
-  }
+    EXPECT_EQ(offered, c.offer);
+    EXPECT_EQ(BarRow(s), c.row);
+  });
 }
 
 TEST(GridKeysTest, AcceptingTheLastDescriptionOffersToAdd) {
@@ -163,16 +164,17 @@ TEST(GridKeysTest, AllocationColumn) {
     std::string keys;
     char allocation;
   };
-  for (const Case& c : {Case{"<Tab>c", 'C'}, Case{"<Tab>P", 'P'}, Case{"<Tab>x", 'P'},
-                        Case{"<Tab><Enter>C", 'C'}, Case{"<Tab><Enter><Esc>", 'P'}}) {
+  const Case cases[] = {Case{"<Tab>c", 'C'}, Case{"<Tab>P", 'P'}, Case{"<Tab>x", 'P'},
+                        Case{"<Tab><Enter>C", 'C'}, Case{"<Tab><Enter><Esc>", 'P'}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(ThreeItems());
     s.Run();
-    EXPECT_EQ(s.state.ItemList[1][7], c.allocation) << c.keys;
+    EXPECT_EQ(s.state.ItemList[1][7], c.allocation);
     // Either way the bar moves to the type column and the trip counts as changed.
-    EXPECT_EQ(s.tk.CurrentColumn, 3) << c.keys;
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-  }
+    EXPECT_EQ(s.tk.CurrentColumn, 3);
+    EXPECT_TRUE(s.state.TripChanged);
+  });
 }
 
 TEST(GridKeysTest, DigitsInTheAllocationColumnDoNothing) {
@@ -188,17 +190,18 @@ TEST(GridKeysTest, TypeColumnLetterTakesTheTypeAtOnce) {
     std::string keys;
     char type;
   };
-  for (const Case& c :
-       {Case{"<Tab><Tab>d", 'D'}, Case{"<Tab><Tab>K", 'K'},
-        Case{"<Tab><Tab><Enter><Down><Enter>", 'B'}, Case{"<Tab><Tab><Enter><Esc>", 'L'}}) {
+  const Case cases[] = {Case{"<Tab><Tab>d", 'D'}, Case{"<Tab><Tab>K", 'K'},
+                        Case{"<Tab><Tab><Enter><Down><Enter>", 'B'},
+                        Case{"<Tab><Tab><Enter><Esc>", 'L'}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(ThreeItems());
     s.Run();
-    EXPECT_EQ(s.state.ItemList[1][9], c.type) << c.keys;
-    EXPECT_EQ(s.tk.CurrentColumn, 4) << c.keys;
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-    EXPECT_TRUE(s.tk.ScreenSave.size() == 1) << c.keys;  // only the grid's box
-  }
+    EXPECT_EQ(s.state.ItemList[1][9], c.type);
+    EXPECT_EQ(s.tk.CurrentColumn, 4);
+    EXPECT_TRUE(s.state.TripChanged);
+    EXPECT_TRUE(s.tk.ScreenSave.size() == 1);  // only the grid's box
+  });
 }
 
 TEST(GridKeysTest, TypeMenuTitleIsExpenseTypes) {
@@ -237,16 +240,16 @@ TEST(GridKeysTest, RoomRateAnswerDecidesWhichRoomsChange) {
        {"  95.00", "   0.00", "  80.00", "   0.00"},
        5},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(c.items);
     s.Run();
     for (std::size_t k = 1; k <= c.amounts.size(); ++k) {
-      EXPECT_EQ(AmountOf(s.state.ItemList[k]), c.amounts[k - 1]) << c.keys << ", item " << k;
+      EXPECT_EQ(AmountOf(s.state.ItemList[k]), c.amounts[k - 1]) << "item " << k;
     }
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-    EXPECT_EQ(s.tk.CurrentColumn, c.column) << c.keys;
-  }
+    EXPECT_TRUE(s.state.TripChanged);
+    EXPECT_EQ(s.tk.CurrentColumn, c.column);
+  });
 }
 
 // Del on the first blank of an amount moves the number out of its places;
