@@ -33,7 +33,7 @@ struct ChildRun {
 // child ends with body's result unless a signal ends it first. An alarm
 // ends a child that hangs (SIGALRM), so that the test fails instead of
 // waiting for its time limit.
-inline ChildRun RunInChild(const std::function<int()>& body, unsigned seconds = 10) {
+inline ChildRun RunInChild(const std::function<int()>& body, unsigned seconds = 5) {
   ChildRun run;
   int out[2];
   if (pipe(out) != 0) return run;
