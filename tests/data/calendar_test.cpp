@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "item_builder.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -29,10 +30,8 @@ TEST(WeekdayTest, KnownDates) {
       {1969, 7, 20, 0}, {2000, 2, 29, 2}, {2000, 3, 1, 3},   {2024, 2, 29, 4},  {2026, 1, 1, 4},
       {2026, 3, 8, 0},  {2026, 3, 14, 6}, {2068, 12, 31, 1}, {2099, 12, 31, 4},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Weekday(c.year, c.month, c.day), c.weekday)
-        << c.year << "-" << c.month << "-" << c.day;
-  }
+  ForEachCase(cases, CaseInput(&Case::year, &Case::month, &Case::day),
+              [&](const Case& c) { EXPECT_EQ(Weekday(c.year, c.month, c.day), c.weekday); });
 }
 
 TEST(WeekdayNameTest, TwoDigitYearsUseTheCenturyWindow) {

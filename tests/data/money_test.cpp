@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "table_test.h"
+
 namespace tripex {
 namespace {
 
@@ -92,12 +94,12 @@ TEST(MoneyTest, ReadDecimalTakesBlanksSignDigitsAndPoint) {
       {"1.23456789012345678", 12345678901234567, 16, false},  // the 18th digit is dropped
       {".000000000000000001", 0, 17, false},                  // past the last place kept
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::text, [&](const Case& c) {
     const Decimal number = ReadDecimal(c.text);
-    EXPECT_EQ(number.units, c.units) << '"' << c.text << '"';
-    EXPECT_EQ(number.scale, c.scale) << '"' << c.text << '"';
-    EXPECT_EQ(number.too_large, c.too_large) << '"' << c.text << '"';
-  }
+    EXPECT_EQ(number.units, c.units);
+    EXPECT_EQ(number.scale, c.scale);
+    EXPECT_EQ(number.too_large, c.too_large);
+  });
 }
 
 TEST(MoneyTest, CurrencyRateOfAnEntry) {

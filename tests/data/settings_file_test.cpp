@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -61,16 +62,16 @@ TEST_F(SettingsFileTest, ReadsTheFirstFourLines) {
       {"", {"", "", 0, 0}},
       {"\x1A", {"", "", 0, 0}},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::text, [&](const Case& c) {
     WriteBytes("EXP.SET", c.text);
     Settings settings{"old", "old", 1, 1};
     FileStatus status;
-    ASSERT_TRUE(ReadSettings(settings, status)) << c.text;
-    EXPECT_EQ(settings.EmployeeId, c.settings.EmployeeId) << c.text;
-    EXPECT_EQ(settings.CurrentTripFile, c.settings.CurrentTripFile) << c.text;
-    EXPECT_EQ(settings.CentsPerMile, c.settings.CentsPerMile) << c.text;
-    EXPECT_EQ(settings.CurrentYear, c.settings.CurrentYear) << c.text;
-  }
+    ASSERT_TRUE(ReadSettings(settings, status));
+    EXPECT_EQ(settings.EmployeeId, c.settings.EmployeeId);
+    EXPECT_EQ(settings.CurrentTripFile, c.settings.CurrentTripFile);
+    EXPECT_EQ(settings.CentsPerMile, c.settings.CentsPerMile);
+    EXPECT_EQ(settings.CurrentYear, c.settings.CurrentYear);
+  });
 }
 
 TEST_F(SettingsFileTest, WritesFourLinesOverTheOldFile) {
@@ -163,19 +164,19 @@ TEST_F(CurrencyListTest, ReadsEveryLineSorted) {
        "ber 1\r\n"},
       {"", {}, ""},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::text, [&](const Case& c) {
     WriteBytes("TALMIR.EXC", c.text);
     CurrencyList list = ReadCurrencyList();
     EXPECT_TRUE(list.FileExisted);
-    EXPECT_EQ(list.Entries, c.entries) << c.text;
+    EXPECT_EQ(list.Entries, c.entries);
     EXPECT_EQ(list.Capacity, 100);
     EXPECT_FALSE(list.Changed);
     ASSERT_TRUE(WriteCurrencyList(list).ok());
     EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.text) << "unchanged: " << c.text;
     list.Changed = true;
     ASSERT_TRUE(WriteCurrencyList(list).ok());
-    EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.written) << c.text;
-  }
+    EXPECT_EQ(ReadBytes("TALMIR.EXC"), c.written);
+  });
 }
 
 // Every edit marks the list changed, so that it is written back at the end.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "table_test.h"
+
 namespace tripex {
 namespace {
 
@@ -192,13 +194,13 @@ TEST(DigitsTest, LeadingZerosAndLastDigits) {
       {-27, "-7", "-27"},
       {kMin, "-8", "-48"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TwoDigits(c.value), c.two) << c.value;
-    EXPECT_EQ(ThreeDigits(c.value), c.three) << c.value;
+  ForEachCase(cases, &Case::value, [&](const Case& c) {
+    EXPECT_EQ(TwoDigits(c.value), c.two);
+    EXPECT_EQ(ThreeDigits(c.value), c.three);
     if (c.value > -100) {
       EXPECT_EQ(IntegerValue(ThreeDigits(c.value)), c.value % 1000);
     }
-  }
+  });
 }
 
 TEST(TypeNameTest, NameOfEachLetter) {

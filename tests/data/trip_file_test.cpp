@@ -10,6 +10,7 @@
 #include "data/text_helpers.h"
 #include "item_builder.h"
 #include "scratch_dir.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -70,13 +71,13 @@ TEST(DecodeTripTest, RecordBecomesAnItemLine) {
       // Bytes are carried as they are.
       {Record(255, 0, 7, 'x', '\x01', 5, 0), Item("550007", 'x', '\x01', "    .05")},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::record, [&](const Case& c) {
     std::string header;
     ItemBlock items;
     ASSERT_EQ(DecodeTrip(Header("") + c.record, header, items), 1);
     EXPECT_EQ(items[1], c.line);
     EXPECT_EQ(items[1].size(), static_cast<std::size_t>(kItemLineLength));
-  }
+  });
 }
 
 TEST(DecodeTripTest, AnyNonZeroFlagReadsThreeDescriptionRecords) {
@@ -111,15 +112,15 @@ TEST(DecodeTripTest, CutFileKeepsWhatItHolds) {
       {"Hyatt Regency Chicago", "Hyatt Regency Chicago"},
       {std::string(32, 'd'), std::string(32, 'd')},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::tail, [&](const Case& c) {
     std::string header;
     ItemBlock items;
     const std::string bytes = Header("") + Record(26, 3, 9, 'P', 'D', 1, 0) +
                               Record(26, 3, 8, 'P', 'R', 14900, -1) + c.tail;
-    ASSERT_EQ(DecodeTrip(bytes, header, items), 2) << c.tail;
+    ASSERT_EQ(DecodeTrip(bytes, header, items), 2);
     EXPECT_EQ(items[1], Item("260308", 'P', 'R', " 149.00", c.description));
     EXPECT_EQ(items[2], Item("260309", 'P', 'D', "    .01"));
-  }
+  });
 }
 
 TEST(DecodeTripTest, ItemsComeInDateOrder) {
@@ -232,18 +233,18 @@ TEST(EncodeTripTest, DescriptionTakes44BytesOnlyWhenNotBlank) {
       {std::string(32, ' ') + "x", 44},
       {std::string(11, ' ') + "m", 44},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::description, [&](const Case& c) {
     std::string header = Header("");
     ItemBlock items;
     items.Set(1, Item("260308", 'P', 'L', "   1.00", c.description));
     const std::string bytes = EncodeTrip(header, items);
-    ASSERT_EQ(bytes.size(), kTripHeaderLength + c.size) << '"' << c.description << '"';
+    ASSERT_EQ(bytes.size(), kTripHeaderLength + c.size);
     const std::string flag = bytes.substr(kTripHeaderLength + 9, 2);
     EXPECT_EQ(flag, c.size == 44 ? "\xFF\xFF" : std::string(2, '\0'));
     if (c.size == 44) {
       EXPECT_EQ(bytes.substr(kTripHeaderLength + 11), PadRight(c.description, 33));
     }
-  }
+  });
 }
 
 TEST(EncodeTripTest, EmptyListKeepsTheHeaderDate) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "table_test.h"
 
 namespace tripex::e2e {
 namespace {
@@ -141,12 +142,12 @@ TEST(TripFolderRefusalTest, AFolderThatCannotBeEnteredOrAControlCharacterIsRefus
   };
   Scratch scratch;
   scratch.Write("47110006.EXP", OneItemTrip(kId, "260308"));
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::tail, [&](const Case& c) {
     std::string error_output;
-    EXPECT_EQ(RunWithTail(scratch, c.tail, error_output), 2) << c.tail;
+    EXPECT_EQ(RunWithTail(scratch, c.tail, error_output), 2);
     EXPECT_EQ(error_output, c.message);
-    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"47110006.EXP"})) << c.tail;
-  }
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"47110006.EXP"}));
+  });
 }
 
 // A trip that cannot be saved opens read-only and says why, in the system's

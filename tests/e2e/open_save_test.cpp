@@ -15,6 +15,7 @@
 
 #include "e2e/e2e_support.h"
 #include "platform/trip_lock.h"
+#include "table_test.h"
 
 namespace tripex::e2e {
 namespace {
@@ -158,19 +159,20 @@ TEST(OpenSaveTest, TheSavOfAHangUpIsOfferedOnOpening) {
     bool grid_shows_saved;
     bool saved_stays;
   };
-  for (const Case& c : {Case{"Y", true, true}, Case{"N", false, true}, Case{"D", false, false}}) {
+  const Case cases[] = {Case{"Y", true, true}, Case{"N", false, true}, Case{"D", false, false}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Scratch scratch;
     WriteSettings(scratch);
     scratch.Write(kTrip, trip);
     scratch.Write(kSaved, saved);
     // Esc asks about changes only when there are some.
     const RunResult run = RunTripex(scratch, std::string("<snap>") + c.keys + "<snap><Esc><snap>");
-    EXPECT_TRUE(run.screens[0].Contains("Take Unsaved Work From 47110005.SAV?")) << c.keys;
-    EXPECT_EQ(run.screens[1].Contains("Kept work"), c.grid_shows_saved) << c.keys;
-    EXPECT_EQ(run.screens[2].Contains("47110005.EXP Changed"), c.grid_shows_saved) << c.keys;
-    EXPECT_EQ(scratch.Exists(kSaved), c.saved_stays) << c.keys;
-    EXPECT_EQ(scratch.Read(kTrip), trip) << c.keys;
-  }
+    EXPECT_TRUE(run.screens[0].Contains("Take Unsaved Work From 47110005.SAV?"));
+    EXPECT_EQ(run.screens[1].Contains("Kept work"), c.grid_shows_saved);
+    EXPECT_EQ(run.screens[2].Contains("47110005.EXP Changed"), c.grid_shows_saved);
+    EXPECT_EQ(scratch.Exists(kSaved), c.saved_stays);
+    EXPECT_EQ(scratch.Read(kTrip), trip);
+  });
   // Taken and saved: the trip holds it and the .SAV has gone.
   Scratch scratch;
   WriteSettings(scratch);

@@ -20,6 +20,7 @@
 
 #include "e2e/command_run.h"
 #include "e2e/e2e_support.h"
+#include "table_test.h"
 
 namespace tripex::e2e {
 namespace {
@@ -103,13 +104,13 @@ TEST(ReportModeTest, SaysWhatIsWrongAndWritesNothing) {
       {{"--export", "csv", "SHORT.EXP", "--output", "OUT.TXT"},
        "tripex: SHORT.EXP is not a trip file: it is shorter than a trip header\n"},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::args, [&](const Case& c) {
     const CommandRun run = Tripex(scratch, c.args);
-    EXPECT_EQ(run.exit_status, 1) << c.args[1];
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors, c.message);
     EXPECT_EQ(run.output, "");
     EXPECT_FALSE(scratch.Exists("OUT.TXT"));
-  }
+  });
   // A folder for the output cannot be replaced by it.
   std::filesystem::create_directory(scratch.Path("OUT.TXT"));
   const CommandRun run = Tripex(scratch, {"--summary", "--output", "OUT.TXT"});

@@ -5,6 +5,7 @@
 
 #include "editor/browser_state.h"
 #include "editor_test_support.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -25,8 +26,9 @@ TEST(GridDisplayTest, HeadingShowsTheFourDigitYearOfItemOne) {
     std::string date;
     std::string year;
   };
-  for (const Case& c : {Case{"260301", "2026"}, Case{"951231", "1995"}, Case{"690101", "1969"},
-                        Case{"680101", "2068"}}) {
+  const Case cases[] = {Case{"260301", "2026"}, Case{"951231", "1995"}, Case{"690101", "1969"},
+                        Case{"680101", "2068"}};
+  ForEachCase(cases, &Case::date, [&](const Case& c) {
     Session s("");
     s.SetItems({Item(c.date, 'P', 'L', 100), Item("260301", 'P', 'L', 100)});
     s.Run();
@@ -37,14 +39,13 @@ TEST(GridDisplayTest, HeadingShowsTheFourDigitYearOfItemOne) {
                                                     kLine +
                                                     "\xC2"
                                                     "Description" +
-                                                    std::string(19, '\xC4'))
-        << c.date;
+                                                    std::string(19, '\xC4'));
     EXPECT_EQ(screen.Attr(2, 16), s.tk.Colours.frame);
     // The bottom heading up to where the clock runs.
     EXPECT_EQ(Session::Text(screen, 23, 15, 44), std::string(6, '\xC4') + "\xC1P\xC1T\xC1" +
                                                      std::string(7, '\xC4') + "\xC1" +
                                                      std::string(25, '\xC4'));
-  }
+  });
 }
 
 TEST(GridDisplayTest, DayLabelsWeekdayThenMonthDayThenBlank) {

@@ -6,6 +6,7 @@
 #include "editor/browser_state.h"
 #include "editor_test_support.h"
 #include "platform/keys.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -134,20 +135,21 @@ TEST(GridKeysTest, TheEditorsEndingKeyDecidesTheMove) {
     int column;
     bool offer;
   };
-  for (const Case& c :
-       {Case{"<Enter>2<Down>", 4, 1, false}, Case{"<Tab><Tab><Tab><Enter>2<F5>", 3, 5, false},
-        Case{"<End><Enter>2<Down>", 5, 1, true},
-        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<Up>", 4, 5, false},
-        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<F5>", 5, 5, true}}) {
+  const Case cases[] = {Case{"<Enter>2<Down>", 4, 1, false},
+                        Case{"<Tab><Tab><Tab><Enter>2<F5>", 3, 5, false},
+                        Case{"<End><Enter>2<Down>", 5, 1, true},
+                        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<Up>", 4, 5, false},
+                        Case{"<End><Tab><Tab><Tab><Tab><Enter>x<F5>", 5, 5, true}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(ThreeItems());
     s.Run();
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-    EXPECT_EQ(s.tk.CurrentColumn, c.column) << c.keys;
+    EXPECT_TRUE(s.state.TripChanged);
+    EXPECT_EQ(s.tk.CurrentColumn, c.column);
     const bool offered = DumpScreen(s.LastPoll()).find("Should We?") != std::string::npos;
-    EXPECT_EQ(offered, c.offer) << c.keys;
-    EXPECT_EQ(BarRow(s), c.row) << c.keys;
-  }
+    EXPECT_EQ(offered, c.offer);
+    EXPECT_EQ(BarRow(s), c.row);
+  });
 }
 
 TEST(GridKeysTest, AcceptingTheLastDescriptionOffersToAdd) {
@@ -162,16 +164,17 @@ TEST(GridKeysTest, AllocationColumn) {
     std::string keys;
     char allocation;
   };
-  for (const Case& c : {Case{"<Tab>c", 'C'}, Case{"<Tab>P", 'P'}, Case{"<Tab>x", 'P'},
-                        Case{"<Tab><Enter>C", 'C'}, Case{"<Tab><Enter><Esc>", 'P'}}) {
+  const Case cases[] = {Case{"<Tab>c", 'C'}, Case{"<Tab>P", 'P'}, Case{"<Tab>x", 'P'},
+                        Case{"<Tab><Enter>C", 'C'}, Case{"<Tab><Enter><Esc>", 'P'}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(ThreeItems());
     s.Run();
-    EXPECT_EQ(s.state.ItemList[1][7], c.allocation) << c.keys;
+    EXPECT_EQ(s.state.ItemList[1][7], c.allocation);
     // Either way the bar moves to the type column and the trip counts as changed.
-    EXPECT_EQ(s.tk.CurrentColumn, 3) << c.keys;
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-  }
+    EXPECT_EQ(s.tk.CurrentColumn, 3);
+    EXPECT_TRUE(s.state.TripChanged);
+  });
 }
 
 TEST(GridKeysTest, DigitsInTheAllocationColumnDoNothing) {
@@ -187,17 +190,18 @@ TEST(GridKeysTest, TypeColumnLetterTakesTheTypeAtOnce) {
     std::string keys;
     char type;
   };
-  for (const Case& c :
-       {Case{"<Tab><Tab>d", 'D'}, Case{"<Tab><Tab>K", 'K'},
-        Case{"<Tab><Tab><Enter><Down><Enter>", 'B'}, Case{"<Tab><Tab><Enter><Esc>", 'L'}}) {
+  const Case cases[] = {Case{"<Tab><Tab>d", 'D'}, Case{"<Tab><Tab>K", 'K'},
+                        Case{"<Tab><Tab><Enter><Down><Enter>", 'B'},
+                        Case{"<Tab><Tab><Enter><Esc>", 'L'}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(ThreeItems());
     s.Run();
-    EXPECT_EQ(s.state.ItemList[1][9], c.type) << c.keys;
-    EXPECT_EQ(s.tk.CurrentColumn, 4) << c.keys;
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-    EXPECT_TRUE(s.tk.ScreenSave.size() == 1) << c.keys;  // only the grid's box
-  }
+    EXPECT_EQ(s.state.ItemList[1][9], c.type);
+    EXPECT_EQ(s.tk.CurrentColumn, 4);
+    EXPECT_TRUE(s.state.TripChanged);
+    EXPECT_TRUE(s.tk.ScreenSave.size() == 1);  // only the grid's box
+  });
 }
 
 TEST(GridKeysTest, TypeMenuTitleIsExpenseTypes) {
@@ -236,16 +240,16 @@ TEST(GridKeysTest, RoomRateAnswerDecidesWhichRoomsChange) {
        {"  95.00", "   0.00", "  80.00", "   0.00"},
        5},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(c.items);
     s.Run();
     for (std::size_t k = 1; k <= c.amounts.size(); ++k) {
-      EXPECT_EQ(AmountOf(s.state.ItemList[k]), c.amounts[k - 1]) << c.keys << ", item " << k;
+      EXPECT_EQ(AmountOf(s.state.ItemList[k]), c.amounts[k - 1]) << "item " << k;
     }
-    EXPECT_TRUE(s.state.TripChanged) << c.keys;
-    EXPECT_EQ(s.tk.CurrentColumn, c.column) << c.keys;
-  }
+    EXPECT_TRUE(s.state.TripChanged);
+    EXPECT_EQ(s.tk.CurrentColumn, c.column);
+  });
 }
 
 // Del on the first blank of an amount moves the number out of its places;
@@ -264,18 +268,19 @@ TEST(GridKeysTest, RoomRateTitles) {
     std::string keys;
     std::string title;
   };
-  for (const Case& c : {Case{"<Tab><Tab><Tab>0.75<Enter>", "Zero Room Rates?"},
-                        Case{"<Tab><Tab><Tab>95<Enter>", "Update Zero Room Rates?"}}) {
+  const Case cases[] = {Case{"<Tab><Tab><Tab>0.75<Enter>", "Zero Room Rates?"},
+                        Case{"<Tab><Tab><Tab>95<Enter>", "Update Zero Room Rates?"}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys);
     s.SetItems(RoomItems());
     s.Run();
     const std::string screen = DumpScreen(s.LastPoll());
-    EXPECT_NE(screen.find(c.title), std::string::npos) << c.keys;
+    EXPECT_NE(screen.find(c.title), std::string::npos);
     if (c.title == "Zero Room Rates?") {
       EXPECT_EQ(screen.find("Update Zero"), std::string::npos);
     }
     EXPECT_TRUE(s.state.TripChanged);  // reaching the question is a change
-  }
+  });
 }
 
 TEST(GridKeysTest, RoomRateNotAskedWhenTheEditWasEscaped) {

@@ -13,6 +13,7 @@
 #include "editor_test_support.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -262,21 +263,21 @@ TEST(ListBrowserTest, DelDeletesTheFileItsLineNamesOnlyWhenTheAnswerIsDelete) {
        {},
        {kExitEntry}},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::what, [&](const Case& c) {
     ScratchDir dir;
     for (const std::string& name : c.files) std::ofstream(name) << "x";
     Session s(c.keys);
     s.commands = TripListCommands();
     s.SetItems(c.items);
-    EXPECT_EQ(s.Run(0, "F1=Help"), c.result) << c.what;
+    EXPECT_EQ(s.Run(0, "F1=Help"), c.result);
     for (const std::string& name : c.files) {
       const bool kept =
           std::find(c.files_left.begin(), c.files_left.end(), name) != c.files_left.end();
-      EXPECT_EQ(FileExists(name), kept) << c.what << ": " << name;
+      EXPECT_EQ(FileExists(name), kept) << name;
     }
-    EXPECT_EQ(s.Items(), c.items_left) << c.what;
-    EXPECT_TRUE(s.tk.ScreenSave.empty()) << c.what;
-  }
+    EXPECT_EQ(s.Items(), c.items_left);
+    EXPECT_TRUE(s.tk.ScreenSave.empty());
+  });
 }
 
 TEST(ListBrowserTest, DeleteFileMenuAsksAboutTheLine) {

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -249,7 +250,7 @@ TEST(TripCommandsTest, SubmitShowsWhatTheCommandSaid) {
       {141, "", " \n", "SUBMIT Failed: status 141", 36},
       {1, "", "Soci\xC3\xA9t\xC3\xA9 \x1B[1mfull\n", "Soci\x82t\x82  [1mfull", 36},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::message, [&](const Case& c) {
     ScratchDir dir;
     std::ofstream("ABCD0001.EXP") << "on disk";
     Session s("<F8>");
@@ -262,13 +263,12 @@ TEST(TripCommandsTest, SubmitShowsWhatTheCommandSaid) {
       return result;
     });
     s.SetItems(Unsorted());
-    EXPECT_EQ(s.Run(), -3) << c.message;
-    EXPECT_EQ(s.console.Ticks(), c.ticks) << c.message;
+    EXPECT_EQ(s.Run(), -3);
+    EXPECT_EQ(s.console.Ticks(), c.ticks);
     if (!c.message.empty()) {
-      EXPECT_TRUE(SawText(s.console.wait_screens, Cp437ToUtf8("\xBA" + c.message + "\xBA")))
-          << c.message;
+      EXPECT_TRUE(SawText(s.console.wait_screens, Cp437ToUtf8("\xBA" + c.message + "\xBA")));
     }
-  }
+  });
 }
 
 TEST(TripCommandsTest, TripDescriptionAcceptedIsPaddedTo310) {

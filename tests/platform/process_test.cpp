@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "table_test.h"
+
 namespace tripex {
 namespace {
 
@@ -36,14 +38,13 @@ TEST(RunProcess, ShouldTellExitStatusFromNotStarted) {
       {{""}, false, 0, ENOENT},
       {{}, false, 0, ENOENT},
   };
-  for (const Case& c : cases) {
-    std::string label = c.argv.empty() ? "(none)" : c.argv[0];
+  ForEachCase(cases, &Case::argv, [&](const Case& c) {
     CommandResult result = RunProcess(c.argv, Quiet());
-    EXPECT_EQ(result.started, c.started) << label;
-    EXPECT_EQ(result.exit_status, c.exit_status) << label;
-    EXPECT_EQ(result.error_code, c.error_code) << label;
-    EXPECT_EQ(result.error_text.empty(), c.started) << label;
-  }
+    EXPECT_EQ(result.started, c.started);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.error_code, c.error_code);
+    EXPECT_EQ(result.error_text.empty(), c.started);
+  });
 }
 
 TEST(RunProcess, ShouldFeedTextAndCaptureOutput) {

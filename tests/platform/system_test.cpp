@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "scratch_dir.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -106,7 +107,9 @@ TEST_F(SystemTest, ShouldSayWhyThePrinterIsNotReady) {
       {true, true, true, "no system default destination", "LPDEST", {true, ""}},
       {true, true, true, "no system default destination", "PRINTER", {true, ""}},
   };
-  for (const Case& c : cases) {
+  const auto input = CaseInput(&Case::lp, &Case::lpstat, &Case::running, &Case::default_line,
+                               &Case::destination_variable);
+  ForEachCase(cases, input, [&](const Case& c) {
     std::filesystem::remove(folder_ + "/lp");
     std::filesystem::remove(folder_ + "/lpstat");
     if (c.lp) FakeCommand("lp", "/bin/cat > /dev/null");
@@ -114,9 +117,9 @@ TEST_F(SystemTest, ShouldSayWhyThePrinterIsNotReady) {
     Environment env = env_;
     if (!c.destination_variable.empty()) env.Set(c.destination_variable, "office");
     const PrinterCheck check = CheckPrinter(env);
-    EXPECT_EQ(check.ready, c.expected.ready) << c.default_line << c.destination_variable;
-    EXPECT_EQ(check.reason, c.expected.reason) << c.default_line << c.destination_variable;
-  }
+    EXPECT_EQ(check.ready, c.expected.ready);
+    EXPECT_EQ(check.reason, c.expected.reason);
+  });
 }
 
 TEST(LocalNow, ShouldGiveARealDate) {

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "table_test.h"
+
 namespace tripex {
 namespace {
 
@@ -71,7 +73,7 @@ TEST(ColourPairs, ShouldGiveEveryCombinationItsOwnPairWithinTheTerminalsPairs) {
       {ColourDepth::kEight, 8, false, 64},
       {ColourDepth::kEight, 8, true, 65},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::depth, &Case::skip_pair_zero), [&](const Case& c) {
     std::set<short> used;
     for (int background = 0; background < c.colours; ++background) {
       for (int foreground = 0; foreground < c.colours; ++foreground) {
@@ -85,7 +87,7 @@ TEST(ColourPairs, ShouldGiveEveryCombinationItsOwnPairWithinTheTerminalsPairs) {
         }
       }
     }
-  }
+  });
 }
 
 }  // namespace

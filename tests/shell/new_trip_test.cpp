@@ -11,6 +11,7 @@
 #include "data/trip_file.h"
 #include "item_builder.h"
 #include "shell/shell_test_support.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -41,7 +42,7 @@ TEST(RedateTemplateItemsTest, EachNewDateIsTheNextDay) {
       {{"260203"}, "261227", {"261227"}},
       {{"260110", "260110", "260110"}, "260301", {"260301", "260301", "260301"}},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::old_dates, &Case::start), [&](const Case& c) {
     ItemBlock items(10);
     for (std::size_t i = 0; i < c.old_dates.size(); ++i) {
       items.Set(static_cast<int>(i) + 1, Dated(c.old_dates[i], 'R'));
@@ -49,7 +50,7 @@ TEST(RedateTemplateItemsTest, EachNewDateIsTheNextDay) {
     RedateTemplateItems(items, static_cast<int>(c.old_dates.size()), c.start);
     EXPECT_EQ(Dates(items), c.new_dates);
     EXPECT_EQ(items[1].substr(6), Dated(c.start, 'R').substr(6));
-  }
+  });
 }
 
 class BuildNewTripTest : public ShellTest {

@@ -8,6 +8,7 @@
 #include "data/calendar.h"
 #include "platform/script_console.h"
 #include "shell/shell_test_support.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -48,15 +49,16 @@ TEST_F(PickStartDateTest, ThePreviousPickCountsOnlyWhenTheNewYearHasThatSunday) 
     int picked;
   };
   // 1995 has 53 Sundays, 1996 only 52.
-  for (const Case& c : {Case{53, 0}, Case{52, 52}}) {
+  const Case cases[] = {Case{53, 0}, Case{52, 52}};
+  ForEachCase(cases, &Case::previous_pick, [&](const Case& c) {
     Type("<Ins>1996<Enter><F10>");
     SetWorkingYear(state, 1995);
     state.PickedSunday = c.previous_pick;
     PickStartDate(*tk, state);
     EXPECT_EQ(state.CurrentYear, 1996);
-    EXPECT_EQ(state.PickedSunday, c.picked) << c.previous_pick;
+    EXPECT_EQ(state.PickedSunday, c.picked);
     EXPECT_TRUE(console->ScriptDone());
-  }
+  });
 }
 
 TEST_F(PickStartDateTest, InsChangesTheYearAndStaysOpen) {

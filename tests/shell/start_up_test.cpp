@@ -6,6 +6,7 @@
 
 #include "data/settings_file.h"
 #include "shell/shell_test_support.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -90,21 +91,19 @@ TEST_F(StartUpTest, SettingsThatMakeNoPlainFileNameAreNotUsed) {
       {"AB", "AB0001.EXP", "AB", "AB0001.EXP"},
       {"4711", "", "4711", ""},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::id, &Case::trip), [&](const Case& c) {
     WriteBytes("EXP.SET", c.id + "\r\n" + c.trip + "\r\n275\r\n2026\r\n");
     const bool id_asked = c.id_after != c.id;
     Type(id_asked ? "0042<Enter>" : "");
     StartUp(*tk, state);
-    EXPECT_TRUE(console->ScriptDone()) << c.id;
-    EXPECT_EQ(state.EmployeeId, c.id_after) << c.id;
-    EXPECT_EQ(state.CurrentTripFile, c.trip_after) << c.trip;
+    EXPECT_TRUE(console->ScriptDone());
+    EXPECT_EQ(state.EmployeeId, c.id_after);
+    EXPECT_EQ(state.CurrentTripFile, c.trip_after);
     EXPECT_EQ(state.CentsPerMile, 275);
     const bool trip_refused = c.trip_after != c.trip;
-    EXPECT_EQ(waits.str().find("EXP.SET Trip Name Not Used") != std::string::npos, trip_refused)
-        << c.trip;
-    EXPECT_EQ(waits.str().find("EXP.SET Employee ID Not Used") != std::string::npos, id_asked)
-        << c.id;
-  }
+    EXPECT_EQ(waits.str().find("EXP.SET Trip Name Not Used") != std::string::npos, trip_refused);
+    EXPECT_EQ(waits.str().find("EXP.SET Employee ID Not Used") != std::string::npos, id_asked);
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/item_line.h"
 #include "data/text_helpers.h"
 #include "shell/shell_test_support.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -41,14 +42,14 @@ TEST(TripListEntryTest, EntriesAndWhatIsReadBackFromThem) {
       {"47110005.EXP", "4711", "47110005.EXP: ", ""},
       {"47110006.EXP", "47112603", "47110006.EXP: 2603", "2603"},
   };
-  for (const EntryCase& c : cases) {
+  ForEachCase(cases, &EntryCase::name, [&](const EntryCase& c) {
     const std::string entry = TripListEntry(c.name, c.bytes);
-    EXPECT_EQ(entry, c.entry) << c.name;
+    EXPECT_EQ(entry, c.entry);
     const std::optional<TripListLine> line = ParseTripListLine(entry);
-    ASSERT_TRUE(line.has_value()) << c.name;
+    ASSERT_TRUE(line.has_value());
     EXPECT_EQ(line->name, c.name);
-    EXPECT_EQ(line->start_date, c.start_date) << c.name;
-  }
+    EXPECT_EQ(line->start_date, c.start_date);
+  });
 }
 
 TEST(TripListEntryTest, TheExitEntryNamesNoTrip) {

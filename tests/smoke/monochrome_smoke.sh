@@ -7,14 +7,8 @@ set -u
 
 binary=${1:?usage: monochrome_smoke.sh path/to/tripex}
 
-for tool in tmux perl; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "$tool is not installed: skipping the monochrome smoke test"
-    exit 77
-  fi
-done
-
 source "$(dirname "$0")/smoke_support.bash"
+smoke_need_tools "the monochrome smoke test" tmux perl
 smoke_start mono "$binary"
 
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"

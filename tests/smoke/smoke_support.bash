@@ -1,10 +1,25 @@
-# What the tmux smoke tests share; each sources it and calls
+# What the tmux smoke tests share; each sources it, skips without its tools
+# (smoke_need_tools) and calls
 #   smoke_start NAME PATH/TO/TRIPEX
 # which sets $binary (absolute), $scratch (a folder removed on exit) and
 # $server, the private tmux server that tmux_ talks to and that is killed on
 # exit.
 
 tmux_() { tmux -u -L "$server" -f /dev/null "$@"; }
+
+# Skips the test (exit 77, which the test runner counts as a skip) when one
+# of the tools is not installed.
+#   smoke_need_tools "the terminal smoke test" tmux ...
+smoke_need_tools() {
+  local test_name=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "$tool is not installed: skipping $test_name"
+      exit 77
+    fi
+  done
+}
 
 smoke_cleanup() {
   tmux_ kill-server >/dev/null 2>&1

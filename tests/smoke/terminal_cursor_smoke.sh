@@ -7,10 +7,8 @@ set -u
 
 binary=${1:?usage: terminal_cursor_smoke.sh path/to/tripex}
 
-if ! command -v tmux >/dev/null 2>&1 || ! command -v tput >/dev/null 2>&1; then
-  echo "tmux or tput is not installed: skipping the terminal cursor smoke test"
-  exit 77
-fi
+source "$(dirname "$0")/smoke_support.bash"
+smoke_need_tools "the terminal cursor smoke test" tmux tput
 term=xterm-256color
 if ! underline=$(tput -T "$term" Ss 3 2>/dev/null) || ! block=$(tput -T "$term" Ss 1 2>/dev/null) ||
   ! reset=$(tput -T "$term" Se 2>/dev/null); then
@@ -18,7 +16,6 @@ if ! underline=$(tput -T "$term" Ss 3 2>/dev/null) || ! block=$(tput -T "$term" 
   exit 77
 fi
 
-source "$(dirname "$0")/smoke_support.bash"
 smoke_start cursor "$binary"
 
 fail() {

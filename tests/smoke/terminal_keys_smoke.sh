@@ -9,12 +9,8 @@ set -u
 
 binary=${1:?usage: terminal_keys_smoke.sh path/to/tripex}
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the terminal keys smoke test"
-  exit 77
-fi
-
 source "$(dirname "$0")/smoke_support.bash"
+smoke_need_tools "the terminal keys smoke test" tmux
 smoke_start keys "$binary"
 # A session that outlives each check's own, so that killing a check's session
 # never empties the server: an empty server exits, and a new-session sent

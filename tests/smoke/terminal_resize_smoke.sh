@@ -10,12 +10,8 @@ set -u
 
 binary=${1:?usage: terminal_resize_smoke.sh path/to/tripex}
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the terminal resize smoke test"
-  exit 77
-fi
-
 source "$(dirname "$0")/smoke_support.bash"
+smoke_need_tools "the terminal resize smoke test" tmux
 smoke_start resize "$binary"
 
 examples="$(cd "$(dirname "$0")/../.." && pwd)/examples"

@@ -6,12 +6,8 @@ set -u
 
 binary=${1:?usage: terminal_smoke.sh path/to/tripex}
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the terminal smoke test"
-  exit 77
-fi
-
 source "$(dirname "$0")/smoke_support.bash"
+smoke_need_tools "the terminal smoke test" tmux
 smoke_start smoke "$binary"
 
 fail() {

@@ -9,6 +9,7 @@
 
 #include "data/item_line.h"
 #include "data/text_helpers.h"
+#include "table_test.h"
 
 namespace tripex {
 namespace {
@@ -76,16 +77,16 @@ TEST(SubmissionSlotTest, ShouldStampTheFirstEmptySlotAndLeaveTheRest) {
                         // A slot counts as empty by its first character alone.
                         {"\x03\x0f \x07", 2},
                         {"\x01\x01\x02\x02\x03\x03\x04\x04\x05\x05", 0}};
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::slots, [&](const Case& c) {
     std::string bytes = Header("260308", c.slots) + Record(26, 3, 8, false);
-    EXPECT_EQ(FirstEmptySlot(bytes), c.first_empty) << testing::PrintToString(c.slots);
-    if (c.first_empty == 0) continue;
+    EXPECT_EQ(FirstEmptySlot(bytes), c.first_empty);
+    if (c.first_empty == 0) return;
     const std::string before = bytes;
     StampSlot(bytes, c.first_empty, DateTime{2026, 12, 31, 23, 59, 58});
     std::string expected = before;
     expected.replace(318 + 2 * static_cast<std::size_t>(c.first_empty), 2, "\x0c\x1f");
     EXPECT_EQ(bytes, expected);
-  }
+  });
 }
 
 TEST(OutboxCopyNameTest, ShouldNameTheCopyByTheTripAndTheSecond) {

@@ -4,6 +4,7 @@
 
 #include "data/calendar.h"
 #include "data/text_helpers.h"
+#include "table_test.h"
 #include "ui_test_support.h"
 
 namespace tripex {
@@ -77,12 +78,12 @@ TEST(LineEditorTest, AmountTypingAndTidying) {
       // Nothing typed: no tidying.
       {"<Right><Enter>", "   0.00", 2},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys, "   0.00", 1, 4);
-    EXPECT_EQ(s.result, c.result) << c.keys;
-    EXPECT_EQ(s.cursor, c.cursor) << c.keys;
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(s.cursor, c.cursor);
     EXPECT_EQ(s.f.tk.KeyCode, 13);
-  }
+  });
 }
 
 TEST(LineEditorTest, AmountCursorSkipsThePointColumn) {
@@ -112,12 +113,12 @@ TEST(LineEditorTest, AmountPointKey) {
       {"9876.54", 3, "  98.00", 6},
       {"   0.00", 1, "    .00", 6},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::text, [&](const Case& c) {
     Session s(".<Enter>", c.text, c.cursor_in, 4);
-    EXPECT_EQ(s.result, c.result) << c.text;
-    EXPECT_EQ(s.cursor, c.cursor) << c.text;
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(s.cursor, c.cursor);
     EXPECT_TRUE(s.f.tk.FieldChanged);
-  }
+  });
 }
 
 TEST(LineEditorTest, AmountWhoseFirstBlankIsOnOrRightOfThePointStaysAsTyped) {
@@ -135,11 +136,11 @@ TEST(LineEditorTest, AmountWhoseFirstBlankIsOnOrRightOfThePointStaysAsTyped) {
       {" <Left><Enter>", "1234.56", 5, "1234 56", 4},
       {" <Left><Enter>", "  12.50", 5, "  12 50", 4},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
     Session s(c.keys, c.text, c.cursor_in, 4);
-    EXPECT_EQ(s.result, c.result) << c.keys << " on \"" << c.text << '"';
-    EXPECT_EQ(s.cursor, c.cursor) << c.keys << " on \"" << c.text << '"';
-  }
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(s.cursor, c.cursor);
+  });
 }
 
 TEST(LineEditorTest, AmountOfOnlyBlanksHasItsFirstBlankInColumnOne) {
@@ -152,11 +153,11 @@ TEST(LineEditorTest, AmountOfOnlyBlanksHasItsFirstBlankInColumnOne) {
       {"<Del><Enter>", 6},
       {"<Del><Del><Enter>", 3},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
     Session s(c.keys, "       ", c.cursor_in, 4);
-    EXPECT_EQ(s.result, "    .00") << c.keys;
-    EXPECT_EQ(s.cursor, 1) << c.keys;
-  }
+    EXPECT_EQ(s.result, "    .00");
+    EXPECT_EQ(s.cursor, 1);
+  });
 }
 
 TEST(LineEditorTest, AmountStepKeysOnlyMarkTheFieldChanged) {
@@ -181,12 +182,12 @@ TEST(LineEditorTest, IntegerSteps) {
       {"--<Enter>", "  ", "-2", 2},
       {"-<Enter>", "-999", "1000", 2},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
     Session s(c.keys, c.text);
-    EXPECT_EQ(s.result, c.result) << c.keys << " on \"" << c.text << '"';
-    EXPECT_EQ(s.cursor, c.cursor) << c.keys;
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(s.cursor, c.cursor);
     EXPECT_TRUE(s.f.tk.FieldChanged);
-  }
+  });
 }
 
 TEST(LineEditorTest, IntegerTidyingRightAligns) {
@@ -212,14 +213,14 @@ TEST(LineEditorTest, DateSteps) {
       {"-<Enter>", "970301", nullptr, "970228"},
       {"+<Enter>", "931231", nullptr, "940101"},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
     UiFixture f(c.keys);
     f.tk.Dates = c.dates;
     f.console.SetCursor(kRow, kColumn);
     int cursor = 1;
-    EXPECT_EQ(LineEditor(f.tk, c.text, cursor), c.result) << c.keys << " on " << c.text;
+    EXPECT_EQ(LineEditor(f.tk, c.text, cursor), c.result);
     EXPECT_EQ(cursor, 2);
-  }
+  });
 }
 
 // A date field takes only a day that exists; anything else beeps and stays
@@ -250,12 +251,12 @@ TEST(LineEditorTest, ADateFieldTakesOnlyARealDay) {
       {"+<Enter><Esc>", "931301", "931301", "931301", 1},
       {"+<Enter><Esc>", "      ", "      ", "", 1},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
     Session s(c.keys, c.text);
-    EXPECT_EQ(s.result, c.result) << c.keys << " on " << c.text;
-    EXPECT_EQ(TrimRight(s.Shown(6)), c.shown) << c.keys;
-    EXPECT_EQ(s.f.console.Beeps(), c.beeps) << c.keys;
-  }
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(TrimRight(s.Shown(6)), c.shown);
+    EXPECT_EQ(s.f.console.Beeps(), c.beeps);
+  });
 }
 
 TEST(LineEditorTest, FiltersByMode) {
@@ -288,11 +289,11 @@ TEST(LineEditorTest, FiltersByMode) {
       // Control characters and unbound extended keys beep.
       {"<Tab><PgUp><PgDn><F1><F9><S-Tab><Enter>", "abc", "abc", 6},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
     Session s(c.keys, c.text);
-    EXPECT_EQ(s.result, c.result) << c.keys;
-    EXPECT_EQ(s.f.console.Beeps(), c.beeps) << c.keys;
-  }
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(s.f.console.Beeps(), c.beeps);
+  });
 }
 
 TEST(LineEditorTest, DeleteAndBackspace) {
@@ -315,12 +316,12 @@ TEST(LineEditorTest, DeleteAndBackspace) {
       {"<End><Del><Home><Ins>x<Enter>", "ab   ", 1, "xab  ", 2, true},
       {"<End><Del><Del><Home><Ins>x<Enter>", "ab   ", 1, "xab  ", 2, true},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
     Session s(c.keys, c.text, c.cursor_in);
-    EXPECT_EQ(s.result, c.result) << c.keys << " on " << c.text;
-    EXPECT_EQ(s.cursor, c.cursor) << c.keys << " on " << c.text;
-    EXPECT_EQ(s.f.tk.FieldChanged, c.changed || c.cursor_in > 1) << c.keys;
-  }
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(s.cursor, c.cursor);
+    EXPECT_EQ(s.f.tk.FieldChanged, c.changed || c.cursor_in > 1);
+  });
 }
 
 TEST(LineEditorTest, InsertAndOvertype) {
@@ -339,10 +340,10 @@ TEST(LineEditorTest, InsertAndOvertype) {
       {"<End>x<Enter>", "ab      ", "ab     x"},
       {"<End><Ins>x<Enter>", "ab      ", "ab     x"},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
     Session s(c.keys, c.text);
-    EXPECT_EQ(s.result, c.result) << c.keys << " on " << c.text;
-  }
+    EXPECT_EQ(s.result, c.result);
+  });
 }
 
 TEST(LineEditorTest, InsertShowsABlockCursor) {
@@ -388,13 +389,13 @@ TEST(LineEditorTest, EveryAcceptingKeyEndsWithItsCode) {
     int code;
   };
   const Case cases[] = {{"<Enter>", 13}, {"<F5>", 63}, {"<F10>", 68}, {"<Up>", 72}, {"<Down>", 80}};
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::key, [&](const Case& c) {
     // Each one tidies: with the grid on column 5 the number is right-aligned.
     Session s("12" + c.key, "    ", 1, 5);
-    EXPECT_EQ(s.f.tk.KeyCode, c.code) << c.key;
-    EXPECT_EQ(s.result, "  12") << c.key;
-    EXPECT_EQ(s.cursor, 3) << c.key;
-  }
+    EXPECT_EQ(s.f.tk.KeyCode, c.code);
+    EXPECT_EQ(s.result, "  12");
+    EXPECT_EQ(s.cursor, 3);
+  });
 }
 
 TEST(LineEditorTest, EscGivesBackTheEntryText) {

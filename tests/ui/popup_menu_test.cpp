@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/item_line.h"
+#include "table_test.h"
 #include "ui_test_support.h"
 
 namespace tripex {
@@ -112,12 +113,12 @@ TEST(PopupMenuTest, HotLettersPickTheFirstChoiceWithThatLetter) {
       {"z<F4><F9><PgDn>#<Enter>", kCommands, 1, "Help (F1)"},
       {"<Down>1<Enter>", "+1,-1", 2, "-1"},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::key, [&](const Case& c) {
     MenuRun run(c.key, c.items, "Options:", 3, 5);
-    EXPECT_EQ(run.f.tk.MenuChoice, c.choice) << c.key;
-    EXPECT_EQ(run.f.tk.MenuChoiceText, c.text) << c.key;
-    EXPECT_EQ(VideoBytes(run.f.tk.Video()), run.before) << c.key;
-  }
+    EXPECT_EQ(run.f.tk.MenuChoice, c.choice);
+    EXPECT_EQ(run.f.tk.MenuChoiceText, c.text);
+    EXPECT_EQ(VideoBytes(run.f.tk.Video()), run.before);
+  });
 }
 
 TEST(PopupMenuTest, ExpenseTypesAreMarkedOnTheirFirstCapital) {
@@ -243,22 +244,21 @@ TEST(PopupMenuTest, PlacementKeepsTheWholeFrameOnTheScreen) {
       // A menu that just fits stays where the cursor is.
       {23, 71, 8, 1, 23, 71},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, CaseInput(&Case::row, &Case::column), [&](const Case& c) {
     std::string items;
     for (int i = 0; i < c.choices; ++i) {
       if (i > 0) items += ',';
       items += std::string(1, static_cast<char>('a' + i)) + std::string(c.width - 1, '-');
     }
     MenuRun run("<Esc>", items, "", c.row, c.column);
-    EXPECT_EQ(VideoBytes(run.f.tk.Video()), run.before) << c.row << "," << c.column;
+    EXPECT_EQ(VideoBytes(run.f.tk.Video()), run.before);
     const VideoMemory& shown = run.First();
     const int bottom = c.top + c.choices - 1;
     const int right = c.left + c.width - 1;
-    EXPECT_EQ(shown.Char(c.top - 1, c.left - 1), 0xD6) << c.row << "," << c.column;
-    EXPECT_EQ(shown.Char(bottom + 1, right + 1), 0xBD) << c.row << "," << c.column;
-    EXPECT_EQ(shown.Char(c.top, c.left), static_cast<std::uint8_t>('a'))
-        << c.row << "," << c.column;
-  }
+    EXPECT_EQ(shown.Char(c.top - 1, c.left - 1), 0xD6);
+    EXPECT_EQ(shown.Char(bottom + 1, right + 1), 0xBD);
+    EXPECT_EQ(shown.Char(c.top, c.left), static_cast<std::uint8_t>('a'));
+  });
 }
 
 TEST(PopupMenuTest, OnlyTheFirst23ChoicesAreShown) {

@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
+#include "platform/terminal_colours.h"
+#include "table_test.h"
 #include "ui_test_support.h"
 
 namespace tripex {
+
+// Failures show what a cell looks like, not its bytes.
+static void PrintTo(const TerminalColours& seen, std::ostream* out) {
+  *out << "foreground " << seen.foreground << " on " << seen.background
+       << (seen.bold ? ", bold" : "") << (seen.reverse ? ", reverse" : "")
+       << (seen.underline ? ", underline" : "");
+}
+
 namespace {
 
 using ui_test::FillPattern;
@@ -14,21 +24,42 @@ using ui_test::ScreenText;
 using ui_test::UiFixture;
 using ui_test::VideoBytes;
 
-TEST(ColourSchemeTest, MonochromeAndColourAttributes) {
-  const ColourScheme mono = MakeColourScheme(true);
-  EXPECT_EQ(mono.normal, 15);
-  EXPECT_EQ(mono.highlight, 112);
-  EXPECT_EQ(mono.frame, 15);
-  // The bar is reverse video: the current column and hot letters are
-  // underlined (foreground 9), so that they differ from it and from text.
-  EXPECT_EQ(mono.column, 9);
-  EXPECT_EQ(mono.hot_letter, 9);
-  const ColourScheme colour = MakeColourScheme(false);
-  EXPECT_EQ(colour.normal, 27);
-  EXPECT_EQ(colour.highlight, 63);
-  EXPECT_EQ(colour.frame, 31);
-  EXPECT_EQ(colour.column, 112);
-  EXPECT_EQ(colour.hot_letter, 12);
+// The bar, the grid's current column under it and a menu's hot letters must
+// each stand out of what is around them as the terminal shows them: in
+// colour, and without colours, where only reverse, underline and bold are
+// left. The terminal backend's own rule tells what a cell looks like.
+TEST(ColourSchemeTest, TheBarTheCurrentColumnAndHotLettersStandApart) {
+  struct Case {
+    const char* terminal;
+    bool monochrome;
+    ColourDepth depth;
+  };
+  const Case cases[] = {{"no colours", true, ColourDepth::kNone},
+                        {"8 colours", false, ColourDepth::kEight},
+                        {"16 colours", false, ColourDepth::kSixteen}};
+  ForEachCase(cases, &Case::terminal, [&](const Case& c) {
+    UiFixture f("", DateTime{}, c.monochrome);
+    const ColourScheme& scheme = f.tk.Colours;
+    const auto seen = [&](std::uint8_t attr) { return TerminalColoursOf(attr, c.depth); };
+    const auto hot_letter_on = [&](std::uint8_t attr) {
+      f.tk.Video().Attr(3, 4) = attr;
+      return MarkHotLetter(f.tk, 3, 4);
+    };
+    EXPECT_NE(seen(scheme.highlight), seen(scheme.normal)) << "the bar on the text";
+    EXPECT_NE(seen(scheme.column), seen(scheme.highlight)) << "the current column in the bar";
+    EXPECT_NE(seen(scheme.column), seen(scheme.normal)) << "the current column on the text";
+    EXPECT_NE(seen(hot_letter_on(scheme.normal)), seen(scheme.normal))
+        << "a hot letter in an entry";
+    EXPECT_NE(seen(hot_letter_on(scheme.highlight)), seen(scheme.highlight))
+        << "a hot letter in the entry under the bar";
+    if (c.depth == ColourDepth::kNone) return;
+    // In colour, every text can be read on its own background.
+    for (const std::uint8_t attr :
+         {scheme.normal, scheme.highlight, scheme.frame, scheme.column,
+          hot_letter_on(scheme.normal), hot_letter_on(scheme.highlight)}) {
+      EXPECT_NE(seen(attr).foreground, seen(attr).background) << "attribute " << int{attr};
+    }
+  });
 }
 
 TEST(ColourSchemeTest, ToolkitTakesTheSchemeOfItsDisplay) {
@@ -251,23 +282,25 @@ TEST(MarkHotLetterTest, KeepsTheBackgroundAndMakesTheForegroundBrightRed) {
   struct Case {
     std::uint8_t attr, marked;
   };
-  for (const Case c : {Case{63, 60}, Case{112, 124}, Case{27, 28}, Case{15, 12}, Case{255, 252}}) {
+  const Case cases[] = {Case{63, 60}, Case{112, 124}, Case{27, 28}, Case{15, 12}, Case{255, 252}};
+  ForEachCase(cases, &Case::attr, [&](const Case& c) {
     UiFixture f;
     f.tk.Video().Attr(3, 4) = c.attr;
-    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked) << int{c.attr};
+    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked);
     EXPECT_EQ(f.tk.Video().Attr(3, 4), c.marked);
-  }
+  });
 }
 
 TEST(MarkHotLetterTest, OnAMonochromeDisplayTheForegroundIsUnderlined) {
   struct Case {
     std::uint8_t attr, marked;
   };
-  for (const Case c : {Case{15, 9}, Case{112, 121}, Case{7, 9}}) {
+  const Case cases[] = {Case{15, 9}, Case{112, 121}, Case{7, 9}};
+  ForEachCase(cases, &Case::attr, [&](const Case& c) {
     UiFixture f("", DateTime{}, true);
     f.tk.Video().Attr(3, 4) = c.attr;
-    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked) << int{c.attr};
-  }
+    EXPECT_EQ(MarkHotLetter(f.tk, 3, 4), c.marked);
+  });
 }
 
 TEST(ReadScreenRowTest, RemovesTrailingBlanksOnly) {

@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "plain_user.h"
 #include "scratch_dir.h"
+#include "table_test.h"
 #include "voucher/print_to_file.h"
 #include "voucher/voucher_weeks.h"
 #include "voucher_fixture.h"
@@ -159,17 +160,17 @@ TEST_F(PrintTest, DescriptionIsWrittenInSlicesOf79) {
        "ber",
        {"über"}},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::description, [&](const Case& c) {
     VoucherRun run("");
     SetItems(run.state, kWeekItems);
     SetDescription(run.state, c.description);
     const std::vector<std::string> lines = Lines(Report(run));
     ASSERT_GT(lines.size(), c.lines.size() + 2);
     const std::vector<std::string> slices(lines.begin() + 1, lines.begin() + 1 + c.lines.size());
-    EXPECT_EQ(slices, c.lines) << c.description;
-    EXPECT_EQ(lines[1 + c.lines.size()], "") << c.description;
-    EXPECT_EQ(lines[2 + c.lines.size()], Cp437ToUtf8(run.Row(1))) << c.description;
-  }
+    EXPECT_EQ(slices, c.lines);
+    EXPECT_EQ(lines[1 + c.lines.size()], "");
+    EXPECT_EQ(lines[2 + c.lines.size()], Cp437ToUtf8(run.Row(1)));
+  });
 }
 
 // The report is UTF-8: a header line that already is UTF-8 stays as it is,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "table_test.h"
 #include "voucher_fixture.h"
 
 namespace tripex {
@@ -71,13 +72,13 @@ TEST_F(WeekTableTest, CountsItemsOutsideTheYearsWeeks) {
       {"      ", "no date"},
       {"26 301", "a blank inside the date"},
   };
-  for (const Case& c : cases) {
+  ForEachCase(cases, &Case::why, [&](const Case& c) {
     const WeekTable table = Build({Item(c.date, 'P', 'R', 100), Item("260308", 'P', 'R', 100)});
-    EXPECT_EQ(table.outside, 1) << c.why;
-    ASSERT_EQ(table.weeks.size(), 1u) << c.why;
-    EXPECT_EQ(table.weeks[0].sunday, "260308") << c.why;
-    EXPECT_EQ(table.weeks[0].items.size(), 1u) << c.why;
-  }
+    EXPECT_EQ(table.outside, 1);
+    ASSERT_EQ(table.weeks.size(), 1u);
+    EXPECT_EQ(table.weeks[0].sunday, "260308");
+    EXPECT_EQ(table.weeks[0].items.size(), 1u);
+  });
 }
 
 TEST_F(WeekTableTest, LastWeekEndsAtTheNextJanuarysFirstSunday) {
