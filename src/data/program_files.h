@@ -10,6 +10,9 @@ namespace tripex {
 
 inline constexpr const char* kTripFileSuffix = ".EXP";
 inline constexpr const char* kTripFileKind = "a trip file";
+// Beside the trips: the receipts of each trip, in a folder named as the
+// trip file (RECEIPTS/12340001.EXP/), which tripex-submit files with it.
+inline constexpr const char* kReceiptsFolder = "RECEIPTS";
 
 // What the program keeps under a file called name ("a trip file", "the
 // settings file", ...), or empty when it keeps none. Judged by the last part

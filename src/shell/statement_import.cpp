@@ -13,6 +13,7 @@
 #include "data/calendar.h"
 #include "data/csv_reader.h"
 #include "data/money.h"
+#include "data/program_files.h"
 #include "data/statement.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
@@ -30,9 +31,6 @@ namespace {
 constexpr int kExitRefused = 1;
 constexpr int kExitNothing = 2;
 
-// The folder beside the trips where imported receipts are kept, one folder
-// per trip file.
-constexpr const char* kReceiptsFolder = "RECEIPTS";
 
 void Complain(const std::string& text) {
   std::fprintf(stderr, "tripex: %s\n", text.c_str());

@@ -5,6 +5,7 @@
 // the line is then marked low, for the user to check.
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/output_file.h"
 #include "tools/receipt_fields.h"
 #include "tools/receipt_reader.h"
+#include "tools/tool_arguments.h"
 
 namespace tripex {
 namespace {
@@ -82,30 +84,13 @@ bool ReadOne(ReceiptReader& reader, const std::string& name, std::string& csv) {
 }
 
 int Main(const std::vector<std::string>& args) {
-  std::string output;
-  std::vector<std::string> names;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_ended || arg.size() < 2 || arg[0] != '-') {
-      names.push_back(arg);
-    } else if (arg == "--") {
-      options_ended = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("tripex-receipt %s\n", TRIPEX_VERSION);
-      return 0;
-    } else if (arg == "--output" && i + 1 < args.size() && !args[i + 1].empty()) {
-      output = args[++i];
-    } else if (arg.rfind("--output=", 0) == 0 && arg.size() > 9) {
-      output = arg.substr(9);
-    } else {
-      std::fprintf(stderr, "tripex-receipt: unknown option or missing value: %s\n", arg.c_str());
-      return kExitUsage;
-    }
+  ToolArguments arguments;
+  if (const std::optional<int> ended =
+          ReadToolArguments(args, "tripex-receipt", "--output", UsageText(), arguments)) {
+    return *ended;
   }
+  const std::vector<std::string>& names = arguments.names;
+  const std::string& output = arguments.value;
   if (names.empty()) {
     std::fputs(kUsage, stderr);
     return kExitUsage;

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/item_line.h"
 #include "data/money.h"
+#include "data/program_files.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "platform/files.h"
@@ -22,13 +24,13 @@
 #include "platform/terminal_text.h"
 #include "platform/trip_lock.h"
 #include "tools/submission.h"
+#include "tools/tool_arguments.h"
 
 namespace tripex {
 namespace {
 
 constexpr const char* kSubmittedFolder = "SUBMITTED";
 constexpr const char* kTripFileSuffix = ".EXP";
-constexpr const char* kReceiptsFolder = "RECEIPTS";
 // A receipt is a scan or a PDF of a page or two.
 constexpr std::size_t kReceiptLimit = std::size_t{64} << 20;
 constexpr int kExitFailure = 1;
@@ -322,36 +324,17 @@ std::string UsageText() {
 }
 
 int Main(const std::vector<std::string>& args) {
-  std::string outbox;
-  std::vector<std::string> names;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_ended || arg.size() < 2 || arg[0] != '-') {
-      names.push_back(arg);
-    } else if (arg == "--") {
-      options_ended = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("tripex-submit %s\n", TRIPEX_VERSION);
-      return 0;
-    } else if (arg == "--outbox" && i + 1 < args.size() && !args[i + 1].empty()) {
-      outbox = args[++i];
-    } else if (arg.rfind("--outbox=", 0) == 0 && arg.size() > 9) {
-      outbox = arg.substr(9);
-    } else {
-      std::fprintf(stderr, "tripex-submit: unknown option or missing value: %s\n",
-                   ShowControls(arg).c_str());
-      return kExitUsage;
-    }
+  ToolArguments arguments;
+  if (const std::optional<int> ended =
+          ReadToolArguments(args, "tripex-submit", "--outbox", UsageText(), arguments)) {
+    return *ended;
   }
+  const std::vector<std::string>& names = arguments.names;
   if (names.size() != 1 || names[0].empty()) {
     std::fputs("usage: tripex-submit [--outbox DIR] TRIPFILE\n", stderr);
     return kExitUsage;
   }
-  return Submit(TripFileName(names[0]), outbox);
+  return Submit(TripFileName(names[0]), arguments.value);
 }
 
 }  // namespace
