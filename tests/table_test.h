@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <tuple>
 
@@ -29,13 +28,15 @@ auto CaseInput(Field... fields) {
   return [=](const auto& c) { return std::tuple(std::invoke(fields, c)...); };
 }
 
+// The calling line comes from the compilers' builtins, which both gcc and
+// clang have: clang 14's standard library has no std::source_location.
 template <class Cases, class Input, class Check>
-void ForEachCase(const Cases& cases, Input input, Check check,
-                 std::source_location where = std::source_location::current()) {
+void ForEachCase(const Cases& cases, Input input, Check check, const char* file = __builtin_FILE(),
+                 int line = __builtin_LINE()) {
   std::size_t number = 0;
   for (const auto& c : cases) {
     ++number;
-    const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
+    const ::testing::ScopedTrace trace(file, line,
                                        "case " + std::to_string(number) + ", input " +
                                            ::testing::PrintToString(std::invoke(input, c)));
     check(c);
