@@ -8,7 +8,7 @@
 #include <string>
 
 #include "goal_report.h"
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/video_memory.h"
 #include "terminal_capabilities.h"
 

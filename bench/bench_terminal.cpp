@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 #include "platform/video_memory.h"
 
 namespace tripex {

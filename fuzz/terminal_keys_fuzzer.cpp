@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/terminal_charset.h"
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_charset.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace {
 

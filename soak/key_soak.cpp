@@ -31,7 +31,7 @@
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "data/trip_state.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "platform/keys.h"
 #include "platform/script_console.h"
 #include "shell/shell.h"

@@ -2,7 +2,7 @@
 // them, for the tests and benchmarks of the screen writer.
 #pragma once
 
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 
 namespace tripex {
 

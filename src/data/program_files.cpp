@@ -7,7 +7,7 @@
 #include <cctype>
 
 #include "data/settings_file.h"
-#include "platform/output_file.h"
+#include "platform/os/output_file.h"
 
 namespace tripex {
 

@@ -11,7 +11,7 @@
 #include "data/money.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 
 namespace tripex {
 

@@ -9,7 +9,7 @@
 
 #include "data/item_block.h"
 #include "data/item_line.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace tripex {
 

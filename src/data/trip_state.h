@@ -9,7 +9,7 @@
 #include "data/item_line.h"
 #include "data/settings_file.h"
 #include "data/trip_file.h"
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 
 namespace tripex {
 

@@ -9,7 +9,7 @@
 #include "data/trip_file.h"
 #include "editor/browser_state.h"
 #include "editor/expense_dialogs.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "platform/keys.h"
 #include "platform/utf8_text.h"
 #include "ui/message_box.h"

@@ -1,7 +1,7 @@
 // The console's outside questions, answered from its environment.
 #include "platform/console.h"
 
-#include "platform/system.h"
+#include "platform/os/system.h"
 
 namespace tripex {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "platform/video_memory.h"
 
 namespace tripex {

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "platform/process.h"
-#include "platform/system.h"
+#include "platform/os/process.h"
+#include "platform/os/system.h"
 
 namespace tripex {
 namespace {

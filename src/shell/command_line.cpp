@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "data/program_files.h"
-#include "platform/files.h"
-#include "platform/output_file.h"
+#include "platform/os/files.h"
+#include "platform/os/output_file.h"
 #include "shell/trip_list.h"
 
 namespace tripex {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/pdf_document.h"
+#include "platform/os/pdf_document.h"
 
 namespace tripex {
 

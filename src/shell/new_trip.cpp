@@ -5,7 +5,7 @@
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "editor/item_commands.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "shell/trip_list.h"
 #include "ui/message_box.h"
 

@@ -13,7 +13,7 @@
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "data/trip_layout.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
 

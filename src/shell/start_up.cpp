@@ -8,7 +8,7 @@
 #include "data/program_files.h"
 #include "data/settings_file.h"
 #include "data/text_helpers.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "shell/new_trip.h"
 #include "shell/start_date_picker.h"
 #include "shell/trip_list.h"

@@ -3,7 +3,7 @@
 // or doubled and every line accounted for.
 #pragma once
 
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "shell/command_line.h"
 
 namespace tripex {

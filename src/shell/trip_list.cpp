@@ -9,7 +9,7 @@
 #include "data/trip_file.h"
 #include "data/trip_list_name.h"
 #include "editor/list_browser.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "ui/message_box.h"
 
 namespace tripex {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
-#include "platform/pdf_document.h"
-#include "platform/pdf_writer.h"
+#include "platform/os/environment.h"
+#include "platform/os/pdf_document.h"
+#include "platform/os/pdf_writer.h"
 
 namespace tripex {
 namespace {

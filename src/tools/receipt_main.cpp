@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/settings_file.h"
-#include "platform/files.h"
-#include "platform/output_file.h"
+#include "platform/os/files.h"
+#include "platform/os/output_file.h"
 #include "tools/receipt_fields.h"
 #include "tools/receipt_reader.h"
 #include "tools/tool_arguments.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/terminal_text.h"
+#include "platform/os/terminal_text.h"
 
 namespace tripex {
 

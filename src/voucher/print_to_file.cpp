@@ -9,8 +9,8 @@
 #include "data/program_files.h"
 #include "data/text_helpers.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/output_file.h"
+#include "platform/os/files.h"
+#include "platform/os/output_file.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/trip_state.h"
-#include "platform/files.h"
-#include "platform/pdf_document.h"
+#include "platform/os/files.h"
+#include "platform/os/pdf_document.h"
 #include "ui/screen.h"
 #include "voucher/voucher_weeks.h"
 

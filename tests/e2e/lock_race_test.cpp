@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 #include "table_test.h"
 
 namespace tripex::e2e {

@@ -14,7 +14,7 @@
 
 #include "e2e/command_run.h"
 #include "e2e/e2e_support.h"
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 
 namespace tripex::e2e {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "e2e/command_run.h"
 #include "e2e/e2e_support.h"
-#include "platform/system.h"
-#include "platform/trip_lock.h"
+#include "platform/os/system.h"
+#include "platform/os/trip_lock.h"
 
 namespace tripex::e2e {
 namespace {

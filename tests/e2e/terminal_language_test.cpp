@@ -15,7 +15,7 @@
 
 #include "e2e/command_run.h"
 #include "e2e/pty_run.h"
-#include "platform/terminal_charset.h"
+#include "platform/terminal/terminal_charset.h"
 
 namespace tripex::e2e {
 namespace {

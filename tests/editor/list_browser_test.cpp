@@ -11,7 +11,7 @@
 
 #include "editor/browser_state.h"
 #include "editor_test_support.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "platform/keys.h"
 #include "table_test.h"
 

@@ -10,7 +10,7 @@
 #include "data/trip_file.h"
 #include "editor_test_support.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "platform/keys.h"
 #include "table_test.h"
 

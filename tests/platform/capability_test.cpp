@@ -1,7 +1,7 @@
 // Capabilities expanded with their parameters: the writer's own expansion of
 // the common forms must give what terminfo's tiparm gives, for every form a
 // terminal has and the values a frame uses.
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
 

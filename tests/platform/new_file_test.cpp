@@ -1,4 +1,4 @@
-#include "platform/new_file.h"
+#include "platform/os/new_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The PDF document's pages as tripex-pdf reads them, and the paper the
 // locale asks for.
-#include "platform/pdf_document.h"
+#include "platform/os/pdf_document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The screen writer against a small model of a terminal: whatever frames
 // come, what the terminal shows after the writer's bytes must be the frame,
 // cell by cell and attribute by attribute; and the bytes must be few.
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
 

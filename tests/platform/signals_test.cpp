@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "platform/os/signals.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "child_run.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "table_test.h"
 
 namespace tripex {

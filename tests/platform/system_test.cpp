@@ -1,4 +1,4 @@
-#include "platform/system.h"
+#include "platform/os/system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "scratch_dir.h"
 #include "table_test.h"
 

@@ -1,7 +1,7 @@
 // The terminal's character set as tables: what each screen character is sent
 // as in a locale's set, and what bytes typed in it come in as. The sets are
 // the system's own (iconv), as a terminal under that locale has them.
-#include "platform/terminal_charset.h"
+#include "platform/terminal/terminal_charset.h"
 
 #include <gtest/gtest.h>
 

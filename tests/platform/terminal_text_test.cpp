@@ -1,6 +1,6 @@
 // Control characters shown as the screen shows them, for terminals and for
 // messages that quote a file.
-#include "platform/terminal_text.h"
+#include "platform/os/terminal_text.h"
 
 #include <gtest/gtest.h>
 

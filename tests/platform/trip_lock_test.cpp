@@ -1,6 +1,6 @@
 // The trip lock: made and removed, who holds it, and when a lock left behind
 // is taken over.
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "data/trip_state.h"
 #include "item_builder.h"
 #include "platform/script_console.h"
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 #include "scratch_dir.h"
 #include "shell/shell.h"
 #include "ui/screen.h"

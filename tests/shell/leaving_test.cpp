@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/settings_file.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "shell/shell_test_support.h"
 
 namespace tripex {

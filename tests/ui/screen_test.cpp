@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "platform/terminal_colours.h"
+#include "platform/terminal/terminal_colours.h"
 #include "table_test.h"
 #include "ui_test_support.h"
 

@@ -1,7 +1,7 @@
 // Control characters shown as glyphs. A sequence that is valid UTF-8 is one
 // character; a byte that begins none is taken alone, so an 8-bit CSI (0x9B)
 // cannot slip through as half of a broken sequence.
-#include "platform/terminal_text.h"
+#include "platform/os/terminal_text.h"
 
 #include <unistd.h>
 

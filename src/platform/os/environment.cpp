@@ -1,6 +1,6 @@
 // Reading the process's environment and executable folder into an
 // Environment, once, where the consoles are made.
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 #include <limits.h>
 #include <unistd.h>

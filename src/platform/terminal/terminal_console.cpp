@@ -7,7 +7,7 @@
 // it is taken again and painted whole. The screen is written in the locale's
 // character set and typed bytes are read in it; a terminal that cannot place
 // the cursor is refused before anything is sent to it.
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -28,17 +28,17 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "platform/keys.h"
-#include "platform/process.h"
-#include "platform/screen_writer.h"
-#include "platform/signals.h"
-#include "platform/system.h"
-#include "platform/terminal_charset.h"
-#include "platform/terminal_check.h"
-#include "platform/terminal_colours.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_modes.h"
+#include "platform/os/process.h"
+#include "platform/terminal/screen_writer.h"
+#include "platform/os/signals.h"
+#include "platform/os/system.h"
+#include "platform/terminal/terminal_charset.h"
+#include "platform/terminal/terminal_check.h"
+#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_modes.h"
 
 namespace tripex {
 

@@ -4,7 +4,7 @@
 // back to its dark twin. Without colours, light backgrounds show reversed
 // (the monochrome bar, 112), bright foregrounds bold, and foreground 1 or 9
 // underlined (the monochrome current column and hot letters).
-#include "platform/terminal_colours.h"
+#include "platform/terminal/terminal_colours.h"
 
 namespace tripex {
 namespace {

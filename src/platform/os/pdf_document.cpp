@@ -1,12 +1,12 @@
 // The PDF document's pages on their way to tripex-pdf and back, the paper of
 // the locale, and the run of the companion itself.
-#include "platform/pdf_document.h"
+#include "platform/os/pdf_document.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "platform/process.h"
+#include "platform/os/process.h"
 #include "platform/utf8_text.h"
 
 namespace tripex {

@@ -3,7 +3,7 @@
 // character the set lacks never shifts the screen: a line or box character
 // takes the terminal's line-drawing set, then the ASCII shape a plain
 // terminal has always used for it, and anything else one "?".
-#include "platform/terminal_charset.h"
+#include "platform/terminal/terminal_charset.h"
 
 #include <iconv.h>
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal_charset.h"
-#include "platform/terminal_colours.h"
+#include "platform/terminal/terminal_charset.h"
+#include "platform/terminal/terminal_colours.h"
 #include "platform/video_memory.h"
 
 namespace tripex {

@@ -2,7 +2,7 @@
 // place, and one poll loop feeds its input while it collects its output and
 // errors, so a child that writes much before it has read all its input
 // cannot leave both sides waiting on each other.
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace tripex {
 namespace {

@@ -4,7 +4,7 @@
 // (a link to the process's own descriptor) it would put a regular file in
 // /dev. So links are followed first, and what is no regular file is written
 // in place.
-#include "platform/output_file.h"
+#include "platform/os/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/terminal_text.h"
+#include "platform/os/terminal_text.h"
 
 namespace tripex {
 

@@ -2,7 +2,7 @@
 // so what leaving takes is prepared here while the program starts: the
 // termios settings as found and the terminal's own leaving sequence, kept in
 // fixed storage that a handler can use with write and tcsetattr alone.
-#include "platform/terminal_modes.h"
+#include "platform/terminal/terminal_modes.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace tripex {
 namespace {

@@ -3,7 +3,7 @@
 // system refuses when the name is taken, so no check can race a writer. A
 // run cut short leaves at most the temp file (".NAME.new.XXXXXX"), never a
 // part of the file under its name.
-#include "platform/new_file.h"
+#include "platform/os/new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 namespace tripex {
 

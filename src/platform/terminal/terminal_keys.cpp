@@ -6,11 +6,11 @@
 // page 437 has no character for it, so nothing the user could type is taken
 // for Alt. Any other character that code page 437 lacks is refused with a
 // beep: a letter is never dropped without a sound.
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/terminal_charset.h"
+#include "platform/terminal/terminal_charset.h"
 
 namespace tripex {
 namespace {

@@ -2,7 +2,7 @@
 // outside any object, so this file keeps it: what the handlers restore, the
 // cleanups, and the pending hang-up with the pipe that wakes the wait. Every
 // handler keeps to async-signal-safe calls.
-#include "platform/signals.h"
+#include "platform/os/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

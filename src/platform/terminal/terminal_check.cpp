@@ -1,7 +1,7 @@
 // The terminal's fitness, from its terminfo entry. The only other file that
 // includes curses (term.h, for setupterm): its macros take the capabilities'
 // long names, which the console's own code uses, so it stays apart.
-#include "platform/terminal_check.h"
+#include "platform/terminal/terminal_check.h"
 
 #include <curses.h>
 #include <term.h>

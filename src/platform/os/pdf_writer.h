@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/pdf_document.h"
+#include "platform/os/pdf_document.h"
 
 namespace tripex {
 

@@ -8,7 +8,7 @@
 // ways (absolute, a column or line address, relative, or single steps).
 // Only ncurses' terminfo layer is used here, to expand the strings.
 #define NCURSES_NOMACROS
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 
 #include <curses.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 
 namespace tripex {
 

@@ -1,12 +1,12 @@
 // The operating system services outside the console: where the submit
 // command lives, the print service, the NO_COLOR convention and the clock.
-#include "platform/system.h"
+#include "platform/os/system.h"
 
 #include <time.h>
 
 #include <ctime>
 
-#include "platform/process.h"
+#include "platform/os/process.h"
 
 namespace tripex {
 namespace {

@@ -6,7 +6,7 @@
 // taker at a time; a lock of another host or namespace is left alone, since
 // its process cannot be seen from here, and so is anything at the lock's name
 // that is no lock this program can read.
-#include "platform/trip_lock.h"
+#include "platform/os/trip_lock.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,7 +20,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace tripex {
 

@@ -1,7 +1,7 @@
 // Text pages to PDF through cairo. Each line is drawn as one run of text at
 // the left margin, so a PDF reader that keeps the layout gives the lines back
 // as the text report has them.
-#include "platform/pdf_writer.h"
+#include "platform/os/pdf_writer.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

@@ -1,7 +1,7 @@
 // Trip, settings and currency files in the current directory. Writes go to a
 // temp file beside the real one and are renamed over it only once they are
 // safely on disk, so a failure leaves the old file as it was.
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
