@@ -38,12 +38,6 @@ void PlaceCursorOnColumn(Browser& b) {
   b.tk.console.SetCursor(ItemRow(b, b.c), b.lay.left + 1 + ColumnStart[Column(b)]);
 }
 
-void OpenMenu(Browser& b, const std::string& items, const std::string& title) {
-  b.tk.MenuItems = items;
-  b.tk.MenuTitle = title;
-  PopupMenu(b.tk);
-}
-
 void NextColumn(Browser& b) {
   if (Column(b) < kGridColumns) {
     b.tk.CurrentColumn = Column(b) + 1;
@@ -83,7 +77,7 @@ void StoreColumn(Browser& b, const std::string& text) {
   }
   const int column = Column(b);
   b.state.TripChanged = true;
-  if (column == 4) b.state.AmountTouched = true;
+  if (column == kItemAmount) b.state.AmountTouched = true;
   WriteColumn(CurrentLine(b), column, text);
   DrawBar(b);
   switch (b.tk.KeyCode) {
@@ -112,14 +106,14 @@ void RoomRateQuestion(Browser& b, const std::string& edited) {
   const int editor_key = b.tk.KeyCode;
   b.state.TripChanged = true;
   const std::int32_t whole = IntegerValue(edited);
-  OpenMenu(b, "Yes,No", whole == 0 ? "Zero Room Rates?" : "Update Zero Room Rates?");
-  if (b.tk.MenuChoice == 1) {
+  if (PopupMenu(b.tk, "Yes,No", whole == 0 ? "Zero Room Rates?" : "Update Zero Room Rates?")
+          .choice == 1) {
     for (int i = 1; i <= b.lay.n; ++i) {
       const std::string_view line = (*b.items)[i];
       const std::int32_t amount = ItemAmount(line);
       const bool room = ItemType(line) == 'R';
       if (i == b.c || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
-        WriteColumn(b.items->Line(i), 4, edited);
+        WriteColumn(b.items->Line(i), kItemAmount, edited);
       }
     }
     RestartOn(b, b.c);
@@ -138,12 +132,13 @@ void EditText(Browser& b, int typed) {
   if (typed != 0) {
     text[0] = static_cast<char>(std::toupper(typed));
     cursor = 2;
-    if (column == 4) b.state.AmountTouched = true;
+    if (column == kItemAmount) b.state.AmountTouched = true;
   }
-  std::string edited = LineEditor(b.tk, text, cursor);
-  if (column == 4 && b.tk.KeyCode != kKeyEsc) edited = StoredAmountText(edited);
+  std::string edited = LineEditor(b.tk, text, cursor, GridFieldRules(text, column));
+  const bool amount_accepted = column == kItemAmount && b.tk.KeyCode != kKeyEsc;
+  if (amount_accepted) edited = StoredAmountText(edited);
   // Esc leaves the item as it was, so there is no rate to carry over.
-  if (typed != 0 && column == 4 && ItemType(CurrentText(b)) == 'R' && b.tk.KeyCode != kKeyEsc) {
+  if (typed != 0 && amount_accepted && ItemType(CurrentText(b)) == 'R') {
     RoomRateQuestion(b, edited);
     return;
   }
@@ -153,14 +148,14 @@ void EditText(Browser& b, int typed) {
 void ChooseAllocation(Browser& b, int typed) {
   char* line = CurrentLine(b);
   if (typed == 0) {
-    OpenMenu(b, "Company,Personal", "Allocation");
-    if (b.tk.MenuChoice > 0) SetItemAllocation(line, b.tk.MenuChoiceText[0]);
+    const MenuAnswer answer = PopupMenu(b.tk, "Company,Personal", "Allocation");
+    if (answer.choice > 0) SetItemAllocation(line, answer.text[0]);
   } else {
     const char letter = static_cast<char>(std::toupper(typed));
     if (letter == 'P' || letter == 'C') SetItemAllocation(line, letter);
   }
   b.tk.KeyCode = 0;
-  StoreColumn(b, ColumnText(CurrentText(b), 2));
+  StoreColumn(b, ColumnText(CurrentText(b), kItemAllocation));
 }
 
 // Mileage: the miles and amount from the mileage form. True when the rate
@@ -169,9 +164,9 @@ bool EnterMileage(Browser& b) {
   const int rate = b.state.CentsPerMile;
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
   const std::string before(CurrentText(b));
-  const std::string result =
-      PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), std::string(ItemMiles(before))),
-               FieldWidth(kItemAmount) + kMilesWidth);
+  const std::string result = PadRight(
+      MileageDialog(b.tk, b.state, ColumnText(before, kItemAmount), std::string(ItemMiles(before))),
+      FieldWidth(kItemAmount) + kMilesWidth);
   char* line = CurrentLine(b);
   SetItemType(line, 'M');
   SetItemField(line, kItemAmount,
@@ -188,23 +183,23 @@ bool EnterMileage(Browser& b) {
 
 void ChooseType(Browser& b, int typed) {
   if (typed != 0) b.tk.console.PushKey(std::toupper(typed));
-  OpenMenu(b, std::string(kExpenseTypes), "Expense Types");
-  if (b.tk.MenuChoice > 0 && !b.tk.MenuChoiceText.empty()) {
-    const char letter = b.tk.MenuChoiceText[0];
+  const MenuAnswer answer = PopupMenu(b.tk, std::string(kExpenseTypes), "Expense Types");
+  if (answer.choice > 0 && !answer.text.empty()) {
+    const char letter = answer.text[0];
     SetItemType(CurrentLine(b), letter);
     if (letter == 'M' && EnterMileage(b)) return;
   }
   b.tk.KeyCode = 0;
-  StoreColumn(b, ColumnText(CurrentText(b), 3));
+  StoreColumn(b, ColumnText(CurrentText(b), kItemType));
 }
 
 void EditColumn(Browser& b, int typed) {
   PlaceCursorOnColumn(b);
   switch (Column(b)) {
-    case 2:
+    case kItemAllocation:
       ChooseAllocation(b, typed);
       break;
-    case 3:
+    case kItemType:
       ChooseType(b, typed);
       break;
     default:
@@ -215,10 +210,10 @@ void EditColumn(Browser& b, int typed) {
 
 bool StartsTyping(int column, int key) {
   switch (column) {
-    case 1:
-    case 4:
+    case kItemDate:
+    case kItemAmount:
       return key >= '0' && key <= '9';
-    case 2:
+    case kItemAllocation:
       return std::isalpha(key) != 0;
     default:
       return key >= 48 && key <= 122;
@@ -228,9 +223,9 @@ bool StartsTyping(int column, int key) {
 // "+" and "-": a day on the date, a dollar on the amount.
 void StepColumn(Browser& b, int step) {
   char* line = CurrentLine(b);
-  if (Column(b) == 1) {
+  if (Column(b) == kItemDate) {
     SetItemDate(line, StepDate(std::string(ItemDate(CurrentText(b))), step));
-  } else if (Column(b) == 4) {
+  } else if (Column(b) == kItemAmount) {
     const std::int32_t amount = ItemAmount(CurrentText(b)) + 100 * step;
     // Past the text's range the leading digits would be cut off.
     if (!FitsAmount7(amount)) {
@@ -248,10 +243,10 @@ void StepColumn(Browser& b, int step) {
 
 // Alt-X: the currency form on the amount, stored like an edit of it.
 void ExchangeRate(Browser& b) {
-  b.tk.CurrentColumn = 4;
+  b.tk.CurrentColumn = kItemAmount;
   DrawBar(b);
   b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
-  const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentText(b), 4));
+  const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentText(b), kItemAmount));
   StoreColumn(b, b.tk.KeyCode == kKeyEsc ? amount : StoredAmountText(amount));
 }
 
@@ -313,6 +308,12 @@ constexpr Command kGridCommands[] = {
 
 CommandTable GridCommands() {
   return kGridCommands;
+}
+
+FieldRules GridFieldRules(const std::string& text, int column) {
+  FieldRules rules{.mode = EditModeOf(text), .tidy = column > kItemType};
+  if (column == kItemAmount && text.size() <= kWidestNumberField) rules.mode = EditMode::Amount;
+  return rules;
 }
 
 // A key that is no command: the bar moves, or a typed character starts an

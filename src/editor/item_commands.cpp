@@ -30,7 +30,7 @@ std::string DateOfLine(std::string_view line) {
 // The new item's type menu opens at once: the grid reads the Enter pushed
 // here on the T column.
 void ReopenOnNewItem(Browser& b, int item) {
-  b.tk.CurrentColumn = 3;
+  b.tk.CurrentColumn = kItemType;
   b.tk.console.PushKey(kKeyEnter);
   CloseBox(b);
   Reopen(b, item);
@@ -132,10 +132,7 @@ bool OfferAppend(Browser& b) {
   const int n = b.lay.n;
   if (n >= ListCapacity(*b.items) || (*b.items)[n] == ItemTemplate()) return false;
   b.tk.console.SetCursor(ItemRow(b, b.c) - 2, b.lay.left + 11);
-  b.tk.MenuItems = "Add Expense,Don't Add";
-  b.tk.MenuTitle = "Should We?";
-  PopupMenu(b.tk);
-  if (b.tk.MenuChoice != 1) return true;
+  if (PopupMenu(b.tk, "Add Expense,Don't Add", "Should We?").choice != 1) return true;
   MessageBox(b.tk, "Adding Expense", 1);
   b.tk.console.FlushKeys();
   b.items->Set(n + 1, NewItem(DateOfLine((*b.items)[n])));
@@ -159,11 +156,9 @@ void WeekAdd(Browser& b) {
 
 void AdjustDates(Browser& b) {
   b.tk.console.SetCursor(12, 25);
-  b.tk.MenuItems = "+1,-1";
-  b.tk.MenuTitle = "Change Dates To End";
-  PopupMenu(b.tk);
-  if (b.tk.MenuChoice == 0) return;
-  const int step = b.tk.MenuChoice == 1 ? 1 : -1;
+  const int choice = PopupMenu(b.tk, "+1,-1", "Change Dates To End").choice;
+  if (choice == 0) return;
+  const int step = choice == 1 ? 1 : -1;
   for (int i = b.c; i <= b.lay.n; ++i) {
     SetItemDate(b.items->Line(i), StepDate(DateOfLine((*b.items)[i]), step));
   }

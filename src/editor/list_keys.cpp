@@ -19,10 +19,8 @@ void DeleteTripFile(Browser& b) {
   const std::string name = TripFileOfListLine((*b.list)[b.c]);
   if (name.empty()) return;
   b.tk.console.SetCursor(ItemRow(b, b.c), ItemScreenColumn(b, b.c) - b.lay.left + b.lay.right + 1);
-  b.tk.MenuItems = "Delete " + (*b.list)[b.c].substr(0, 8) + "?,No - Don't!";
-  b.tk.MenuTitle = "Delete File";
-  PopupMenu(b.tk);
-  if (b.tk.MenuChoice != 1) return;
+  const std::string items = "Delete " + (*b.list)[b.c].substr(0, 8) + "?,No - Don't!";
+  if (PopupMenu(b.tk, items, "Delete File").choice != 1) return;
   if (FileExists(name)) {
     const FileStatus status = DeleteFile(name);
     if (!status.ok()) {

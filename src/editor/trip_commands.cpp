@@ -21,12 +21,9 @@ namespace tripex {
 
 namespace {
 
-void OpenMenuAt(Browser& b, int row, int column, const std::string& items,
-                const std::string& title) {
+int MenuAt(Browser& b, int row, int column, const std::string& items, const std::string& title) {
   b.tk.console.SetCursor(row, column);
-  b.tk.MenuItems = items;
-  b.tk.MenuTitle = title;
-  PopupMenu(b.tk);
+  return PopupMenu(b.tk, items, title).choice;
 }
 
 // What the command did is shown before the grid closes: its last line of
@@ -79,8 +76,7 @@ bool RefuseReadOnly(Browser& b) {
 bool SaveMayLoseItems(Browser& b) {
   const TripFit& fit = b.state.OpenTripFit;
   if (fit.Whole()) return true;
-  OpenMenuAt(b, 12, 35, "Yes,No", "Save, Losing " + TripFitText(fit) + "?");
-  return b.tk.MenuChoice == 1;
+  return MenuAt(b, 12, 35, "Yes,No", "Save, Losing " + TripFitText(fit) + "?") == 1;
 }
 
 }  // namespace
@@ -124,9 +120,8 @@ void QuitAndSave(Browser& b) {
 void LeaveGrid(Browser& b) {
   b.result = -1;
   if (!b.state.TripChanged) return;
-  OpenMenuAt(b, 12, 35, "Save Changes,Don't Save,Continue Edits",
-             b.state.CurrentTripFile + " Changed");
-  switch (b.tk.MenuChoice) {
+  switch (MenuAt(b, 12, 35, "Save Changes,Don't Save,Continue Edits",
+                 b.state.CurrentTripFile + " Changed")) {
     case 1:
       if (!SaveGridTrip(b)) b.result = 0;
       break;
@@ -159,17 +154,18 @@ void ViewVoucher(Browser& b) {
 }
 
 void TripOptions(Browser& b) {
-  OpenMenuAt(b, 12, 25, "Trip Desc,Cents/Mile", "Options");
-  if (b.tk.MenuChoice == 1) {
+  const int choice = MenuAt(b, 12, 25, "Trip Desc,Cents/Mile", "Options");
+  if (choice == 1) {
     EditTripDescription(b);
-  } else if (b.tk.MenuChoice == 2) {
+  } else if (choice == 2) {
     AskCentsPerMile(b);
   }
 }
 
 void AskCentsPerMile(Browser& b) {
-  const std::string answer =
-      InputBox(b.tk, ThreeDigits(b.state.CentsPerMile), "Cents/Mile (1/100)", 12, 20);
+  const std::string rate_text = ThreeDigits(b.state.CentsPerMile);
+  const std::string answer = InputBox(b.tk, rate_text, "Cents/Mile (1/100)", 12, 20,
+                                      GridFieldRules(rate_text, b.tk.CurrentColumn));
   if (b.tk.KeyCode == kKeyEsc) return;
   const int rate = IntegerValue(answer);
   if (rate == b.state.CentsPerMile) return;

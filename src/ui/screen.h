@@ -67,8 +67,7 @@ struct Toolkit {
   // The expense grid's column 1-5, read by the line editor and the form.
   int CurrentColumn = 0;
 
-  std::string MenuItems;
-  std::string MenuTitle;
+  // The last pop-up menu's answer: the number chosen (0 after Esc) and its text.
   int MenuChoice = 0;
   std::string MenuChoiceText;
   ListWalk NextList;
