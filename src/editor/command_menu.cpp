@@ -49,7 +49,7 @@ void CommandMenu(Browser& b) {
 }
 
 void NavigationMenu(Browser& b) {
-  OfferCommands(b, kNavigationCommands, ItemRow(b, b.c) + 3, "Cursor Navigation");
+  OfferCommands(b, kNavigationCommands, ItemRow(b, b.current) + 3, "Cursor Navigation");
 }
 
 }  // namespace tripex

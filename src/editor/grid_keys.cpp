@@ -23,11 +23,11 @@ int Column(const Browser& b) {
 }
 
 char* CurrentLine(Browser& b) {
-  return b.items->Line(b.c);
+  return b.items->Line(b.current);
 }
 
 std::string_view CurrentText(const Browser& b) {
-  return (*b.items)[b.c];
+  return (*b.items)[b.current];
 }
 
 void WriteColumn(char* line, int column, const std::string& text) {
@@ -35,7 +35,7 @@ void WriteColumn(char* line, int column, const std::string& text) {
 }
 
 void PlaceCursorOnColumn(Browser& b) {
-  b.tk.console.SetCursor(ItemRow(b, b.c), b.lay.left + 1 + ColumnStart[Column(b)]);
+  b.tk.console.SetCursor(ItemRow(b, b.current), b.lay.left + 1 + ColumnStart[Column(b)]);
 }
 
 void NextColumn(Browser& b) {
@@ -57,7 +57,7 @@ void PreviousColumn(Browser& b) {
     return;
   }
   b.tk.CurrentColumn = kGridColumns;
-  if (b.c <= 1) {
+  if (b.current <= 1) {
     GoEnd(b);
   } else {
     StepUp(b);
@@ -66,7 +66,7 @@ void PreviousColumn(Browser& b) {
 
 // Down: the next item; on the last one the offer to add an item.
 void DownAction(Browser& b) {
-  if (b.c < b.lay.n || !OfferAppend(b)) StepDown(b);
+  if (b.current < b.lay.item_count || !OfferAppend(b)) StepDown(b);
 }
 
 // Writes an edited column into the item and moves on by KeyCode.
@@ -91,7 +91,7 @@ void StoreColumn(Browser& b, const std::string& text) {
       DownAction(b);
       break;
     default:
-      if (column == kGridColumns && b.c == b.lay.n) {
+      if (column == kGridColumns && b.current == b.lay.item_count) {
         DownAction(b);
       } else {
         NextColumn(b);
@@ -108,15 +108,15 @@ void RoomRateQuestion(Browser& b, const std::string& edited) {
   const std::int32_t whole = IntegerValue(edited);
   if (PopupMenu(b.tk, "Yes,No", whole == 0 ? "Zero Room Rates?" : "Update Zero Room Rates?")
           .choice == 1) {
-    for (int i = 1; i <= b.lay.n; ++i) {
+    for (int i = 1; i <= b.lay.item_count; ++i) {
       const std::string_view line = (*b.items)[i];
       const std::int32_t amount = ItemAmount(line);
       const bool room = ItemType(line) == 'R';
-      if (i == b.c || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
+      if (i == b.current || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
         WriteColumn(b.items->Line(i), kItemAmount, edited);
       }
     }
-    RestartOn(b, b.c);
+    RestartOn(b, b.current);
     return;
   }
   b.tk.KeyCode = editor_key;
@@ -162,7 +162,7 @@ void ChooseAllocation(Browser& b, int typed) {
 // changed and the grid was repriced and restarted instead of storing.
 bool EnterMileage(Browser& b) {
   const int rate = b.state.CentsPerMile;
-  b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
+  b.tk.console.SetCursor(ItemRow(b, b.current), b.tk.console.CursorColumn());
   const std::string before(CurrentText(b));
   const std::string result = PadRight(
       MileageDialog(b.tk, b.state, ColumnText(before, kItemAmount), std::string(ItemMiles(before))),
@@ -174,7 +174,7 @@ bool EnterMileage(Browser& b) {
   SetItemMiles(line, std::string_view(result).substr(FieldWidth(kItemAmount)));
   if (b.state.CentsPerMile != rate) {
     RecalcMileage(b.state);
-    RestartOn(b, b.c);
+    RestartOn(b, b.current);
     return true;
   }
   b.state.TripChanged = true;
@@ -245,7 +245,7 @@ void StepColumn(Browser& b, int step) {
 void ExchangeRate(Browser& b) {
   b.tk.CurrentColumn = kItemAmount;
   DrawBar(b);
-  b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
+  b.tk.console.SetCursor(ItemRow(b, b.current), b.tk.console.CursorColumn());
   const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentText(b), kItemAmount));
   StoreColumn(b, b.tk.KeyCode == kKeyEsc ? amount : StoredAmountText(amount));
 }

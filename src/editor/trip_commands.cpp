@@ -82,8 +82,8 @@ bool SaveMayLoseItems(Browser& b) {
 }  // namespace
 
 bool SaveGridTrip(Browser& b) {
-  const std::string current((*b.items)[b.c]);
-  SortItemsByDate(*b.items, b.lay.n);
+  const std::string current_line((*b.items)[b.current]);
+  SortItemsByDate(*b.items, b.lay.item_count);
   const std::string& name = b.state.CurrentTripFile;
   if (!RefuseReadOnly(b) && SaveMayLoseItems(b)) {
     const FileStatus status = SaveTrip(name, b.state.TripHeader, *b.items);
@@ -100,9 +100,9 @@ bool SaveGridTrip(Browser& b) {
     MessageBox(b.tk, "Error " + status.text + " Saving " + name, 2);
   }
   // Every item is still here, sorted: the bar goes back onto the same one.
-  int at = b.c;
-  for (int i = 1; i <= b.lay.n; ++i) {
-    if ((*b.items)[i] == current) {
+  int at = b.current;
+  for (int i = 1; i <= b.lay.item_count; ++i) {
+    if ((*b.items)[i] == current_line) {
       at = i;
       break;
     }
@@ -112,7 +112,7 @@ bool SaveGridTrip(Browser& b) {
 }
 
 void QuitAndSave(Browser& b) {
-  b.result = -2 - b.c;
+  b.result = -2 - b.current;
   b.tk.KeyCode = KeyCodeOf(kKeyF10);
   if (!SaveGridTrip(b)) b.result = 0;
 }
@@ -136,21 +136,21 @@ void LeaveGrid(Browser& b) {
 
 // A trip never saved is saved first as well: the command needs the file.
 void SubmitReport(Browser& b) {
-  const int c = b.c;
+  const int current = b.current;
   if (RefuseReadOnly(b)) return;
   if (b.state.TripChanged || !FileExists(b.state.CurrentTripFile)) {
     if (!SaveGridTrip(b)) return;
   }
   RunSubmit(b);
-  b.result = -2 - c;
+  b.result = -2 - current;
   b.tk.KeyCode = KeyCodeOf(kKeyF8);
 }
 
 void ViewVoucher(Browser& b) {
   CloseBox(b);
-  Voucher(b.tk, b.state, b.lay.n);
+  Voucher(b.tk, b.state, b.lay.item_count);
   RepaintBackdrop(b);
-  Reopen(b, b.c);
+  Reopen(b, b.current);
 }
 
 void TripOptions(Browser& b) {
@@ -171,7 +171,7 @@ void AskCentsPerMile(Browser& b) {
   if (rate == b.state.CentsPerMile) return;
   b.state.CentsPerMile = rate;
   RecalcMileage(b.state);
-  RestartOn(b, b.c);
+  RestartOn(b, b.current);
 }
 
 }  // namespace tripex
