@@ -1,8 +1,8 @@
 // The line editor. One fixed-width field is edited in place; the field's kind
-// (text, date, whole number, amount) decides which characters it takes, what
-// "+" and "-" do and how an accepted field is tidied; the caller says which
-// kind a field is. The held text never
-// grows beyond the field width, and the cursor never leaves the field.
+// (text, date, whole number, amount), which the caller gives, decides which
+// characters it takes, what "+" and "-" do and how an accepted field is
+// tidied. The held text never grows beyond the field width, and the cursor
+// never leaves the field.
 #include "ui/line_editor.h"
 
 #include <algorithm>
