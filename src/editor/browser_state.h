@@ -15,15 +15,15 @@ namespace tripex {
 
 // The box and how the items fill it.
 struct BrowserLayout {
-  int n = 0;        // items
-  int w = 0;        // item width on the screen
-  int r = 0;        // rows per display column
-  int columns = 0;  // display columns needed for all items (N)
-  int visible = 0;  // display columns shown at once (v)
-  int top = 0;      // T: row of the top border
-  int left = 0;     // L: column of the left border
-  int bottom = 0;   // B
-  int right = 0;    // R
+  int item_count = 0;       // the items before the first empty line
+  int item_width = 0;       // an item's width on the screen
+  int rows_per_column = 0;  // items in one display column
+  int column_count = 0;     // display columns needed for all items
+  int visible_columns = 0;  // display columns shown at once
+  int top = 0;              // row of the top border
+  int left = 0;             // column of the left border
+  int bottom = 0;           // row of the bottom border
+  int right = 0;            // column of the right border
 };
 
 // A plain list's box from its widest line (grid: from line 1, as for item
@@ -82,8 +82,8 @@ struct Browser {
 
   const bool grid;
   BrowserLayout lay;
-  int c = 1;      // the current item
-  int first = 1;  // the item at the top of the first visible display column
+  int current = 1;      // the item under the bar
+  int first_shown = 1;  // the item at the top of the first visible display column
   int result = 0;
   // Set by commands that change the list or hand the screen to another
   // screen: the box is put back and laid out anew.
@@ -141,7 +141,7 @@ void DrawGridHeadings(Browser& b);
 void DrawGridItem(Browser& b, int item, int row, bool bar);
 void DrawPersonalTotal(Browser& b);
 void ShowSubmissions(Browser& b);
-std::int32_t PersonalTotal(const ItemBlock& items, int n);
+std::int32_t PersonalTotal(const ItemBlock& items, int count);
 std::string ColumnText(std::string_view line, int column);
 
 // --- Item commands (item_commands.cpp)

@@ -31,10 +31,7 @@ void OfferCommands(Browser& b, CommandTable commands, int row, const std::string
     offered.push_back(&command);
   }
   b.tk.console.SetCursor(row, MenuColumn(b));
-  b.tk.MenuItems = items;
-  b.tk.MenuTitle = title;
-  PopupMenu(b.tk);
-  const int choice = b.tk.MenuChoice;
+  const int choice = PopupMenu(b.tk, items, title).choice;
   if (choice < 1 || choice > static_cast<int>(offered.size())) return;
   const Command& chosen = *offered[choice - 1];
   if (chosen.key != 0) {
@@ -52,7 +49,7 @@ void CommandMenu(Browser& b) {
 }
 
 void NavigationMenu(Browser& b) {
-  OfferCommands(b, kNavigationCommands, ItemRow(b, b.c) + 3, "Cursor Navigation");
+  OfferCommands(b, kNavigationCommands, ItemRow(b, b.current) + 3, "Cursor Navigation");
 }
 
 }  // namespace tripex

@@ -9,13 +9,13 @@
 #include "data/item_line.h"
 #include "data/money.h"
 #include "data/text_helpers.h"
+#include "editor/list_browser.h"
 #include "ui/pick_list.h"
 
 namespace tripex {
 
 namespace {
 
-constexpr int kAmountColumn = 4;
 constexpr int kCurrencyFieldWidth = 25;
 constexpr int kCurrencyField = 2;
 constexpr int kMilesField = 4;
@@ -117,11 +117,13 @@ FormActions CurrencyFormActions(Toolkit& tk, CurrencyList& currencies, int& curr
   actions.recalc = [&tk, &currencies, &currency_index](std::vector<std::string>& values, int& f) {
     RecalcCurrencyForm(tk, values, f, currencies, currency_index);
   };
+  // Its numbers are the amount column's.
+  actions.rules = [](const std::string& value) { return GridFieldRules(value, kItemAmount); };
   actions.picked_field = kCurrencyField;
-  actions.pick = [&tk, &currencies, &currency_index](const std::string& value, int row,
-                                                     int column) {
+  actions.pick = [&tk, &currencies, &currency_index](const std::string& value, int row, int column,
+                                                     int opening_key) {
     return PickList(tk, value, currencies.Entries, CurrencyEdits(currencies), row, column,
-                    currency_index);
+                    currency_index, opening_key);
   };
   return actions;
 }
@@ -135,9 +137,6 @@ FormActions MileageFormActions(Toolkit& tk) {
 }
 
 std::string CurrencyDialog(Toolkit& tk, TripState& state, const std::string& amount) {
-  // The grid puts itself on the amount column first, and the line editor
-  // edits the form's numbers as amounts there; the dialog makes sure of it.
-  tk.CurrentColumn = kAmountColumn;
   const CurrencyList& currencies = state.Currencies;
   const int index = state.CurrencyIndex;
   const std::string entry =
@@ -154,15 +153,10 @@ std::string CurrencyDialog(Toolkit& tk, TripState& state, const std::string& amo
 
 std::string MileageDialog(Toolkit& tk, TripState& state, const std::string& amount,
                           const std::string& miles) {
-  // On the amount column the line editor would edit every field of the form
-  // as an amount.
-  const int column = tk.CurrentColumn;
-  if (column == kAmountColumn) tk.CurrentColumn = kAmountColumn - 1;
   const std::vector<std::string> labels{"Cents/Mile", "OD Start", "OD Stop", "Miles", "Exp Amount"};
   std::vector<std::string> values{RateText(state.CentsPerMile), std::string(7, ' '),
                                   std::string(7, ' '), miles, amount};
   const bool saved = FormDialog(tk, labels, values, MileageFormActions(tk));
-  tk.CurrentColumn = column;
   tk.FieldChanged = saved;
   state.CentsPerMile = IntegerValue(values[0]);
   if (!saved) return amount + miles;

@@ -70,10 +70,10 @@ void DrawGridItem(Browser& b, int item, int row, bool bar) {
   }
 }
 
-std::int32_t PersonalTotal(const ItemBlock& items, int n) {
+std::int32_t PersonalTotal(const ItemBlock& items, int count) {
   std::int64_t total = 0;
-  n = std::min(n, ListCount(items));
-  for (int i = 1; i <= n; ++i) {
+  count = std::min(count, ListCount(items));
+  for (int i = 1; i <= count; ++i) {
     const std::string_view line = items[i];
     const std::int32_t amount = ItemAmount(line);
     if (ItemType(line) == 'A') {
@@ -88,16 +88,16 @@ std::int32_t PersonalTotal(const ItemBlock& items, int n) {
 void DrawPersonalTotal(Browser& b) {
   Toolkit& tk = b.tk;
   if (!b.total_valid) {
-    b.total = PersonalTotal(*b.items, b.lay.n);
+    b.total = PersonalTotal(*b.items, b.lay.item_count);
     b.total_valid = true;
   }
   std::string text = "$";
   text += FormatAmount7(b.total);
   WriteText(tk, text, b.lay.bottom, b.lay.left + 11, tk.Colours.normal);
-  if (b.c < 1 || b.c > b.lay.n || !ItemVisible(b, b.c)) return;
-  const std::string_view line = (*b.items)[b.c];
+  if (b.current < 1 || b.current > b.lay.item_count || !ItemVisible(b, b.current)) return;
+  const std::string_view line = (*b.items)[b.current];
   if (!HasDescription(line)) {
-    WriteText(tk, TypeName(ItemType(line)), ItemRow(b, b.c),
+    WriteText(tk, TypeName(ItemType(line)), ItemRow(b, b.current),
               b.lay.left + 1 + ColumnStart[kItemDescription], tk.Colours.normal);
   }
 }

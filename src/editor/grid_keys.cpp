@@ -23,11 +23,11 @@ int Column(const Browser& b) {
 }
 
 char* CurrentLine(Browser& b) {
-  return b.items->Line(b.c);
+  return b.items->Line(b.current);
 }
 
 std::string_view CurrentText(const Browser& b) {
-  return (*b.items)[b.c];
+  return (*b.items)[b.current];
 }
 
 void WriteColumn(char* line, int column, const std::string& text) {
@@ -35,13 +35,7 @@ void WriteColumn(char* line, int column, const std::string& text) {
 }
 
 void PlaceCursorOnColumn(Browser& b) {
-  b.tk.console.SetCursor(ItemRow(b, b.c), b.lay.left + 1 + ColumnStart[Column(b)]);
-}
-
-void OpenMenu(Browser& b, const std::string& items, const std::string& title) {
-  b.tk.MenuItems = items;
-  b.tk.MenuTitle = title;
-  PopupMenu(b.tk);
+  b.tk.console.SetCursor(ItemRow(b, b.current), b.lay.left + 1 + ColumnStart[Column(b)]);
 }
 
 void NextColumn(Browser& b) {
@@ -63,7 +57,7 @@ void PreviousColumn(Browser& b) {
     return;
   }
   b.tk.CurrentColumn = kGridColumns;
-  if (b.c <= 1) {
+  if (b.current <= 1) {
     GoEnd(b);
   } else {
     StepUp(b);
@@ -72,7 +66,7 @@ void PreviousColumn(Browser& b) {
 
 // Down: the next item; on the last one the offer to add an item.
 void DownAction(Browser& b) {
-  if (b.c < b.lay.n || !OfferAppend(b)) StepDown(b);
+  if (b.current < b.lay.item_count || !OfferAppend(b)) StepDown(b);
 }
 
 // Writes an edited column into the item and moves on by KeyCode.
@@ -83,7 +77,7 @@ void StoreColumn(Browser& b, const std::string& text) {
   }
   const int column = Column(b);
   b.state.TripChanged = true;
-  if (column == 4) b.state.AmountTouched = true;
+  if (column == kItemAmount) b.state.AmountTouched = true;
   WriteColumn(CurrentLine(b), column, text);
   DrawBar(b);
   switch (b.tk.KeyCode) {
@@ -97,7 +91,7 @@ void StoreColumn(Browser& b, const std::string& text) {
       DownAction(b);
       break;
     default:
-      if (column == kGridColumns && b.c == b.lay.n) {
+      if (column == kGridColumns && b.current == b.lay.item_count) {
         DownAction(b);
       } else {
         NextColumn(b);
@@ -112,17 +106,17 @@ void RoomRateQuestion(Browser& b, const std::string& edited) {
   const int editor_key = b.tk.KeyCode;
   b.state.TripChanged = true;
   const std::int32_t whole = IntegerValue(edited);
-  OpenMenu(b, "Yes,No", whole == 0 ? "Zero Room Rates?" : "Update Zero Room Rates?");
-  if (b.tk.MenuChoice == 1) {
-    for (int i = 1; i <= b.lay.n; ++i) {
+  if (PopupMenu(b.tk, "Yes,No", whole == 0 ? "Zero Room Rates?" : "Update Zero Room Rates?")
+          .choice == 1) {
+    for (int i = 1; i <= b.lay.item_count; ++i) {
       const std::string_view line = (*b.items)[i];
       const std::int32_t amount = ItemAmount(line);
       const bool room = ItemType(line) == 'R';
-      if (i == b.c || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
-        WriteColumn(b.items->Line(i), 4, edited);
+      if (i == b.current || (room && ((whole > 0 && amount == 0) || (whole <= 0 && amount > 0)))) {
+        WriteColumn(b.items->Line(i), kItemAmount, edited);
       }
     }
-    RestartOn(b, b.c);
+    RestartOn(b, b.current);
     return;
   }
   b.tk.KeyCode = editor_key;
@@ -138,12 +132,13 @@ void EditText(Browser& b, int typed) {
   if (typed != 0) {
     text[0] = static_cast<char>(std::toupper(typed));
     cursor = 2;
-    if (column == 4) b.state.AmountTouched = true;
+    if (column == kItemAmount) b.state.AmountTouched = true;
   }
-  std::string edited = LineEditor(b.tk, text, cursor);
-  if (column == 4 && b.tk.KeyCode != kKeyEsc) edited = StoredAmountText(edited);
+  std::string edited = LineEditor(b.tk, text, cursor, GridFieldRules(text, column));
+  const bool amount_accepted = column == kItemAmount && b.tk.KeyCode != kKeyEsc;
+  if (amount_accepted) edited = StoredAmountText(edited);
   // Esc leaves the item as it was, so there is no rate to carry over.
-  if (typed != 0 && column == 4 && ItemType(CurrentText(b)) == 'R' && b.tk.KeyCode != kKeyEsc) {
+  if (typed != 0 && amount_accepted && ItemType(CurrentText(b)) == 'R') {
     RoomRateQuestion(b, edited);
     return;
   }
@@ -153,25 +148,25 @@ void EditText(Browser& b, int typed) {
 void ChooseAllocation(Browser& b, int typed) {
   char* line = CurrentLine(b);
   if (typed == 0) {
-    OpenMenu(b, "Company,Personal", "Allocation");
-    if (b.tk.MenuChoice > 0) SetItemAllocation(line, b.tk.MenuChoiceText[0]);
+    const MenuAnswer answer = PopupMenu(b.tk, "Company,Personal", "Allocation");
+    if (answer.choice > 0) SetItemAllocation(line, answer.text[0]);
   } else {
     const char letter = static_cast<char>(std::toupper(typed));
     if (letter == 'P' || letter == 'C') SetItemAllocation(line, letter);
   }
   b.tk.KeyCode = 0;
-  StoreColumn(b, ColumnText(CurrentText(b), 2));
+  StoreColumn(b, ColumnText(CurrentText(b), kItemAllocation));
 }
 
 // Mileage: the miles and amount from the mileage form. True when the rate
 // changed and the grid was repriced and restarted instead of storing.
 bool EnterMileage(Browser& b) {
   const int rate = b.state.CentsPerMile;
-  b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
+  b.tk.console.SetCursor(ItemRow(b, b.current), b.tk.console.CursorColumn());
   const std::string before(CurrentText(b));
-  const std::string result =
-      PadRight(MileageDialog(b.tk, b.state, ColumnText(before, 4), std::string(ItemMiles(before))),
-               FieldWidth(kItemAmount) + kMilesWidth);
+  const std::string result = PadRight(
+      MileageDialog(b.tk, b.state, ColumnText(before, kItemAmount), std::string(ItemMiles(before))),
+      FieldWidth(kItemAmount) + kMilesWidth);
   char* line = CurrentLine(b);
   SetItemType(line, 'M');
   SetItemField(line, kItemAmount,
@@ -179,7 +174,7 @@ bool EnterMileage(Browser& b) {
   SetItemMiles(line, std::string_view(result).substr(FieldWidth(kItemAmount)));
   if (b.state.CentsPerMile != rate) {
     RecalcMileage(b.state);
-    RestartOn(b, b.c);
+    RestartOn(b, b.current);
     return true;
   }
   b.state.TripChanged = true;
@@ -188,23 +183,23 @@ bool EnterMileage(Browser& b) {
 
 void ChooseType(Browser& b, int typed) {
   if (typed != 0) b.tk.console.PushKey(std::toupper(typed));
-  OpenMenu(b, std::string(kExpenseTypes), "Expense Types");
-  if (b.tk.MenuChoice > 0 && !b.tk.MenuChoiceText.empty()) {
-    const char letter = b.tk.MenuChoiceText[0];
+  const MenuAnswer answer = PopupMenu(b.tk, std::string(kExpenseTypes), "Expense Types");
+  if (answer.choice > 0 && !answer.text.empty()) {
+    const char letter = answer.text[0];
     SetItemType(CurrentLine(b), letter);
     if (letter == 'M' && EnterMileage(b)) return;
   }
   b.tk.KeyCode = 0;
-  StoreColumn(b, ColumnText(CurrentText(b), 3));
+  StoreColumn(b, ColumnText(CurrentText(b), kItemType));
 }
 
 void EditColumn(Browser& b, int typed) {
   PlaceCursorOnColumn(b);
   switch (Column(b)) {
-    case 2:
+    case kItemAllocation:
       ChooseAllocation(b, typed);
       break;
-    case 3:
+    case kItemType:
       ChooseType(b, typed);
       break;
     default:
@@ -215,10 +210,10 @@ void EditColumn(Browser& b, int typed) {
 
 bool StartsTyping(int column, int key) {
   switch (column) {
-    case 1:
-    case 4:
+    case kItemDate:
+    case kItemAmount:
       return key >= '0' && key <= '9';
-    case 2:
+    case kItemAllocation:
       return std::isalpha(key) != 0;
     default:
       // The description also starts on a letter beyond ASCII ("Zürich",
@@ -230,9 +225,9 @@ bool StartsTyping(int column, int key) {
 // "+" and "-": a day on the date, a dollar on the amount.
 void StepColumn(Browser& b, int step) {
   char* line = CurrentLine(b);
-  if (Column(b) == 1) {
+  if (Column(b) == kItemDate) {
     SetItemDate(line, StepDate(std::string(ItemDate(CurrentText(b))), step));
-  } else if (Column(b) == 4) {
+  } else if (Column(b) == kItemAmount) {
     const std::int32_t amount = ItemAmount(CurrentText(b)) + 100 * step;
     // Past the text's range the leading digits would be cut off.
     if (!FitsAmount7(amount)) {
@@ -250,10 +245,10 @@ void StepColumn(Browser& b, int step) {
 
 // Alt-X: the currency form on the amount, stored like an edit of it.
 void ExchangeRate(Browser& b) {
-  b.tk.CurrentColumn = 4;
+  b.tk.CurrentColumn = kItemAmount;
   DrawBar(b);
-  b.tk.console.SetCursor(ItemRow(b, b.c), b.tk.console.CursorColumn());
-  const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentText(b), 4));
+  b.tk.console.SetCursor(ItemRow(b, b.current), b.tk.console.CursorColumn());
+  const std::string amount = CurrencyDialog(b.tk, b.state, ColumnText(CurrentText(b), kItemAmount));
   StoreColumn(b, b.tk.KeyCode == kKeyEsc ? amount : StoredAmountText(amount));
 }
 
@@ -315,6 +310,12 @@ constexpr Command kGridCommands[] = {
 
 CommandTable GridCommands() {
   return kGridCommands;
+}
+
+FieldRules GridFieldRules(const std::string& text, int column) {
+  FieldRules rules{.mode = EditModeOf(text), .tidy = column > kItemType};
+  if (column == kItemAmount && text.size() <= kWidestNumberField) rules.mode = EditMode::Amount;
+  return rules;
 }
 
 // A key that is no command: the bar moves, or a typed character starts an

@@ -30,7 +30,7 @@ std::string DateOfLine(std::string_view line) {
 // The new item's type menu opens at once: the grid reads the Enter pushed
 // here on the T column.
 void ReopenOnNewItem(Browser& b, int item) {
-  b.tk.CurrentColumn = 3;
+  b.tk.CurrentColumn = kItemType;
   b.tk.console.PushKey(kKeyEnter);
   CloseBox(b);
   Reopen(b, item);
@@ -114,65 +114,60 @@ void AddWeek(TripState& state, int first, const std::string& date) {
 
 void InsertItem(Browser& b) {
   b.state.TripChanged = true;
-  const int n = b.lay.n;
-  if (n >= ListCapacity(*b.items)) return;
-  b.items->Insert(b.c, NewItem(DateOfLine((*b.items)[b.c])));
-  ReopenOnNewItem(b, b.c);
+  const int count = b.lay.item_count;
+  if (count >= ListCapacity(*b.items)) return;
+  b.items->Insert(b.current, NewItem(DateOfLine((*b.items)[b.current])));
+  ReopenOnNewItem(b, b.current);
 }
 
 void DeleteItem(Browser& b) {
   b.state.TripChanged = true;
-  const int n = b.lay.n;
-  b.items->Erase(b.c);
+  const int count = b.lay.item_count;
+  b.items->Erase(b.current);
   CloseBox(b);
-  Reopen(b, std::min(b.c, n - 1));
+  Reopen(b, std::min(b.current, count - 1));
 }
 
 bool OfferAppend(Browser& b) {
-  const int n = b.lay.n;
-  if (n >= ListCapacity(*b.items) || (*b.items)[n] == ItemTemplate()) return false;
-  b.tk.console.SetCursor(ItemRow(b, b.c) - 2, b.lay.left + 11);
-  b.tk.MenuItems = "Add Expense,Don't Add";
-  b.tk.MenuTitle = "Should We?";
-  PopupMenu(b.tk);
-  if (b.tk.MenuChoice != 1) return true;
+  const int count = b.lay.item_count;
+  if (count >= ListCapacity(*b.items) || (*b.items)[count] == ItemTemplate()) return false;
+  b.tk.console.SetCursor(ItemRow(b, b.current) - 2, b.lay.left + 11);
+  if (PopupMenu(b.tk, "Add Expense,Don't Add", "Should We?").choice != 1) return true;
   MessageBox(b.tk, "Adding Expense", 1);
   b.tk.console.FlushKeys();
-  b.items->Set(n + 1, NewItem(DateOfLine((*b.items)[n])));
-  ReopenOnNewItem(b, n + 1);
+  b.items->Set(count + 1, NewItem(DateOfLine((*b.items)[count])));
+  ReopenOnNewItem(b, count + 1);
   return true;
 }
 
 void DayAdd(Browser& b) {
-  AddDay(b.state, b.lay.n + 1, DateOfLine((*b.items)[b.lay.n]));
+  AddDay(b.state, b.lay.item_count + 1, DateOfLine((*b.items)[b.lay.item_count]));
   b.state.TripChanged = true;
   CloseBox(b);
-  Reopen(b, b.lay.n + 1);
+  Reopen(b, b.lay.item_count + 1);
 }
 
 void WeekAdd(Browser& b) {
-  AddWeek(b.state, b.lay.n + 1, DateOfLine((*b.items)[b.lay.n]));
+  AddWeek(b.state, b.lay.item_count + 1, DateOfLine((*b.items)[b.lay.item_count]));
   b.state.TripChanged = true;
   CloseBox(b);
-  Reopen(b, b.lay.n + 1);
+  Reopen(b, b.lay.item_count + 1);
 }
 
 void AdjustDates(Browser& b) {
   b.tk.console.SetCursor(12, 25);
-  b.tk.MenuItems = "+1,-1";
-  b.tk.MenuTitle = "Change Dates To End";
-  PopupMenu(b.tk);
-  if (b.tk.MenuChoice == 0) return;
-  const int step = b.tk.MenuChoice == 1 ? 1 : -1;
-  for (int i = b.c; i <= b.lay.n; ++i) {
+  const int choice = PopupMenu(b.tk, "+1,-1", "Change Dates To End").choice;
+  if (choice == 0) return;
+  const int step = choice == 1 ? 1 : -1;
+  for (int i = b.current; i <= b.lay.item_count; ++i) {
     SetItemDate(b.items->Line(i), StepDate(DateOfLine((*b.items)[i]), step));
   }
   b.state.TripChanged = true;
-  RestartOn(b, b.c);
+  RestartOn(b, b.current);
 }
 
 void ReSortOnDate(Browser& b) {
-  SortItemsByDate(*b.items, b.lay.n);
+  SortItemsByDate(*b.items, b.lay.item_count);
   b.state.TripChanged = true;
   RestartOn(b, 1);
 }

@@ -54,17 +54,17 @@ void CloseBox(Browser& b) {
 
 void Restart(Browser& b) {
   const BrowserLayout& lay = b.lay;
-  b.c = 1;
-  b.first = 1;
-  if (b.start_position >= 1 && b.start_position <= lay.n) {
+  b.current = 1;
+  b.first_shown = 1;
+  if (b.start_position >= 1 && b.start_position <= lay.item_count) {
     const int target = b.start_position;
     b.start_position = 0;
-    const int column = (target - 1) / lay.r + 1;
-    if (column > lay.visible) {
-      const int first_column = std::min(column, lay.columns - lay.visible + 1);
-      b.first = (first_column - 1) * lay.r + 1;
+    const int column = (target - 1) / lay.rows_per_column + 1;
+    if (column > lay.visible_columns) {
+      const int first_column = std::min(column, lay.column_count - lay.visible_columns + 1);
+      b.first_shown = (first_column - 1) * lay.rows_per_column + 1;
     }
-    b.c = target;
+    b.current = target;
   }
   FullRedraw(b);
   b.result = 0;
@@ -107,7 +107,7 @@ int Browse(Browser& b) {
   for (;;) {
     b.lay = b.grid ? ComputeLayout(*b.items, b.caption, b.options)
                    : ComputeLayout(*b.list, false, b.caption, b.options);
-    if (b.lay.n < 1) return -1;
+    if (b.lay.item_count < 1) return -1;
     OpenBox(b);
     b.reopen = false;
     Restart(b);
@@ -115,7 +115,7 @@ int Browse(Browser& b) {
     if (b.grid && b.state.AmountTouched) DrawPersonalTotal(b);
     while (!b.reopen) {
       const int key = WaitForKey(b);
-      const int item = b.c;
+      const int item = b.current;
       const std::string before(b.Line(item));
       HandleKey(b, key);
       if (b.Line(item) != before) b.total_valid = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/trip_state.h"
+#include "ui/line_editor.h"
 #include "ui/screen.h"
 
 namespace tripex {
@@ -40,6 +41,12 @@ using CommandTable = std::span<const Command>;
 CommandTable GridCommands();
 CommandTable TripListCommands();
 CommandTable StartDatePickerCommands();
+
+// How the line editor takes a field while the grid stands on column (1-5;
+// CurrentColumn keeps it after the grid closes): as the text shows, but on
+// the amount column any field as wide as a number is an amount; right of the
+// type column accepted numbers are tidied.
+FieldRules GridFieldRules(const std::string& text, int column);
 
 // Browses list (entries 1..n) with the screen's commands. Returns c >= 1 for
 // Enter on item c of a plain list, -1 for Esc or an empty list, -2 - c for a

@@ -15,11 +15,11 @@ const std::string kBorderLine = "\xC4\xC4";  // "──"
 // The column indicator of a list wider than its box: "──X to Y of N".
 void WriteColumnIndicator(Browser& b) {
   const BrowserLayout& lay = b.lay;
-  if (b.grid || lay.visible <= 1 || lay.visible >= lay.columns) return;
-  const int first_column = (b.first - 1) / lay.r + 1;
+  if (b.grid || lay.visible_columns <= 1 || lay.visible_columns >= lay.column_count) return;
+  const int first_column = (b.first_shown - 1) / lay.rows_per_column + 1;
   const std::string text = kBorderLine + DecimalText(first_column) + " to " +
-                           DecimalText(first_column + lay.visible - 1) + " of " +
-                           DecimalText(lay.columns);
+                           DecimalText(first_column + lay.visible_columns - 1) + " of " +
+                           DecimalText(lay.column_count);
   const int column = std::max(lay.left + 1, lay.right - static_cast<int>(text.size()));
   WriteText(b.tk, text.substr(0, lay.right - column), lay.top, column, b.tk.Colours.normal);
 }
@@ -27,16 +27,17 @@ void WriteColumnIndicator(Browser& b) {
 }  // namespace
 
 bool ItemVisible(const Browser& b, int item) {
-  const int offset = item - b.first;
-  return item >= 1 && item <= b.lay.n && offset >= 0 && offset < b.lay.r * b.lay.visible;
+  const int offset = item - b.first_shown;
+  return item >= 1 && item <= b.lay.item_count && offset >= 0 &&
+         offset < b.lay.rows_per_column * b.lay.visible_columns;
 }
 
 int ItemRow(const Browser& b, int item) {
-  return b.lay.top + 1 + (item - b.first) % b.lay.r;
+  return b.lay.top + 1 + (item - b.first_shown) % b.lay.rows_per_column;
 }
 
 int ItemScreenColumn(const Browser& b, int item) {
-  return b.lay.left + 1 + (item - b.first) / b.lay.r * (b.lay.w + 1);
+  return b.lay.left + 1 + (item - b.first_shown) / b.lay.rows_per_column * (b.lay.item_width + 1);
 }
 
 void DrawItem(Browser& b, int item, bool bar) {
@@ -46,25 +47,25 @@ void DrawItem(Browser& b, int item, bool bar) {
     DrawGridItem(b, item, row, bar);
     return;
   }
-  WriteText(b.tk, PadRight(b.Line(item), b.lay.w), row, ItemScreenColumn(b, item),
+  WriteText(b.tk, PadRight(b.Line(item), b.lay.item_width), row, ItemScreenColumn(b, item),
             bar ? b.tk.Colours.highlight : b.tk.Colours.normal);
 }
 
 void DrawBar(Browser& b) {
-  DrawItem(b, b.c, true);
+  DrawItem(b, b.current, true);
 }
 
 void FullRedraw(Browser& b) {
   const BrowserLayout& lay = b.lay;
-  const std::string blanks(lay.w, ' ');
-  for (int j = 0; j < lay.visible; ++j) {
-    const int column = lay.left + 1 + j * (lay.w + 1);
-    for (int k = 0; k < lay.r; ++k) {
-      const int item = b.first + j * lay.r + k;
-      if (item <= lay.n) {
-        DrawItem(b, item, item == b.c);
+  const std::string blanks(lay.item_width, ' ');
+  for (int shown = 0; shown < lay.visible_columns; ++shown) {
+    const int column = lay.left + 1 + shown * (lay.item_width + 1);
+    for (int row = 0; row < lay.rows_per_column; ++row) {
+      const int item = b.first_shown + shown * lay.rows_per_column + row;
+      if (item <= lay.item_count) {
+        DrawItem(b, item, item == b.current);
       } else {
-        WriteText(b.tk, blanks, lay.top + 1 + k, column, b.tk.Colours.normal);
+        WriteText(b.tk, blanks, lay.top + 1 + row, column, b.tk.Colours.normal);
       }
     }
   }
@@ -73,7 +74,7 @@ void FullRedraw(Browser& b) {
 
 void WritePositionIndicator(Browser& b) {
   const BrowserLayout& lay = b.lay;
-  std::string text = DecimalText(b.c) + " of " + DecimalText(lay.n) + kBorderLine;
+  std::string text = DecimalText(b.current) + " of " + DecimalText(lay.item_count) + kBorderLine;
   const int room = lay.right - lay.left - 1;
   if (static_cast<int>(text.size()) > room) text.resize(std::max(room, 0));
   // A narrow box would put the indicator left of its own border.

@@ -16,13 +16,12 @@ namespace tripex {
 namespace {
 
 void DeleteTripFile(Browser& b) {
-  const std::string name = TripFileOfListLine((*b.list)[b.c]);
+  const std::string name = TripFileOfListLine((*b.list)[b.current]);
   if (name.empty()) return;
-  b.tk.console.SetCursor(ItemRow(b, b.c), ItemScreenColumn(b, b.c) - b.lay.left + b.lay.right + 1);
-  b.tk.MenuItems = "Delete " + (*b.list)[b.c].substr(0, 8) + "?,No - Don't!";
-  b.tk.MenuTitle = "Delete File";
-  PopupMenu(b.tk);
-  if (b.tk.MenuChoice != 1) return;
+  b.tk.console.SetCursor(ItemRow(b, b.current),
+                         ItemScreenColumn(b, b.current) - b.lay.left + b.lay.right + 1);
+  const std::string items = "Delete " + (*b.list)[b.current].substr(0, 8) + "?,No - Don't!";
+  if (PopupMenu(b.tk, items, "Delete File").choice != 1) return;
   if (FileExists(name)) {
     const FileStatus status = DeleteFile(name);
     if (!status.ok()) {
@@ -31,27 +30,27 @@ void DeleteTripFile(Browser& b) {
       return;
     }
   }
-  const int n = b.lay.n;
-  for (int i = b.c; i < n; ++i) (*b.list)[i] = (*b.list)[i + 1];
-  (*b.list)[n].clear();
+  const int count = b.lay.item_count;
+  for (int i = b.current; i < count; ++i) (*b.list)[i] = (*b.list)[i + 1];
+  (*b.list)[count].clear();
   CloseBox(b);
-  Reopen(b, std::min(b.c, n - 1));
+  Reopen(b, std::min(b.current, count - 1));
 }
 
 void SortList(Browser& b) {
-  std::sort(b.list->begin() + 1, b.list->begin() + 1 + b.lay.n);
+  std::sort(b.list->begin() + 1, b.list->begin() + 1 + b.lay.item_count);
   RestartOn(b, 1);
 }
 
 void ChooseItem(Browser& b) {
-  b.result = b.c;
+  b.result = b.current;
 }
 void LeaveList(Browser& b) {
   b.result = -1;
 }
 // The caller runs the command: the key stays in KeyCode.
 void EndWithCommandKey(Browser& b) {
-  b.result = -2 - b.c;
+  b.result = -2 - b.current;
 }
 
 // What F1 offers, in its order, then the keys it leaves out.
@@ -97,7 +96,7 @@ void ShellOut(Browser& b) {
   b.tk.console.ShowCursor(false);
   RepaintBackdrop(b);
   if (!run.started) MessageBox(b.tk, "Cannot Run Shell: " + run.error_text, 2);
-  Reopen(b, b.c);
+  Reopen(b, b.current);
 }
 
 // A key that is no command moves the bar. A browser at row 2 sits beside

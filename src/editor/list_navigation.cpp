@@ -10,32 +10,32 @@ namespace tripex {
 namespace {
 
 int DisplayColumn(const Browser& b, int item) {
-  return (item - 1) / b.lay.r + 1;
+  return (item - 1) / b.lay.rows_per_column + 1;
 }
 int FirstVisibleColumn(const Browser& b) {
-  return DisplayColumn(b, b.first);
+  return DisplayColumn(b, b.first_shown);
 }
 
 // Several columns: the bar to item, shifting the view when its column is off.
 void ShowItem(Browser& b, int item) {
-  DrawItem(b, b.c, false);
-  b.c = item;
+  DrawItem(b, b.current, false);
+  b.current = item;
   const int column = DisplayColumn(b, item);
   int first_column = FirstVisibleColumn(b);
-  if (column > first_column + b.lay.visible - 1) {
-    first_column = column - b.lay.visible + 1;
+  if (column > first_column + b.lay.visible_columns - 1) {
+    first_column = column - b.lay.visible_columns + 1;
   } else if (column < first_column) {
     first_column = column;
   } else {
     DrawBar(b);
     return;
   }
-  b.first = (first_column - 1) * b.lay.r + 1;
+  b.first_shown = (first_column - 1) * b.lay.rows_per_column + 1;
   FullRedraw(b);
 }
 
 void GoHome(Browser& b) {
-  if (b.lay.visible > 1 && FirstVisibleColumn(b) == 1) {
+  if (b.lay.visible_columns > 1 && FirstVisibleColumn(b) == 1) {
     ShowItem(b, 1);
   } else {
     RestartOn(b, 1);
@@ -43,11 +43,11 @@ void GoHome(Browser& b) {
 }
 
 void PageUp(Browser& b) {
-  if (b.lay.visible > 1) {
-    ShowItem(b, (DisplayColumn(b, b.c) - 1) * b.lay.r + 1);
-  } else if (b.first - 1 >= b.lay.r) {
-    b.first -= b.lay.r;
-    b.c -= b.lay.r;
+  if (b.lay.visible_columns > 1) {
+    ShowItem(b, (DisplayColumn(b, b.current) - 1) * b.lay.rows_per_column + 1);
+  } else if (b.first_shown - 1 >= b.lay.rows_per_column) {
+    b.first_shown -= b.lay.rows_per_column;
+    b.current -= b.lay.rows_per_column;
     FullRedraw(b);
   } else {
     GoHome(b);
@@ -55,14 +55,14 @@ void PageUp(Browser& b) {
 }
 
 void PageDown(Browser& b) {
-  if (b.lay.visible > 1) {
-    ShowItem(b, std::min(DisplayColumn(b, b.c) * b.lay.r, b.lay.n));
+  if (b.lay.visible_columns > 1) {
+    ShowItem(b, std::min(DisplayColumn(b, b.current) * b.lay.rows_per_column, b.lay.item_count));
     return;
   }
-  const int below = b.first + b.lay.r;
-  if (below + b.lay.r < b.lay.n) {
-    b.first = below;
-    b.c += b.lay.r;
+  const int below = b.first_shown + b.lay.rows_per_column;
+  if (below + b.lay.rows_per_column < b.lay.item_count) {
+    b.first_shown = below;
+    b.current += b.lay.rows_per_column;
     FullRedraw(b);
   } else {
     GoEnd(b);
@@ -70,16 +70,17 @@ void PageDown(Browser& b) {
 }
 
 void StepLeft(Browser& b) {
-  if (b.lay.visible > 1 && DisplayColumn(b, b.c) > 1) {
-    ShowItem(b, b.c - b.lay.r);
+  if (b.lay.visible_columns > 1 && DisplayColumn(b, b.current) > 1) {
+    ShowItem(b, b.current - b.lay.rows_per_column);
   } else {
     StepUp(b);
   }
 }
 
 void StepRight(Browser& b) {
-  if (b.lay.visible > 1 && DisplayColumn(b, b.c) < b.lay.columns && b.c + b.lay.r <= b.lay.n) {
-    ShowItem(b, b.c + b.lay.r);
+  if (b.lay.visible_columns > 1 && DisplayColumn(b, b.current) < b.lay.column_count &&
+      b.current + b.lay.rows_per_column <= b.lay.item_count) {
+    ShowItem(b, b.current + b.lay.rows_per_column);
   } else {
     StepDown(b);
   }
@@ -88,45 +89,46 @@ void StepRight(Browser& b) {
 }  // namespace
 
 void StepDown(Browser& b) {
-  if (b.c >= b.lay.n) {
+  if (b.current >= b.lay.item_count) {
     RestartOn(b, 1);
     return;
   }
-  if (b.lay.visible > 1) {
-    ShowItem(b, b.c + 1);
+  if (b.lay.visible_columns > 1) {
+    ShowItem(b, b.current + 1);
     return;
   }
-  DrawItem(b, b.c, false);
-  if (ItemRow(b, b.c) >= b.lay.bottom - 1) {
+  DrawItem(b, b.current, false);
+  if (ItemRow(b, b.current) >= b.lay.bottom - 1) {
     ScrollUp(b.tk, 1, b.lay.top + 1, b.lay.left + 1, b.lay.bottom - 1, b.lay.right - 1);
-    ++b.first;
+    ++b.first_shown;
   }
-  ++b.c;
+  ++b.current;
   DrawBar(b);
 }
 
 void StepUp(Browser& b) {
-  if (b.c <= 1) return;
-  if (b.lay.visible > 1) {
-    ShowItem(b, b.c - 1);
+  if (b.current <= 1) return;
+  if (b.lay.visible_columns > 1) {
+    ShowItem(b, b.current - 1);
     return;
   }
-  DrawItem(b, b.c, false);
-  if (ItemRow(b, b.c) <= b.lay.top + 1) {
+  DrawItem(b, b.current, false);
+  if (ItemRow(b, b.current) <= b.lay.top + 1) {
     ScrollDown(b.tk, 1, b.lay.top + 1, b.lay.left + 1, b.lay.bottom - 1, b.lay.right - 1);
-    --b.first;
+    --b.first_shown;
   }
-  --b.c;
+  --b.current;
   DrawBar(b);
 }
 
 void GoEnd(Browser& b) {
-  if (b.lay.visible > 1) {
-    ShowItem(b, b.lay.n);
+  if (b.lay.visible_columns > 1) {
+    ShowItem(b, b.lay.item_count);
     return;
   }
-  b.first = b.lay.n <= b.lay.r ? 1 : b.lay.n - b.lay.r + 1;
-  b.c = b.lay.n;
+  b.first_shown =
+      b.lay.item_count <= b.lay.rows_per_column ? 1 : b.lay.item_count - b.lay.rows_per_column + 1;
+  b.current = b.lay.item_count;
   FullRedraw(b);
 }
 

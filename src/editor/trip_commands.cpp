@@ -21,12 +21,9 @@ namespace tripex {
 
 namespace {
 
-void OpenMenuAt(Browser& b, int row, int column, const std::string& items,
-                const std::string& title) {
+int MenuAt(Browser& b, int row, int column, const std::string& items, const std::string& title) {
   b.tk.console.SetCursor(row, column);
-  b.tk.MenuItems = items;
-  b.tk.MenuTitle = title;
-  PopupMenu(b.tk);
+  return PopupMenu(b.tk, items, title).choice;
 }
 
 // What the command did is shown before the grid closes: its last line of
@@ -79,15 +76,14 @@ bool RefuseReadOnly(Browser& b) {
 bool SaveMayLoseItems(Browser& b) {
   const TripFit& fit = b.state.OpenTripFit;
   if (fit.Whole()) return true;
-  OpenMenuAt(b, 12, 35, "Yes,No", "Save, Losing " + TripFitText(fit) + "?");
-  return b.tk.MenuChoice == 1;
+  return MenuAt(b, 12, 35, "Yes,No", "Save, Losing " + TripFitText(fit) + "?") == 1;
 }
 
 }  // namespace
 
 bool SaveGridTrip(Browser& b) {
-  const std::string current((*b.items)[b.c]);
-  SortItemsByDate(*b.items, b.lay.n);
+  const std::string current_line((*b.items)[b.current]);
+  SortItemsByDate(*b.items, b.lay.item_count);
   const std::string& name = b.state.CurrentTripFile;
   if (!RefuseReadOnly(b) && SaveMayLoseItems(b)) {
     const FileStatus status = SaveTrip(name, b.state.TripHeader, *b.items);
@@ -104,9 +100,9 @@ bool SaveGridTrip(Browser& b) {
     MessageBox(b.tk, "Error " + status.text + " Saving " + name, 2);
   }
   // Every item is still here, sorted: the bar goes back onto the same one.
-  int at = b.c;
-  for (int i = 1; i <= b.lay.n; ++i) {
-    if ((*b.items)[i] == current) {
+  int at = b.current;
+  for (int i = 1; i <= b.lay.item_count; ++i) {
+    if ((*b.items)[i] == current_line) {
       at = i;
       break;
     }
@@ -116,7 +112,7 @@ bool SaveGridTrip(Browser& b) {
 }
 
 void QuitAndSave(Browser& b) {
-  b.result = -2 - b.c;
+  b.result = -2 - b.current;
   b.tk.KeyCode = KeyCodeOf(kKeyF10);
   if (!SaveGridTrip(b)) b.result = 0;
 }
@@ -124,9 +120,8 @@ void QuitAndSave(Browser& b) {
 void LeaveGrid(Browser& b) {
   b.result = -1;
   if (!b.state.TripChanged) return;
-  OpenMenuAt(b, 12, 35, "Save Changes,Don't Save,Continue Edits",
-             b.state.CurrentTripFile + " Changed");
-  switch (b.tk.MenuChoice) {
+  switch (MenuAt(b, 12, 35, "Save Changes,Don't Save,Continue Edits",
+                 b.state.CurrentTripFile + " Changed")) {
     case 1:
       if (!SaveGridTrip(b)) b.result = 0;
       break;
@@ -141,41 +136,42 @@ void LeaveGrid(Browser& b) {
 
 // A trip never saved is saved first as well: the command needs the file.
 void SubmitReport(Browser& b) {
-  const int c = b.c;
+  const int current = b.current;
   if (RefuseReadOnly(b)) return;
   if (b.state.TripChanged || !FileExists(b.state.CurrentTripFile)) {
     if (!SaveGridTrip(b)) return;
   }
   RunSubmit(b);
-  b.result = -2 - c;
+  b.result = -2 - current;
   b.tk.KeyCode = KeyCodeOf(kKeyF8);
 }
 
 void ViewVoucher(Browser& b) {
   CloseBox(b);
-  Voucher(b.tk, b.state, b.lay.n);
+  Voucher(b.tk, b.state, b.lay.item_count);
   RepaintBackdrop(b);
-  Reopen(b, b.c);
+  Reopen(b, b.current);
 }
 
 void TripOptions(Browser& b) {
-  OpenMenuAt(b, 12, 25, "Trip Desc,Cents/Mile", "Options");
-  if (b.tk.MenuChoice == 1) {
+  const int choice = MenuAt(b, 12, 25, "Trip Desc,Cents/Mile", "Options");
+  if (choice == 1) {
     EditTripDescription(b);
-  } else if (b.tk.MenuChoice == 2) {
+  } else if (choice == 2) {
     AskCentsPerMile(b);
   }
 }
 
 void AskCentsPerMile(Browser& b) {
-  const std::string answer =
-      InputBox(b.tk, ThreeDigits(b.state.CentsPerMile), "Cents/Mile (1/100)", 12, 20);
+  const std::string rate_text = ThreeDigits(b.state.CentsPerMile);
+  const std::string answer = InputBox(b.tk, rate_text, "Cents/Mile (1/100)", 12, 20,
+                                      GridFieldRules(rate_text, b.tk.CurrentColumn));
   if (b.tk.KeyCode == kKeyEsc) return;
   const int rate = IntegerValue(answer);
   if (rate == b.state.CentsPerMile) return;
   b.state.CentsPerMile = rate;
   RecalcMileage(b.state);
-  RestartOn(b, b.c);
+  RestartOn(b, b.current);
 }
 
 }  // namespace tripex

@@ -95,18 +95,13 @@ void OfferOne(Toolkit& tk, TripState& state, const std::string& name) {
   if (!work.fault.empty()) {
     std::string reason = work.fault;
     reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-    tk.MenuItems = "Keep,Delete";
-    tk.MenuTitle = name + ": " + reason;
-    PopupMenu(tk);
-    if (tk.MenuChoice == 2) DeleteSavedWork(tk, name);
+    if (PopupMenu(tk, "Keep,Delete", name + ": " + reason).choice == 2) DeleteSavedWork(tk, name);
     return;
   }
-  tk.MenuItems = "Yes,No,Delete";
-  tk.MenuTitle = "Take Unsaved Work From " + name + "?";
-  PopupMenu(tk);
-  if (tk.MenuChoice == 1) {
+  const int choice = PopupMenu(tk, "Yes,No,Delete", "Take Unsaved Work From " + name + "?").choice;
+  if (choice == 1) {
     TakeSavedWork(tk, state, name, work);
-  } else if (tk.MenuChoice == 3) {
+  } else if (choice == 3) {
     DeleteSavedWork(tk, name);
   }
 }

@@ -135,10 +135,9 @@ bool LockCurrentTrip(Toolkit& tk, TripState& state) {
   }
   state.ReadOnlyReason = HolderText(lock.holder, TripLockName(state.CurrentTripFile));
   tk.console.SetCursor(12, 35);
-  tk.MenuItems = "Open Read-Only,Back To List";
-  tk.MenuTitle = state.CurrentTripFile + " " + state.ReadOnlyReason;
-  PopupMenu(tk);
-  state.TripReadOnly = tk.MenuChoice == 1;
+  state.TripReadOnly = PopupMenu(tk, "Open Read-Only,Back To List",
+                                 state.CurrentTripFile + " " + state.ReadOnlyReason)
+                           .choice == 1;
   return state.TripReadOnly;
 }
 

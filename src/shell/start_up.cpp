@@ -92,7 +92,8 @@ void TakeSettings(Toolkit& tk, TripState& state) {
 
 std::string AskEmployeeId(Toolkit& tk) {
   while (true) {
-    const std::string answer = ToUpper(InputBox(tk, "    ", "Enter 4 Char Emp ID", 12, 25));
+    const std::string answer =
+        ToUpper(InputBox(tk, "    ", "Enter 4 Char Emp ID", 12, 25, {.mode = EditMode::Integer}));
     // The id becomes part of every trip file name: nothing but letters and
     // digits may go in.
     if (answer.size() == 4 && std::all_of(answer.begin(), answer.end(), IsLetterOrDigit)) {
@@ -104,7 +105,8 @@ std::string AskEmployeeId(Toolkit& tk) {
 int AskCentsPerMile(Toolkit& tk) {
   int rate = 0;
   while (rate == 0) {
-    rate = IntegerValue(InputBox(tk, "   ", "Enter Cents/Mile as .000 (1/100)", 12, 25));
+    rate = IntegerValue(
+        InputBox(tk, "   ", "Enter Cents/Mile as .000 (1/100)", 12, 25, {.mode = EditMode::Text}));
   }
   return rate;
 }

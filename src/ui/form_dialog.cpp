@@ -65,7 +65,7 @@ class Form {
         Pick(f);
       } else {
         int cursor = 1;
-        values_[f - 1] = LineEditor(tk_, values_[f - 1], cursor);
+        values_[f - 1] = LineEditor(tk_, values_[f - 1], cursor, RulesOf(values_[f - 1]));
       }
       if (actions_.recalc) actions_.recalc(values_, f);
       DrawValues();
@@ -89,6 +89,11 @@ class Form {
 
  private:
   int ValueColumn() const { return layout_.label_end + 2; }
+
+  FieldRules RulesOf(const std::string& value) const {
+    if (actions_.rules) return actions_.rules(value);
+    return {.mode = EditModeOf(value)};
+  }
 
   void Draw() {
     const FormLayout& form = layout_;
@@ -120,17 +125,17 @@ class Form {
     int key = 0;
     do key = PollKey(tk_);
     while (key == 0);
-    if ((key >= 48 && key <= 122) || key == kKeyEnter) {
-      tk_.KeyCode = key;
-    } else if (key == kKeyRight || key == kKeyF2 || key == kKeyIns) {
-      tk_.KeyCode = kKeyEnter;
-      console.PushKey(key);
-    } else {
+    const bool opens = (key >= 48 && key <= 122) || key == kKeyEnter;
+    // These open the picker as Enter does, and are then its first key.
+    const bool opens_before_key = key == kKeyRight || key == kKeyF2 || key == kKeyIns;
+    if (!opens && !opens_before_key) {
       tk_.KeyCode = KeyCodeOf(key);
       console.ShowCursor(false);
       return;
     }
-    values_[f - 1] = actions_.pick(values_[f - 1], layout_.top + f, ValueColumn());
+    if (opens_before_key) console.PushKey(key);
+    values_[f - 1] = actions_.pick(values_[f - 1], layout_.top + f, ValueColumn(),
+                                   opens_before_key ? kKeyEnter : key);
     console.ShowCursor(false);
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/line_editor.h"
 #include "ui/screen.h"
 
 namespace tripex {
@@ -16,11 +17,15 @@ struct FormActions {
   // values and move to another field. FieldChanged and KeyCode are the
   // field's.
   std::function<void(std::vector<std::string>& values, int& field)> recalc;
+  // How a typed field is edited, from its value as the field is entered;
+  // unset, as its text shows (EditModeOf), untidied.
+  std::function<FieldRules(const std::string& value)> rules;
   // The field (1-based, 0 for none) whose value is picked instead of typed,
   // and the picker: gives the field's new value (of the same width) for the
-  // field at row and column, and sets KeyCode.
+  // field at row and column, opened by opening_key (a typed character or
+  // Enter), and sets KeyCode.
   int picked_field = 0;
-  std::function<std::string(const std::string& value, int row, int column)> pick;
+  std::function<std::string(const std::string& value, int row, int column, int opening_key)> pick;
 };
 
 // Opens below (or above) the hardware cursor's row. True after F5.

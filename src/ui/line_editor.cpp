@@ -1,7 +1,8 @@
 // The line editor. One fixed-width field is edited in place; the field's kind
-// (text, date, whole number, amount) decides which characters it takes, what
-// "+" and "-" do and how an accepted field is tidied. The held text never
-// grows beyond the field width, and the cursor never leaves the field.
+// (text, date, whole number, amount), which the caller gives, decides which
+// characters it takes, what "+" and "-" do and how an accepted field is
+// tidied. The held text never grows beyond the field width, and the cursor
+// never leaves the field.
 #include "ui/line_editor.h"
 
 #include <algorithm>
@@ -14,17 +15,16 @@ namespace tripex {
 
 namespace {
 
-constexpr int kAmountColumn = 4;
-
 enum class Outcome { Continue, Accept, Cancel };
 
 class FieldEditor {
  public:
-  FieldEditor(Toolkit& tk, const std::string& text, int cursor)
+  FieldEditor(Toolkit& tk, const std::string& text, int cursor, const FieldRules& rules)
       : tk_(tk),
         entry_text_(text),
         width_(static_cast<int>(text.size())),
-        mode_(ChooseEditMode(tk, text)),
+        mode_(rules.mode),
+        tidy_(rules.tidy),
         held_(TrimRight(text)),
         origin_row_(tk.console.CursorRow()),
         origin_column_(tk.console.CursorColumn()) {
@@ -224,7 +224,7 @@ class FieldEditor {
   }
 
   void Tidy() {
-    if (tk_.CurrentColumn <= 3 || column_ >= width_ || !tk_.FieldChanged) return;
+    if (!tidy_ || column_ >= width_ || !tk_.FieldChanged) return;
     if (mode_ == EditMode::Integer) {
       const std::string text = std::string(width_, ' ') + TrimRight(held_);
       Store(text.substr(text.size() - width_));
@@ -254,6 +254,7 @@ class FieldEditor {
   const std::string entry_text_;
   const int width_;
   const EditMode mode_;
+  const bool tidy_;
   std::string held_;
   const int origin_row_;
   const int origin_column_;
@@ -263,22 +264,25 @@ class FieldEditor {
 
 }  // namespace
 
-EditMode ChooseEditMode(const Toolkit& tk, const std::string& text) {
-  const std::size_t width = text.size();
-  EditMode mode = EditMode::Text;
-  if (width == 6) mode = EditMode::Date;
-  if (width == 2 || width == 4 || width == 7 || width == 10) mode = EditMode::Integer;
-  if (mode == EditMode::Integer && text.find('.') != std::string::npos) mode = EditMode::Amount;
-  if (tk.CurrentColumn == kAmountColumn) mode = EditMode::Amount;
-  if (width > 10) mode = EditMode::Text;
-  return mode;
+EditMode EditModeOf(const std::string& text) {
+  switch (text.size()) {
+    case 6:
+      return EditMode::Date;
+    case 2:
+    case 4:
+    case 7:
+    case 10:
+      return text.find('.') != std::string::npos ? EditMode::Amount : EditMode::Integer;
+    default:
+      return EditMode::Text;
+  }
 }
 
-std::string LineEditor(Toolkit& tk, const std::string& text, int& cursor) {
+std::string LineEditor(Toolkit& tk, const std::string& text, int& cursor, const FieldRules& rules) {
   tk.console.SetCursorShape(6, 7);
   tk.console.ShowCursor(true);
   tk.FieldChanged = cursor > 1;
-  FieldEditor editor(tk, text, cursor);
+  FieldEditor editor(tk, text, cursor, rules);
 
   Outcome outcome = Outcome::Continue;
   int key = 0;

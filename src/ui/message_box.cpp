@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/line_editor.h"
-
 namespace tripex {
 
 namespace {
@@ -66,7 +64,7 @@ void MessageBox(Toolkit& tk, const std::string& text, int seconds) {
 }
 
 std::string InputBox(Toolkit& tk, const std::string& default_text, const std::string& prompt,
-                     int row, int column) {
+                     int row, int column, const FieldRules& rules) {
   const int width =
       std::max(static_cast<int>(default_text.size()), static_cast<int>(prompt.size()) + 2);
   SaveRect(tk, row - 1, column - 1, row + 1, column + width + 1);
@@ -74,7 +72,7 @@ std::string InputBox(Toolkit& tk, const std::string& default_text, const std::st
   WriteText(tk, prompt, row - 1, column + 1, tk.Colours.normal);
   tk.console.SetCursor(row, column + 1);
   int cursor = 1;
-  std::string result = LineEditor(tk, default_text, cursor);
+  std::string result = LineEditor(tk, default_text, cursor, rules);
   RestoreRect(tk);
   return result;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ui/line_editor.h"
 #include "ui/screen.h"
 
 namespace tripex {
@@ -12,10 +13,10 @@ namespace tripex {
 // of as many rows as it needs, centred too, at most 23 rows.
 void MessageBox(Toolkit& tk, const std::string& text, int seconds);
 
-// A boxed field with the prompt on its frame at (row, column); the result is
-// as long as default_text, and default_text itself after Esc. The ending key
-// is left in KeyCode.
+// A boxed field with the prompt on its frame at (row, column), edited by
+// rules; the result is as long as default_text, and default_text itself
+// after Esc. The ending key is left in KeyCode.
 std::string InputBox(Toolkit& tk, const std::string& default_text, const std::string& prompt,
-                     int row, int column);
+                     int row, int column, const FieldRules& rules);
 
 }  // namespace tripex

@@ -174,10 +174,7 @@ class Picker {
   int OptionsMenu() {
     CursorKeeper keep(tk_.console);
     tk_.console.SetCursor(kMenuRow, kMenuColumn);
-    tk_.MenuTitle = std::string(kOptionsTitle);
-    tk_.MenuItems = std::string(kOptionsMenu);
-    PopupMenu(tk_);
-    switch (tk_.MenuChoice) {
+    switch (PopupMenu(tk_, std::string(kOptionsMenu), std::string(kOptionsTitle)).choice) {
       case 1:
         return kKeyF1;
       case 2:
@@ -211,7 +208,7 @@ class Picker {
     tk_.Colours.normal = attr;
     tk_.console.SetCursor(row_, column_);
     int cursor = 1;
-    const std::string typed = LineEditor(tk_, start, cursor);
+    const std::string typed = LineEditor(tk_, start, cursor, {.mode = EditModeOf(start)});
     tk_.Colours.normal = normal;
     if (tk_.KeyCode == kKeyEsc) return {};
     return TrimRight(ToUpper(typed));
@@ -228,19 +225,22 @@ class Picker {
 }  // namespace
 
 std::string PickList(Toolkit& tk, const std::string& value, const std::vector<std::string>& entries,
-                     const PickListActions& actions, int row, int column, int& start_index) {
+                     const PickListActions& actions, int row, int column, int& start_index,
+                     int opening_key) {
   const int width = static_cast<int>(value.size());
   Picker picker(tk, entries, actions, row, column, width);
 
   // Opened by a typed character without a remembered place: search for it,
   // starting from the entry the field holds.
-  const bool typed_opening = tk.KeyCode != -1 && start_index == 0 && tk.KeyCode > kKeyEnter;
+  const bool typed_opening = opening_key != -1 && start_index == 0 && opening_key > kKeyEnter;
   picker.FindValue(value);
   int pending = 0;
   if (!typed_opening && start_index != 0) {
     picker.SetCurrent(start_index >= 1 && start_index <= picker.Count() ? start_index : 1);
   } else {
-    if (tk.KeyCode >= ' ' && tk.KeyCode <= 255) picker.OpeningSearch(static_cast<char>(tk.KeyCode));
+    if (opening_key >= ' ' && opening_key <= 255) {
+      picker.OpeningSearch(static_cast<char>(opening_key));
+    }
     if (picker.Count() == 0) pending = kKeyIns;
   }
 

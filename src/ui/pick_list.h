@@ -23,8 +23,11 @@ struct PickListActions {
 
 // Returns exactly value.size() characters: the accepted entry, or value after
 // Esc. entries change only through actions, and are read again after each;
-// start_index changes in place. Reads and sets KeyCode.
+// start_index changes in place. opening_key is the key that opened the list
+// (-1 for none): a typed character searches for itself when no place is
+// remembered. The ending key is left in KeyCode.
 std::string PickList(Toolkit& tk, const std::string& value, const std::vector<std::string>& entries,
-                     const PickListActions& actions, int row, int column, int& start_index);
+                     const PickListActions& actions, int row, int column, int& start_index,
+                     int opening_key);
 
 }  // namespace tripex

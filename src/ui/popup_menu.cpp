@@ -31,17 +31,16 @@ std::string FunctionKeyLabel(int key) {
 
 class Menu {
  public:
-  explicit Menu(Toolkit& tk) : tk_(tk) {
+  Menu(Toolkit& tk, const std::string& items, const std::string& title) : tk_(tk), title_(title) {
     NextListItem(tk, "", ",");
     std::size_t widest = 0;
     while (static_cast<int>(choices_.size()) < kMostChoices) {
-      std::string item = NextListItem(tk, tk.MenuItems, ",");
+      std::string item = NextListItem(tk, items, ",");
       if (item.empty()) break;
       widest = std::max(widest, item.size());
       choices_.push_back({std::move(item)});
     }
-    width_ =
-        static_cast<int>(std::min<std::size_t>(std::max(widest, tk.MenuTitle.size()), kWidest));
+    width_ = static_cast<int>(std::min<std::size_t>(std::max(widest, title.size()), kWidest));
     const int n = static_cast<int>(choices_.size());
 
     left_ = tk.console.CursorColumn();
@@ -55,11 +54,11 @@ class Menu {
     right_ = left_ + width_ - 1;
   }
 
-  void Run() {
+  MenuAnswer Run() {
     SaveRect(tk_, top_ - 1, left_ - 1, bottom_ + 1, right_ + 1);
     DrawBox(tk_, top_, left_ - 1, bottom_, right_);
     DrawChoices();
-    WriteText(tk_, tk_.MenuTitle.substr(0, width_), top_ - 1, left_, tk_.Colours.normal);
+    WriteText(tk_, title_.substr(0, width_), top_ - 1, left_, tk_.Colours.normal);
 
     const int n = static_cast<int>(choices_.size());
     int current = 0;
@@ -81,8 +80,7 @@ class Menu {
           if (n > 0) done = Choose(current);
           break;
         case kKeyEsc:
-          tk_.MenuChoice = 0;
-          tk_.MenuChoiceText.clear();
+          answer_ = {};
           tk_.KeyCode = kKeyEsc;
           done = true;
           break;
@@ -93,6 +91,9 @@ class Menu {
       tk_.console.ShowCursor(false);
     }
     RestoreRect(tk_);
+    tk_.MenuChoice = answer_.choice;
+    tk_.MenuChoiceText = answer_.text;
+    return answer_;
   }
 
  private:
@@ -131,8 +132,7 @@ class Menu {
   }
 
   bool Choose(int index) {
-    tk_.MenuChoice = index + 1;
-    tk_.MenuChoiceText = choices_[index].text;
+    answer_ = {index + 1, choices_[index].text};
     return true;
   }
 
@@ -154,15 +154,17 @@ class Menu {
   }
 
   Toolkit& tk_;
+  const std::string title_;
   std::vector<Choice> choices_;
   int width_ = 0;
   int top_ = 0, left_ = 0, bottom_ = 0, right_ = 0;
+  MenuAnswer answer_;
 };
 
 }  // namespace
 
-void PopupMenu(Toolkit& tk) {
-  Menu(tk).Run();
+MenuAnswer PopupMenu(Toolkit& tk, const std::string& items, const std::string& title) {
+  return Menu(tk, items, title).Run();
 }
 
 std::string NextListItem(Toolkit& tk, const std::string& list, const std::string& sep) {

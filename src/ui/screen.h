@@ -64,11 +64,11 @@ struct Toolkit {
   // (Enter 13, Esc 27, an extended key its scan code); -1 when empty.
   int KeyCode = -1;
   bool FieldChanged = false;
-  // The expense grid's column 1-5, read by the line editor and the form.
+  // The expense grid's current column 1-5; it keeps its value after the
+  // grid closes.
   int CurrentColumn = 0;
 
-  std::string MenuItems;
-  std::string MenuTitle;
+  // The last pop-up menu's answer: the number chosen (0 after Esc) and its text.
   int MenuChoice = 0;
   std::string MenuChoiceText;
   ListWalk NextList;

@@ -42,10 +42,7 @@ void ShowFileError(Toolkit& tk, const FileStatus& status, const std::string& des
 // Yes replaces the file; No and Esc keep it.
 bool AskToReplace(Toolkit& tk, const std::string& name) {
   tk.console.SetCursor(12, 35);
-  tk.MenuItems = "Yes,No";
-  tk.MenuTitle = "Replace " + name + "?";
-  PopupMenu(tk);
-  return tk.MenuChoice == 1;
+  return PopupMenu(tk, "Yes,No", "Replace " + name + "?").choice == 1;
 }
 
 }  // namespace

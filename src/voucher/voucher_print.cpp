@@ -207,11 +207,9 @@ FileStatus BuildReport(Toolkit& tk, const TripState& state, const VoucherWeek& w
 void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int last_row) {
   const std::vector<std::string> rows = ReadVoucherRows(tk, last_row);
   tk.console.SetCursor(11, 35);
-  tk.MenuItems = "Printer,File";
-  tk.MenuTitle = "Send To:";
-  PopupMenu(tk);
+  const int choice = PopupMenu(tk, "Printer,File", "Send To:").choice;
 
-  const bool to_printer = tk.MenuChoice == 1;
+  const bool to_printer = choice == 1;
   std::string destination;
   if (to_printer) {
     if (const PrinterCheck check = tk.console.PrinterReadiness(); !check.ready) {
@@ -219,9 +217,10 @@ void PrintWeek(Toolkit& tk, const TripState& state, const VoucherWeek& week, int
       return;
     }
     destination = kPrinterDestination;
-  } else if (tk.MenuChoice == 2) {
+  } else if (choice == 2) {
     // Esc leaves the blanks, so it fails to open like any empty name.
-    destination = InputBox(tk, std::string(kFileNameWidth, ' '), "Print To File:", 12, 35);
+    destination = InputBox(tk, std::string(kFileNameWidth, ' '), "Print To File:", 12, 35,
+                           {.mode = EditMode::Text});
   } else {
     return;
   }

@@ -29,12 +29,12 @@ class PlainLayoutTest : public ::testing::TestWithParam<PlainCase> {};
 TEST_P(PlainLayoutTest, RowsAndColumns) {
   const PlainCase& c = GetParam();
   const BrowserLayout lay = ComputeLayout(ListOf(c.n, c.width), false, "", BrowserOptions{});
-  EXPECT_EQ(lay.n, c.n);
-  EXPECT_EQ(lay.r, c.rows);
-  EXPECT_EQ(lay.columns, c.columns);
-  EXPECT_EQ(lay.visible, c.visible);
-  EXPECT_EQ(lay.bottom, lay.top + lay.r + 1);
-  EXPECT_EQ(lay.right, lay.left + (lay.w + 1) * lay.visible);
+  EXPECT_EQ(lay.item_count, c.n);
+  EXPECT_EQ(lay.rows_per_column, c.rows);
+  EXPECT_EQ(lay.column_count, c.columns);
+  EXPECT_EQ(lay.visible_columns, c.visible);
+  EXPECT_EQ(lay.bottom, lay.top + lay.rows_per_column + 1);
+  EXPECT_EQ(lay.right, lay.left + (lay.item_width + 1) * lay.visible_columns);
   EXPECT_GE(lay.left, 3);
   EXPECT_LE(lay.right + 1, 80);
 }
@@ -53,9 +53,9 @@ TEST(BrowserLayoutTest, GridIsFixed) {
   TextList list = MakeTextList(800);
   for (int i = 1; i <= 30; ++i) list[i] = editor_test::Item("260301", 'P', 'L', 100);
   const BrowserLayout lay = ComputeLayout(list, true, "", BrowserOptions{});
-  EXPECT_EQ(lay.w, 52);
-  EXPECT_EQ(lay.r, 20);
-  EXPECT_EQ(lay.visible, 1);
+  EXPECT_EQ(lay.item_width, 52);
+  EXPECT_EQ(lay.rows_per_column, 20);
+  EXPECT_EQ(lay.visible_columns, 1);
   EXPECT_EQ(lay.top, 2);
   EXPECT_EQ(lay.bottom, 23);
   EXPECT_EQ(lay.left, 14);
@@ -65,27 +65,27 @@ TEST(BrowserLayoutTest, GridIsFixed) {
 TEST(BrowserLayoutTest, SundaysWithTheirCaptionNeedNoWidening) {
   const std::string caption = "Ins=New Year(2026)          ";
   const BrowserLayout lay = ComputeLayout(ListOf(53, 6), false, caption, BrowserOptions{});
-  EXPECT_EQ(lay.w, 6);
-  EXPECT_EQ(lay.visible, 6);
+  EXPECT_EQ(lay.item_width, 6);
+  EXPECT_EQ(lay.visible_columns, 6);
 }
 
 TEST(BrowserLayoutTest, LongCaptionWidensTheItems) {
   const std::string caption(30, 'x');
   const BrowserLayout lay = ComputeLayout(ListOf(3, 5), false, caption, BrowserOptions{});
-  EXPECT_EQ(lay.visible, 1);
-  EXPECT_EQ(lay.w, 30);
+  EXPECT_EQ(lay.visible_columns, 1);
+  EXPECT_EQ(lay.item_width, 30);
 }
 
 TEST(BrowserLayoutTest, CaptionWideningStopsAt77) {
   const std::string caption(90, 'x');
   const BrowserLayout lay = ComputeLayout(ListOf(3, 5), false, caption, BrowserOptions{});
-  EXPECT_EQ(lay.w, 77);
+  EXPECT_EQ(lay.item_width, 77);
   EXPECT_GE(lay.left, 3);
 }
 
 TEST(BrowserLayoutTest, LongItemsAreCutTo74) {
   const BrowserLayout lay = ComputeLayout(ListOf(4, 90), false, "", BrowserOptions{});
-  EXPECT_EQ(lay.w, 74);
+  EXPECT_EQ(lay.item_width, 74);
   EXPECT_EQ(lay.left, 3);  // 78 - 75 would be 3 anyway; never left of 3
   EXPECT_EQ(lay.right, 78);
 }
@@ -107,11 +107,11 @@ TEST(BrowserLayoutTest, ExplicitPlaceAndColumns) {
   const BrowserLayout lay = ComputeLayout(ListOf(45, 10), false, "", options);
   EXPECT_EQ(lay.top, 4);
   EXPECT_EQ(lay.left, 10);
-  EXPECT_EQ(lay.visible, 2);
+  EXPECT_EQ(lay.visible_columns, 2);
 }
 
 TEST(BrowserLayoutTest, EmptyListHasNoItems) {
-  EXPECT_EQ(ComputeLayout(MakeTextList(10), false, "F1=Help", BrowserOptions{}).n, 0);
+  EXPECT_EQ(ComputeLayout(MakeTextList(10), false, "F1=Help", BrowserOptions{}).item_count, 0);
 }
 
 }  // namespace

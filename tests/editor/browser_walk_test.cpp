@@ -292,10 +292,10 @@ TEST(ListWalkTest, EveryColumnMatchesAFullRedrawAfterEachMove) {
   Session probe("");
   probe.SetItems(items);
   const BrowserLayout lay = ComputeLayout(probe.state.TripList, false, "", BrowserOptions{});
-  ASSERT_LT(lay.visible, lay.columns);
-  ASSERT_NE(lay.n % lay.r, 0);
+  ASSERT_LT(lay.visible_columns, lay.column_count);
+  ASSERT_NE(lay.item_count % lay.rows_per_column, 0);
 
-  ColumnsModel model{lay.n, lay.r, lay.columns, lay.visible};
+  ColumnsModel model{lay.item_count, lay.rows_per_column, lay.column_count, lay.visible_columns};
   std::vector<ColumnsModel> expected;
   std::string keys;
   for (int k = 0; k < 3000; ++k) {
@@ -313,13 +313,13 @@ TEST(ListWalkTest, EveryColumnMatchesAFullRedrawAfterEachMove) {
     const VideoMemory& screen = s.console.poll_screens[k + 1];
     const ColumnsModel& m = expected[k];
     const std::string at = "after key " + std::to_string(k + 1);
-    for (int j = 0; j < lay.visible; ++j) {
-      const int column = lay.left + 1 + j * (lay.w + 1);
-      for (int row = 0; row < lay.r; ++row) {
-        const int i = (m.first_column - 1 + j) * lay.r + row + 1;
+    for (int j = 0; j < lay.visible_columns; ++j) {
+      const int column = lay.left + 1 + j * (lay.item_width + 1);
+      for (int row = 0; row < lay.rows_per_column; ++row) {
+        const int i = (m.first_column - 1 + j) * lay.rows_per_column + row + 1;
         const int screen_row = lay.top + 1 + row;
-        ASSERT_EQ(Session::Text(screen, screen_row, column, lay.w),
-                  i <= lay.n ? items[i - 1] : std::string(lay.w, ' '))
+        ASSERT_EQ(Session::Text(screen, screen_row, column, lay.item_width),
+                  i <= lay.item_count ? items[i - 1] : std::string(lay.item_width, ' '))
             << at << ", row " << screen_row << ", column " << column;
         ASSERT_EQ(screen.Attr(screen_row, column),
                   i == m.c ? s.tk.Colours.highlight : s.tk.Colours.normal)

@@ -38,14 +38,14 @@ TEST(CurrencyDialogTest, SavedFormGivesTheDollarAmount) {
   EXPECT_TRUE(run.state.TripChanged);
   EXPECT_TRUE(run.tk.FieldChanged);
   EXPECT_EQ(run.tk.KeyCode, KeyCodeOf(kKeyF5));
-  EXPECT_EQ(run.tk.CurrentColumn, 4);
+  // The form edits amounts wherever the grid stands, and leaves its column.
+  EXPECT_EQ(run.tk.CurrentColumn, 5);
   EXPECT_TRUE(run.tk.ScreenSave.empty());
 }
 
 TEST(CurrencyDialogTest, FormShowsItsStartingValues) {
   DialogRun run("");
   run.state.CurrencyIndex = 3;
-  run.tk.CurrentColumn = 4;
   EXPECT_THROW(CurrencyDialog(run.tk, run.state, "  12.34"), ScriptEnded);
   const VideoMemory& video = run.console.Video();
   auto text_at = [&](int row, int column, int length) {
@@ -61,7 +61,6 @@ TEST(CurrencyDialogTest, FormShowsItsStartingValues) {
 
 TEST(CurrencyDialogTest, EscKeepsTheAmountButNotTheCurrencyChoice) {
   DialogRun run("<Down><Enter><Down><Enter><Esc>");
-  run.tk.CurrentColumn = 4;
   EXPECT_EQ(CurrencyDialog(run.tk, run.state, "  12.34"), "  12.34");
   EXPECT_EQ(run.state.CurrencyIndex, 2);
   EXPECT_FALSE(run.state.TripChanged);
@@ -72,7 +71,6 @@ TEST(CurrencyDialogTest, EscKeepsTheAmountButNotTheCurrencyChoice) {
 TEST(CurrencyDialogTest, ChoosingACurrencyWithTheForeignAmountAtZero) {
   // The foreign amount is computed from the dollars; the dollars stay.
   DialogRun run("<Down><Enter><Up><Enter><F5>");
-  run.tk.CurrentColumn = 4;
   EXPECT_EQ(CurrencyDialog(run.tk, run.state, "  12.34"), "  12.34");
   EXPECT_EQ(run.state.CurrencyIndex, 3);
   EXPECT_TRUE(run.state.TripChanged);
@@ -80,7 +78,6 @@ TEST(CurrencyDialogTest, ChoosingACurrencyWithTheForeignAmountAtZero) {
 
 TEST(CurrencyDialogTest, PickListF5SavesAndLeavesTheKeyForTheGridToFlush) {
   DialogRun run("5.00<Enter><Enter><F5>");
-  run.tk.CurrentColumn = 4;
   run.state.CurrencyIndex = 1;
   // 5.00 at 1.1 is 4.5454...: cut to 4.54.
   EXPECT_EQ(CurrencyDialog(run.tk, run.state, "   0.00"), "   4.54");
@@ -109,7 +106,6 @@ TEST(MileageDialogTest, SavedFormGivesAmountAndMiles) {
 
 TEST(MileageDialogTest, EscGivesBackWhatWasPassedButKeepsTheRate) {
   DialogRun run("300<Enter>100<Enter>140<Enter><Esc>");
-  run.tk.CurrentColumn = 3;
   EXPECT_EQ(MileageDialog(run.tk, run.state, "   5.00", "Taxi"), "   5.00Taxi");
   EXPECT_FALSE(run.tk.FieldChanged);
   EXPECT_EQ(run.state.CentsPerMile, 300);
@@ -117,7 +113,6 @@ TEST(MileageDialogTest, EscGivesBackWhatWasPassedButKeepsTheRate) {
 
 TEST(MileageDialogTest, EscInTheRateFieldKeepsTheOldRate) {
   DialogRun run("300<Esc>");
-  run.tk.CurrentColumn = 3;
   EXPECT_EQ(MileageDialog(run.tk, run.state, "   5.00", "  20"), "   5.00  20");
   EXPECT_EQ(run.state.CentsPerMile, 275);
 }
@@ -134,7 +129,6 @@ TEST(MileageDialogTest, RatesThreeDigitsCannotHoldSurviveTheForm) {
     SCOPED_TRACE(rate);
     DialogRun run("<Esc>");
     run.state.CentsPerMile = rate;
-    run.tk.CurrentColumn = 3;
     MileageDialog(run.tk, run.state, "   0.00", "    ");
     EXPECT_EQ(run.state.CentsPerMile, rate);
   }

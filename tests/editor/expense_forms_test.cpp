@@ -24,12 +24,10 @@ using ui_test::TextAt;
 
 enum class FormKind { kCurrency, kMileage };
 
-// A form with the actions of its kind, on the column the grid's dialog puts
-// the bar on (the line editor's modes depend on it).
+// A form with the actions of its kind.
 struct FormRun {
   FormRun(const std::string& keys, FormKind form_kind)
       : console(ParseKeyNotation(keys)), tk(console), kind(form_kind) {
-    tk.CurrentColumn = kind == FormKind::kCurrency ? 4 : 3;
     console.SetCursor(5, 33);
     labels = kind == FormKind::kCurrency ? kCurrencyLabels : kMileageLabels;
     values = {"0000000.00", PadRight("EURO 1.1", 25), "   0.00"};

@@ -352,5 +352,36 @@ TEST(GridKeysTest, SpaceWrapsAndDownOnTheTemplateWraps) {
   EXPECT_EQ(DumpScreen(t.LastPoll()).find("Should We?"), std::string::npos);
 }
 
+// The grid's column decides how a field is taken: on the amount column every
+// field as wide as a number is an amount; right of the type column accepted
+// numbers are tidied; elsewhere the text shows its kind.
+TEST(GridFieldRulesTest, TheColumnMakesAmountsAndTidies) {
+  struct Case {
+    std::string text;
+    int column;
+    EditMode mode;
+    bool tidy;
+  };
+  const Case cases[] = {
+      {"       ", 0, EditMode::Integer, false},
+      {"       ", 4, EditMode::Amount, true},
+      {"   ", 4, EditMode::Amount, true},
+      {"   ", 5, EditMode::Text, true},
+      {"930801", 1, EditMode::Date, false},
+      {"930801", 4, EditMode::Amount, true},
+      {"1996", 3, EditMode::Integer, false},
+      {"1996", 4, EditMode::Amount, true},
+      {"1996", 5, EditMode::Integer, true},
+      {"0000000.00", 2, EditMode::Amount, false},
+      {std::string(25, ' '), 4, EditMode::Text, true},
+      {std::string(33, ' '), 5, EditMode::Text, true},
+  };
+  for (const Case& c : cases) {
+    const FieldRules rules = GridFieldRules(c.text, c.column);
+    EXPECT_EQ(rules.mode, c.mode) << '"' << c.text << "\" column " << c.column;
+    EXPECT_EQ(rules.tidy, c.tidy) << '"' << c.text << "\" column " << c.column;
+  }
+}
+
 }  // namespace
 }  // namespace tripex

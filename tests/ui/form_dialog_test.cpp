@@ -22,13 +22,12 @@ const std::vector<std::string> kMileageLabels{"Cents/Mile", "OD Start", "OD Stop
 using ui_test::TextAt;
 
 struct FormRun {
-  explicit FormRun(const std::string& keys, int current_column = 1, int cursor_row = 5)
+  explicit FormRun(const std::string& keys, int cursor_row = 5)
       : console(ParseKeyNotation(keys)), tk(console) {
-    tk.CurrentColumn = current_column;
     console.SetCursor(cursor_row, 33);
   }
 
-  bool Run() { return FormDialog(tk, labels, values); }
+  bool Run() { return FormDialog(tk, labels, values, actions); }
   void RunOutOfKeys() { EXPECT_THROW(Run(), ScriptEnded); }
   const VideoMemory& Video() const { return console.Video(); }
 
@@ -36,18 +35,22 @@ struct FormRun {
   Toolkit tk;
   std::vector<std::string> labels{"One", "Two", "Six"};
   std::vector<std::string> values{"aaa", "bbb", "ccc"};
+  FormActions actions;
 };
 
 // The currency form's fields on a given entry.
 FormRun CurrencyForm(const std::string& keys, const std::string& entry) {
-  FormRun run(keys, 4);
+  FormRun run(keys);
+  run.actions.rules = [](const std::string& value) {
+    return FieldRules{.mode = value.size() > 10 ? EditMode::Text : EditMode::Amount, .tidy = true};
+  };
   run.labels = kCurrencyLabels;
   run.values = {"0000000.00", PadRight(entry, 25), "   0.00"};
   return run;
 }
 
 FormRun MileageForm(const std::string& keys, const std::string& rate = "275") {
-  FormRun run(keys, 3);
+  FormRun run(keys);
   run.labels = kMileageLabels;
   run.values = {rate, std::string(7, ' '), std::string(7, ' '), "    ", "   0.00"};
   return run;
@@ -63,7 +66,7 @@ TEST(FormDialogTest, PlacedBelowOrAboveTheCursorRow) {
                                 {22, 3, 17}, {14, 10, 2}, {13, 11, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor_row);
-    FormRun run("", 1, c.cursor_row);
+    FormRun run("", c.cursor_row);
     run.labels.assign(c.fields, "Lab");
     run.values.assign(c.fields, "val");
     run.RunOutOfKeys();
@@ -172,8 +175,10 @@ TEST(FormDialogTest, ActionsRunAfterEachFieldAndOnThePickedField) {
   };
   actions.picked_field = 3;
   std::vector<int> picks;
-  actions.pick = [&](const std::string& value, int row, int column) {
+  std::vector<int> opening_keys;
+  actions.pick = [&](const std::string& value, int row, int column, int opening_key) {
     picks.push_back(row * 100 + column);
+    opening_keys.push_back(opening_key);
     run.tk.KeyCode = kKeyEnter;
     return value + "!";
   };
@@ -182,8 +187,68 @@ TEST(FormDialogTest, ActionsRunAfterEachFieldAndOnThePickedField) {
   // passed with Down, field 2 typed and saved.
   EXPECT_EQ(left, (std::vector<int>{1, 3, 1, 2}));
   EXPECT_EQ(picks, (std::vector<int>{9 * 100 + 41}));
+  EXPECT_EQ(opening_keys, (std::vector<int>{'q'}));
   EXPECT_EQ(run.values, (std::vector<std::string>{"rec", "Ybb", "ccc!"}));
   EXPECT_TRUE(run.console.ScriptDone());
+}
+
+// Right, F2 and Ins open the picker as Enter, and are its first key; other
+// keys pass the field by without opening it.
+TEST(FormDialogTest, TheKeyThatOpensThePickerIsHandedToIt) {
+  struct Case {
+    std::string key;
+    int opening_key;
+    int first_key;  // what the picker reads first, 0 for nothing
+  };
+  const Case cases[] = {
+      {"<Enter>", kKeyEnter, 0},         {"7", '7', 0},
+      {"<Right>", kKeyEnter, kKeyRight}, {"<F2>", kKeyEnter, kKeyF2},
+      {"<Ins>", kKeyEnter, kKeyIns},
+  };
+  for (const Case& c : cases) {
+    FormRun run(c.key + "<F5>");
+    run.actions.picked_field = 1;
+    std::vector<int> opened;
+    run.actions.pick = [&](const std::string& value, int, int, int opening_key) {
+      opened.push_back(opening_key);
+      int first = 0;
+      do first = run.console.PollKey();
+      while (first == 0);
+      // F5 came next in the script: hand it back as the picker does.
+      if (first == kKeyF5) run.console.PushKey(kKeyF5);
+      opened.push_back(first == kKeyF5 ? 0 : first);
+      run.tk.KeyCode = kKeyEnter;
+      return value;
+    };
+    EXPECT_TRUE(run.Run()) << c.key;
+    EXPECT_EQ(opened, (std::vector<int>{c.opening_key, c.first_key})) << c.key;
+  }
+}
+
+// Each typed field is edited by the rules its value gets as it is entered.
+TEST(FormDialogTest, TypedFieldsAreEditedByTheFormsRules) {
+  FormRun run("1a2<Enter>1a2<Enter>1a2<F5>");
+  run.values = {"    ", "    ", "   0.00"};
+  std::vector<std::string> asked;
+  run.actions.rules = [&](const std::string& value) {
+    asked.push_back(value);
+    if (asked.size() == 1) return FieldRules{.mode = EditMode::Text};
+    if (asked.size() == 2) return FieldRules{.mode = EditMode::Integer, .tidy = true};
+    return FieldRules{.mode = EditMode::Amount, .tidy = true};
+  };
+  EXPECT_TRUE(run.Run());
+  EXPECT_EQ(asked, (std::vector<std::string>{"    ", "    ", "   0.00"}));
+  EXPECT_EQ(run.values, (std::vector<std::string>{"1a2 ", "  12", "  12.00"}));
+}
+
+// Without rules a field is edited as its text shows, untidied, whatever
+// column a grid left behind.
+TEST(FormDialogTest, UnsetRulesFollowTheFieldsText) {
+  FormRun run("1a2<Enter>1a2<Enter>1a2<F5>");
+  run.tk.CurrentColumn = 4;
+  run.values = {"   ", "    ", "   0.00"};
+  EXPECT_TRUE(run.Run());
+  EXPECT_EQ(run.values, (std::vector<std::string>{"1a2", "12  ", "12 0.00"}));
 }
 
 }  // namespace

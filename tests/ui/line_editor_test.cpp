@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/calendar.h"
 #include "data/text_helpers.h"
 #include "table_test.h"
@@ -18,14 +20,20 @@ using ui_test::VideoBytes;
 constexpr int kRow = 10;
 constexpr int kColumn = 20;
 
+// The rules the grid's amount column gives, and a tidied and an untidied
+// whole number.
+constexpr FieldRules kTidiedAmount{.mode = EditMode::Amount, .tidy = true};
+constexpr FieldRules kTidiedInteger{.mode = EditMode::Integer, .tidy = true};
+constexpr FieldRules kInteger{.mode = EditMode::Integer};
+
 // One editing session: the field at (10, 20), keys typed, results kept.
+// Without rules the field is edited as its text shows, untidied.
 struct Session {
   Session(const std::string& keys, const std::string& text, int cursor_in = 1,
-          int current_column = 0)
+          std::optional<FieldRules> rules = std::nullopt)
       : f(keys), cursor(cursor_in) {
-    f.tk.CurrentColumn = current_column;
     f.console.SetCursor(kRow, kColumn);
-    result = LineEditor(f.tk, text, cursor);
+    result = LineEditor(f.tk, text, cursor, rules.value_or(FieldRules{.mode = EditModeOf(text)}));
   }
   std::string Shown(int width) const {
     return RowText(f.console.Video(), kRow, kColumn, kColumn + width - 1);
@@ -36,26 +44,58 @@ struct Session {
   std::string result;
 };
 
-TEST(ChooseEditModeTest, WidthContentAndColumnDecide) {
+TEST(EditModeOfTest, WidthAndContentDecide) {
   struct Case {
     std::string text;
-    int current_column;
     EditMode mode;
   };
   const Case cases[] = {
-      {"0000000.00", 0, EditMode::Amount},  {"       ", 0, EditMode::Integer},
-      {"       ", 4, EditMode::Amount},     {"   ", 0, EditMode::Text},
-      {"   ", 4, EditMode::Amount},         {std::string(25, ' '), 4, EditMode::Text},
-      {"930801", 0, EditMode::Date},        {"930801", 4, EditMode::Amount},
-      {"  ", 0, EditMode::Integer},         {"1.2 ", 0, EditMode::Amount},
-      {"0000000000", 0, EditMode::Integer}, {"12.45", 0, EditMode::Text},
-      {"12345678", 3, EditMode::Text},      {std::string(11, '.'), 0, EditMode::Text},
+      {"0000000.00", EditMode::Amount},
+      {"       ", EditMode::Integer},
+      {"   ", EditMode::Text},
+      {std::string(25, ' '), EditMode::Text},
+      {"930801", EditMode::Date},
+      {"  ", EditMode::Integer},
+      {"1.2 ", EditMode::Amount},
+      {"0000000000", EditMode::Integer},
+      {"12.45", EditMode::Text},
+      {"12345678", EditMode::Text},
+      {std::string(11, '.'), EditMode::Text},
   };
   for (const Case& c : cases) {
-    UiFixture f;
+    EXPECT_EQ(EditModeOf(c.text), c.mode) << '"' << c.text << '"';
+  }
+}
+
+// The mode and the tidying are the caller's: a grid column left in the
+// toolkit changes neither.
+TEST(LineEditorTest, TheCallersRulesDecideWhateverTheGridColumn) {
+  struct Case {
+    int current_column;
+    FieldRules rules;
+    std::string keys;
+    std::string text;
+    std::string result;
+  };
+  const Case cases[] = {
+      // A whole number stays one on the amount column: the point is dropped.
+      {4, kInteger, "1.5<Enter>", "    ", "15  "},
+      // Untidied, right of the type column.
+      {5, kInteger, "12<Enter>", "    ", "12  "},
+      // Tidied left of it.
+      {1, kTidiedInteger, "12<Enter>", "    ", "  12"},
+      // An amount off the amount column.
+      {0, kTidiedAmount, "12<Enter>", "   0.00", "  12.00"},
+      // A date on the amount column.
+      {4, {.mode = EditMode::Date}, "+<Enter>", "930731", "930801"},
+  };
+  for (const Case& c : cases) {
+    UiFixture f(c.keys);
     f.tk.CurrentColumn = c.current_column;
-    EXPECT_EQ(ChooseEditMode(f.tk, c.text), c.mode)
-        << '"' << c.text << "\" column " << c.current_column;
+    f.console.SetCursor(kRow, kColumn);
+    int cursor = 1;
+    EXPECT_EQ(LineEditor(f.tk, c.text, cursor, c.rules), c.result)
+        << c.keys << " on \"" << c.text << "\" column " << c.current_column;
   }
 }
 
@@ -79,7 +119,7 @@ TEST(LineEditorTest, AmountTypingAndTidying) {
       {"<Right><Enter>", "   0.00", 2},
   };
   ForEachCase(cases, &Case::keys, [&](const Case& c) {
-    Session s(c.keys, "   0.00", 1, 4);
+    Session s(c.keys, "   0.00", 1, kTidiedAmount);
     EXPECT_EQ(s.result, c.result);
     EXPECT_EQ(s.cursor, c.cursor);
     EXPECT_EQ(s.f.tk.KeyCode, 13);
@@ -87,9 +127,9 @@ TEST(LineEditorTest, AmountTypingAndTidying) {
 }
 
 TEST(LineEditorTest, AmountCursorSkipsThePointColumn) {
-  Session right("<Right><Enter>", "   0.00", 4, 4);
+  Session right("<Right><Enter>", "   0.00", 4, kTidiedAmount);
   EXPECT_EQ(right.cursor, 6);
-  Session left("<Left><Enter>", "   0.00", 6, 4);
+  Session left("<Left><Enter>", "   0.00", 6, kTidiedAmount);
   EXPECT_EQ(left.cursor, 4);
   // A width-10 amount has its point in column 8.
   Session wide("<Right><Enter>", "0000000.00", 7);
@@ -114,7 +154,7 @@ TEST(LineEditorTest, AmountPointKey) {
       {"   0.00", 1, "    .00", 6},
   };
   ForEachCase(cases, &Case::text, [&](const Case& c) {
-    Session s(".<Enter>", c.text, c.cursor_in, 4);
+    Session s(".<Enter>", c.text, c.cursor_in, kTidiedAmount);
     EXPECT_EQ(s.result, c.result);
     EXPECT_EQ(s.cursor, c.cursor);
     EXPECT_TRUE(s.f.tk.FieldChanged);
@@ -137,7 +177,7 @@ TEST(LineEditorTest, AmountWhoseFirstBlankIsOnOrRightOfThePointStaysAsTyped) {
       {" <Left><Enter>", "  12.50", 5, "  12 50", 4},
   };
   ForEachCase(cases, CaseInput(&Case::keys, &Case::text), [&](const Case& c) {
-    Session s(c.keys, c.text, c.cursor_in, 4);
+    Session s(c.keys, c.text, c.cursor_in, kTidiedAmount);
     EXPECT_EQ(s.result, c.result);
     EXPECT_EQ(s.cursor, c.cursor);
   });
@@ -154,14 +194,14 @@ TEST(LineEditorTest, AmountOfOnlyBlanksHasItsFirstBlankInColumnOne) {
       {"<Del><Del><Enter>", 3},
   };
   ForEachCase(cases, &Case::keys, [&](const Case& c) {
-    Session s(c.keys, "       ", c.cursor_in, 4);
+    Session s(c.keys, "       ", c.cursor_in, kTidiedAmount);
     EXPECT_EQ(s.result, "    .00");
     EXPECT_EQ(s.cursor, 1);
   });
 }
 
 TEST(LineEditorTest, AmountStepKeysOnlyMarkTheFieldChanged) {
-  Session s("+-<End><Left>+<Enter>", "  12.50", 1, 4);
+  Session s("+-<End><Left>+<Enter>", "  12.50", 1, kTidiedAmount);
   EXPECT_TRUE(s.f.tk.FieldChanged);
   EXPECT_EQ(s.result, "  12.50");
   EXPECT_EQ(s.cursor, 7);
@@ -191,10 +231,10 @@ TEST(LineEditorTest, IntegerSteps) {
 }
 
 TEST(LineEditorTest, IntegerTidyingRightAligns) {
-  Session tidied("12<Enter>", "    ", 1, 5);
+  Session tidied("12<Enter>", "    ", 1, kTidiedInteger);
   EXPECT_EQ(tidied.result, "  12");
-  // Without a grid column above 3 the digits stay where they were typed.
-  Session untouched("12<Enter>", "    ", 1, 3);
+  // Untidied, the digits stay where they were typed.
+  Session untouched("12<Enter>", "    ", 1, kInteger);
   EXPECT_EQ(untouched.result, "12  ");
 }
 
@@ -218,7 +258,7 @@ TEST(LineEditorTest, DateSteps) {
     f.tk.Dates = c.dates;
     f.console.SetCursor(kRow, kColumn);
     int cursor = 1;
-    EXPECT_EQ(LineEditor(f.tk, c.text, cursor), c.result);
+    EXPECT_EQ(LineEditor(f.tk, c.text, cursor, {.mode = EditMode::Date}), c.result);
     EXPECT_EQ(cursor, 2);
   });
 }
@@ -350,7 +390,7 @@ TEST(LineEditorTest, InsertShowsABlockCursor) {
   UiFixture f("<Ins>a<Ins><Ins>bc<Enter>");
   f.console.SetCursor(kRow, kColumn);
   int cursor = 1;
-  EXPECT_EQ(LineEditor(f.tk, "xy ", cursor), "acy");
+  EXPECT_EQ(LineEditor(f.tk, "xy ", cursor, {.mode = EditMode::Text}), "acy");
   const auto& polls = f.console.polls;
   ASSERT_EQ(polls.size(), 7u);
   const int shapes[][2] = {{6, 7}, {0, 7}, {0, 7}, {6, 7}, {0, 7}, {6, 7}, {6, 7}};
@@ -367,7 +407,7 @@ TEST(LineEditorTest, DrawsTheFieldAndPlacesTheCursorBeforeEachKey) {
   FillPattern(f.tk.Video());
   f.console.SetCursor(kRow, kColumn);
   int cursor = 1;
-  const std::string result = LineEditor(f.tk, "xyz  ", cursor);
+  const std::string result = LineEditor(f.tk, "xyz  ", cursor, {.mode = EditMode::Text});
   EXPECT_EQ(result, "abz  ");
   EXPECT_EQ(RowText(f.tk.Video(), kRow, kColumn, kColumn + 4), "abz  ");
   for (int column = kColumn; column < kColumn + 5; ++column) {
@@ -390,8 +430,8 @@ TEST(LineEditorTest, EveryAcceptingKeyEndsWithItsCode) {
   };
   const Case cases[] = {{"<Enter>", 13}, {"<F5>", 63}, {"<F10>", 68}, {"<Up>", 72}, {"<Down>", 80}};
   ForEachCase(cases, &Case::key, [&](const Case& c) {
-    // Each one tidies: with the grid on column 5 the number is right-aligned.
-    Session s("12" + c.key, "    ", 1, 5);
+    // Each one tidies: the number is right-aligned.
+    Session s("12" + c.key, "    ", 1, kTidiedInteger);
     EXPECT_EQ(s.f.tk.KeyCode, c.code);
     EXPECT_EQ(s.result, "  12");
     EXPECT_EQ(s.cursor, 3);
@@ -409,16 +449,16 @@ TEST(LineEditorTest, EscGivesBackTheEntryText) {
 }
 
 TEST(LineEditorTest, AcceptedFieldStaysAsLastShownUntilTheCallerRedraws) {
-  Session amount("12<Enter>", "   0.00", 1, 4);
+  Session amount("12<Enter>", "   0.00", 1, kTidiedAmount);
   EXPECT_EQ(amount.result, "  12.00");
   EXPECT_EQ(amount.Shown(7), "12 0.00");
-  Session number("12<Up>", "    ", 1, 5);
+  Session number("12<Up>", "    ", 1, kTidiedInteger);
   EXPECT_EQ(number.result, "  12");
   EXPECT_EQ(number.Shown(4), "12  ");
 }
 
 TEST(LineEditorTest, CursorArgumentAboveOneMeansAlreadyChanged) {
-  Session typed("<Enter>", "5      ", 2, 4);
+  Session typed("<Enter>", "5      ", 2, kTidiedAmount);
   EXPECT_TRUE(typed.f.tk.FieldChanged);
   EXPECT_EQ(typed.result, "   5.00");
   Session untouched("<Enter>", "abc", 1);
@@ -439,9 +479,9 @@ TEST(LineEditorTest, EmptyFieldTakesNothing) {
 }
 
 TEST(LineEditorTest, NarrowAmountsKeepTheCursorInTheField) {
-  // The grid's amount column forces Amount mode on any width up to 10.
+  // The grid's amount column makes any field up to 10 wide an amount.
   for (const std::string text : {"1", "12", "123"}) {
-    Session s(".<Left><Left>.9<Right>.<Enter>", text, 1, 4);
+    Session s(".<Left><Left>.9<Right>.<Enter>", text, 1, kTidiedAmount);
     EXPECT_EQ(s.result.size(), text.size()) << text;
     EXPECT_GE(s.cursor, 1) << text;
     EXPECT_LE(s.cursor, static_cast<int>(text.size())) << text;

@@ -146,7 +146,8 @@ TEST(InputBoxTest, BoxIsWideEnoughForThePromptButTheFieldIsNot) {
   FillPattern(f.tk.Video());
   const auto before = VideoBytes(f.tk.Video());
 
-  const std::string result = InputBox(f.tk, "    ", "Enter 4 Char Emp ID", 12, 25);
+  const std::string result =
+      InputBox(f.tk, "    ", "Enter 4 Char Emp ID", 12, 25, {.mode = EditMode::Integer});
 
   // A 4-character field takes no more than 4 characters: the cursor stays in
   // the last column, so 5 and 6 overtype it.
@@ -173,7 +174,7 @@ TEST(InputBoxTest, BoxIsWideEnoughForThePromptButTheFieldIsNot) {
 
 TEST(InputBoxTest, FieldStartsOneColumnInsideTheBox) {
   UiFixture f("<Enter>");
-  InputBox(f.tk, "   ", "Enter Cents/Mile as .000 (1/100)", 12, 25);
+  InputBox(f.tk, "   ", "Enter Cents/Mile as .000 (1/100)", 12, 25, {.mode = EditMode::Text});
   ASSERT_EQ(f.console.polls.size(), 1u);
   EXPECT_EQ(f.console.polls[0].row, 12);
   EXPECT_EQ(f.console.polls[0].column, 26);
@@ -184,15 +185,36 @@ TEST(InputBoxTest, EscGivesBackTheDefault) {
   UiFixture f("ab<Esc>");
   FillPattern(f.tk.Video());
   const auto before = VideoBytes(f.tk.Video());
-  EXPECT_EQ(InputBox(f.tk, "1996", "Change Year?", 12, 25), "1996");
+  EXPECT_EQ(InputBox(f.tk, "1996", "Change Year?", 12, 25, {.mode = EditMode::Integer}), "1996");
   EXPECT_EQ(f.tk.KeyCode, 27);
   EXPECT_EQ(VideoBytes(f.tk.Video()), before);
 }
 
 TEST(InputBoxTest, EndingKeyIsLeftInKeyCode) {
   UiFixture f("x.txt<Down>");
-  EXPECT_EQ(InputBox(f.tk, std::string(12, ' '), "Print To File:", 12, 35), "x.txt       ");
+  EXPECT_EQ(
+      InputBox(f.tk, std::string(12, ' '), "Print To File:", 12, 35, {.mode = EditMode::Text}),
+      "x.txt       ");
   EXPECT_EQ(f.tk.KeyCode, 80);
+}
+
+TEST(InputBoxTest, TheFieldIsEditedByTheGivenRules) {
+  struct Case {
+    FieldRules rules;
+    std::string text;
+    std::string result;
+  };
+  const Case cases[] = {
+      {{.mode = EditMode::Text}, "    ", "1a2 "},
+      {{.mode = EditMode::Integer}, "    ", "12  "},
+      {{.mode = EditMode::Integer, .tidy = true}, "    ", "  12"},
+      {{.mode = EditMode::Amount}, "   0.00", "12 0.00"},
+      {{.mode = EditMode::Amount, .tidy = true}, "   0.00", "  12.00"},
+  };
+  for (const Case& c : cases) {
+    UiFixture f("1a2<Enter>");
+    EXPECT_EQ(InputBox(f.tk, c.text, "Rules?", 12, 25, c.rules), c.result) << c.result;
+  }
 }
 
 }  // namespace

@@ -20,12 +20,11 @@ constexpr int kWidth = 25;
 const std::vector<std::string> kThree{"EURO 1.1", "POUND 1.6", "YEN 130"};
 
 // A pick list on the field at (5, 10), 25 wide, opened as the form opens it:
-// KeyCode Enter and a remembered place.
+// by Enter, with a remembered place.
 struct PickListRun {
   PickListRun(const std::string& keys, std::vector<std::string> entries)
       : console(ParseKeyNotation(keys)), tk(console) {
     list.Entries = std::move(entries);
-    tk.KeyCode = kKeyEnter;
     // The currency list's own edits, as the currency form gives them.
     actions.can_add = [this] { return !CurrencyListFull(list); };
     actions.add = [this](const std::string& entry) { return AddCurrency(list, entry); };
@@ -36,7 +35,7 @@ struct PickListRun {
   }
 
   std::string Run(const std::string& value = PadRight("", kWidth)) {
-    return PickList(tk, value, list.Entries, actions, kRow, kColumn, start_index);
+    return PickList(tk, value, list.Entries, actions, kRow, kColumn, start_index, opening_key);
   }
 
   // Runs until the keys run out; the screen then shows the state at that key.
@@ -57,6 +56,7 @@ struct PickListRun {
   CurrencyList list;
   PickListActions actions;
   int start_index = 1;
+  int opening_key = kKeyEnter;
 };
 
 struct ChoiceCase {
@@ -142,7 +142,7 @@ TEST(PickListTest, OpensOnTheValueWithoutAPlace) {
     SCOPED_TRACE(c.value + " " + std::to_string(c.key_code));
     PickListRun run("", kThree);
     run.start_index = 0;
-    run.tk.KeyCode = c.key_code;
+    run.opening_key = c.key_code;
     run.RunOutOfKeys(PadRight(c.value, kWidth));
     EXPECT_EQ(run.Field(), PadRight(c.shown, kWidth));
     EXPECT_EQ(run.Attr(0), c.frame_cells ? run.tk.Colours.frame : run.tk.Colours.normal);
@@ -152,8 +152,18 @@ TEST(PickListTest, OpensOnTheValueWithoutAPlace) {
 
 TEST(PickListTest, TypedOpeningWithAPlaceIgnoresTheCharacter) {
   PickListRun run("<Enter>", kThree);
-  run.tk.KeyCode = 'y';
+  run.opening_key = 'y';
   EXPECT_EQ(run.Run(), PadRight("EURO 1.1", kWidth));
+}
+
+// Only the key handed over opens a search: one left in KeyCode by an earlier
+// dialog does not.
+TEST(PickListTest, AStaleKeyCodeOpensNoSearch) {
+  PickListRun run("", kThree);
+  run.start_index = 0;
+  run.tk.KeyCode = 'y';
+  run.RunOutOfKeys(PadRight("POUND 1.6", kWidth));
+  EXPECT_EQ(run.Field(), PadRight("POUND 1.6", kWidth));
 }
 
 TEST(PickListTest, AddPutsTheEntryInPlaceByItsFirstFourCharacters) {
@@ -203,7 +213,7 @@ TEST(PickListTest, BlankOrCancelledAddChangesNothing) {
 TEST(PickListTest, EmptyListWithoutAPlaceOpensIntoAdding) {
   PickListRun cancelled("<Esc><Esc>", {});
   cancelled.start_index = 0;
-  cancelled.tk.KeyCode = -1;
+  cancelled.opening_key = -1;
   const std::string value = PadRight("", kWidth);
   EXPECT_EQ(cancelled.Run(value), value);
   EXPECT_TRUE(cancelled.list.Entries.empty());
@@ -211,7 +221,7 @@ TEST(PickListTest, EmptyListWithoutAPlaceOpensIntoAdding) {
 
   PickListRun added("yen 130<Enter>", {});
   added.start_index = 0;
-  added.tk.KeyCode = -1;
+  added.opening_key = -1;
   EXPECT_EQ(added.Run(value), PadRight("YEN 130", kWidth));
   EXPECT_EQ(added.list.Entries, std::vector<std::string>{"YEN 130"});
   EXPECT_EQ(added.start_index, 1);

@@ -26,21 +26,23 @@ struct MenuRun {
       : f(keys, now) {
     FillPattern(f.tk.Video());
     before = VideoBytes(f.tk.Video());
-    f.tk.MenuItems = items;
-    f.tk.MenuTitle = title;
     f.tk.KeyCode = -1;
     f.console.SetCursor(row, column);
-    PopupMenu(f.tk);
+    answer = PopupMenu(f.tk, items, title);
   }
   // The screen as it stood when the first key was read.
   const VideoMemory& First() const { return f.console.poll_screens.front(); }
 
   UiFixture f;
   std::vector<std::uint8_t> before;
+  MenuAnswer answer;
 };
 
 TEST(PopupMenuTest, YesNoLayoutHotLettersAndChoice) {
   MenuRun run("n", "Yes,No", "", 12, 40);
+  EXPECT_EQ(run.answer.choice, 2);
+  EXPECT_EQ(run.answer.text, "No");
+  // The answer stays in the shared values too, for whoever reads them later.
   EXPECT_EQ(run.f.tk.MenuChoice, 2);
   EXPECT_EQ(run.f.tk.MenuChoiceText, "No");
   EXPECT_EQ(run.f.tk.KeyCode, -1);
@@ -71,9 +73,8 @@ TEST(PopupMenuTest, YesNoLayoutHotLettersAndChoice) {
 // Monochrome: normal and frame 15, highlight 112; hot letters keep the background.
 TEST(PopupMenuTest, MonochromeBarAndHotLetters) {
   UiFixture f("<Down><Enter>", DateTime{}, true);
-  f.tk.MenuItems = "Yes,No";
   f.console.SetCursor(12, 40);
-  PopupMenu(f.tk);
+  const MenuAnswer answer = PopupMenu(f.tk, "Yes,No", "");
   ASSERT_EQ(f.console.poll_screens.size(), 2u);
   // Hot letters are underlined (foreground 9): bright red would show as the
   // same bright text as the rest of the entry.
@@ -88,7 +89,7 @@ TEST(PopupMenuTest, MonochromeBarAndHotLetters) {
   EXPECT_EQ(second.Attr(12, 42), 15);
   EXPECT_EQ(second.Attr(13, 40), 121);
   EXPECT_EQ(second.Attr(13, 42), 112);
-  EXPECT_EQ(f.tk.MenuChoiceText, "No");
+  EXPECT_EQ(answer.text, "No");
 }
 
 TEST(PopupMenuTest, HotLettersPickTheFirstChoiceWithThatLetter) {
@@ -115,8 +116,8 @@ TEST(PopupMenuTest, HotLettersPickTheFirstChoiceWithThatLetter) {
   };
   ForEachCase(cases, &Case::key, [&](const Case& c) {
     MenuRun run(c.key, c.items, "Options:", 3, 5);
-    EXPECT_EQ(run.f.tk.MenuChoice, c.choice);
-    EXPECT_EQ(run.f.tk.MenuChoiceText, c.text);
+    EXPECT_EQ(run.answer.choice, c.choice);
+    EXPECT_EQ(run.answer.text, c.text);
     EXPECT_EQ(VideoBytes(run.f.tk.Video()), run.before);
   });
 }
@@ -137,7 +138,7 @@ TEST(PopupMenuTest, ExpenseTypesAreMarkedOnTheirFirstCapital) {
 
 TEST(PopupMenuTest, ChoicesWithoutCapitalsMarkNothing) {
   MenuRun run("a<Down><Down><Up>-<Enter>", "+1,-1", "Change Dates To End", 5, 5);
-  EXPECT_EQ(run.f.tk.MenuChoice, 2);
+  EXPECT_EQ(run.answer.choice, 2);
   for (const VideoMemory& shown : run.f.console.poll_screens) {
     for (int row = 4; row <= 7; ++row) {
       for (int column = 4; column <= 24; ++column) {
@@ -158,7 +159,7 @@ TEST(PopupMenuTest, BarWrapsAroundBothWays) {
   };
   for (const Case& c : cases) {
     MenuRun run(c.keys, "Save Changes,Don't Save,Continue Edits", "TRIP Changed", 8, 30);
-    EXPECT_EQ(run.f.tk.MenuChoice, c.choice) << c.keys;
+    EXPECT_EQ(run.answer.choice, c.choice) << c.keys;
   }
 }
 
@@ -176,8 +177,8 @@ TEST(PopupMenuTest, BarFollowsTheCurrentChoice) {
 
 TEST(PopupMenuTest, EscCancels) {
   MenuRun run("<Down><Esc>", "Printer,File", "Send To:", 10, 10);
-  EXPECT_EQ(run.f.tk.MenuChoice, 0);
-  EXPECT_EQ(run.f.tk.MenuChoiceText, "");
+  EXPECT_EQ(run.answer.choice, 0);
+  EXPECT_EQ(run.answer.text, "");
   EXPECT_EQ(run.f.tk.KeyCode, 27);
   EXPECT_EQ(VideoBytes(run.f.tk.Video()), run.before);
   EXPECT_FALSE(run.f.console.CursorVisible());
@@ -199,10 +200,8 @@ TEST(PopupMenuTest, ClockIsRewrittenOnEveryPoll) {
   ProbeConsole console(ParseKeyNotation("<Down><Down><Enter>"), DateTime{2024, 5, 6, 23, 59, 58});
   console.second_before_each_key = true;
   Toolkit tk(console);
-  tk.MenuItems = "Printer,File";
-  tk.MenuTitle = "Send To:";
   console.SetCursor(10, 10);
-  PopupMenu(tk);
+  PopupMenu(tk, "Printer,File", "Send To:");
   ASSERT_EQ(console.poll_screens.size(), 3u);
   // Each clock was written just before its poll's second went by.
   EXPECT_EQ(RowText(console.poll_screens[0], 12, 10, 17), "23:59:58");
@@ -265,19 +264,19 @@ TEST(PopupMenuTest, OnlyTheFirst23ChoicesAreShown) {
   std::string items;
   for (int i = 0; i < 30; ++i) items += std::string(i > 0 ? "," : "") + "c" + std::to_string(i + 1);
   MenuRun run("<Up><Enter>", items, "", 5, 5);
-  EXPECT_EQ(run.f.tk.MenuChoice, 23);
-  EXPECT_EQ(run.f.tk.MenuChoiceText, "c23");
+  EXPECT_EQ(run.answer.choice, 23);
+  EXPECT_EQ(run.answer.text, "c23");
 }
 
 TEST(PopupMenuTest, ItemsEndAtTheFirstEmptyOne) {
   MenuRun run("<Up><Enter>", "One,Two,,Three", "", 5, 5);
-  EXPECT_EQ(run.f.tk.MenuChoice, 2);
-  EXPECT_EQ(run.f.tk.MenuChoiceText, "Two");
+  EXPECT_EQ(run.answer.choice, 2);
+  EXPECT_EQ(run.answer.text, "Two");
 }
 
 TEST(PopupMenuTest, EmptyMenuWaitsForEsc) {
   MenuRun run("<Enter>a<Down><Esc>", "", "", 5, 5);
-  EXPECT_EQ(run.f.tk.MenuChoice, 0);
+  EXPECT_EQ(run.answer.choice, 0);
   EXPECT_EQ(run.f.tk.KeyCode, 27);
   EXPECT_EQ(VideoBytes(run.f.tk.Video()), run.before);
 }
@@ -286,10 +285,8 @@ TEST(PopupMenuTest, MenuStartsItsOwnWalkOfTheList) {
   UiFixture f("<Enter>");
   // Someone left a walk of the same list half done.
   EXPECT_EQ(NextListItem(f.tk, "Yes,No", ","), "Yes");
-  f.tk.MenuItems = "Yes,No";
   f.console.SetCursor(10, 10);
-  PopupMenu(f.tk);
-  EXPECT_EQ(f.tk.MenuChoiceText, "Yes");
+  EXPECT_EQ(PopupMenu(f.tk, "Yes,No", "").text, "Yes");
 }
 
 TEST(NextListItemTest, WalksTheListThenGivesAnEmptyItemThenStartsOver) {
