@@ -47,12 +47,11 @@ void PickStartDate(Toolkit& tk, TripState& state) {
       return;
     }
 
-    // CurrentColumn stays where the last grid left it, and the year has
-    // always been edited by that column's rules: an amount after the amount
-    // column, a whole number otherwise.
-    const std::string answer =
-        TrimRight(InputBox(tk, state.YearText, "Change Year?", 12, 25,
-                           GridFieldRules(state.YearText, tk.CurrentColumn)));
+    // A year, whatever column the last grid was left on: by that column's
+    // rules it was edited as an amount after the amount column, and 2027
+    // typed became 2007.
+    const std::string answer = TrimRight(InputBox(tk, state.YearText, "Change Year?", 12, 25,
+                                                  FieldRules{.mode = EditModeOf(state.YearText)}));
     // Only a whole four-digit year inside the century window: anything else
     // would put a wrong year into the new trip's dates.
     if (tk.KeyCode != kKeyEsc && answer != state.YearText && answer.size() == 4 &&

@@ -27,6 +27,21 @@ TEST(PickerTest, InsChangesTheYearForGood) {
   EXPECT_EQ(CrLfLines(scratch.Read("EXP.SET")).at(3), "2027");
 }
 
+// The year is a year whichever column the last grid was left on: after the
+// amount column it was once edited as an amount, and 2027 became 2007.
+TEST(PickerTest, TheYearIsEditedAsAYearAfterAnyGridColumn) {
+  for (const char* to_column : {"", "<Tab><Tab><Tab>", "<Tab><Tab><Tab><Tab>"}) {
+    SCOPED_TRACE(to_column);
+    Scratch scratch;
+    scratch.Write("EXP.SET", SettingsText(kId, "47110001.EXP", "275", "2026"));
+    scratch.Write("47110001.EXP", TripBytes(Header(kId, "260308", "Trip"),
+                                            {Item("260308", 'P', 'R', 14900)}));
+    const RunResult run =
+        RunTripex(scratch, std::string(to_column) + "<Esc><Ins><Ins>2027<Enter><snap><Esc>");
+    EXPECT_TRUE(run.screens[0].Contains("Ins=New Year(2027)"));
+  }
+}
+
 TEST(PickerTest, ANewTripTakesTheChangedYear) {
   Scratch scratch;
   WriteSettingsOnly(scratch);
