@@ -25,10 +25,12 @@ constexpr int kBottom = 24;
 // rows, the bar on row bar.
 void DrawGrid(VideoMemory& video, int bar) {
   const std::string backdrop = "12340001.EXP  F1(Help)  ";
-  const std::string item = "\xBA      \xB3P\xB3R\xB3 149.00\xB3Hyatt Regency, Wacker Dr         \xBA";
+  const std::string item =
+      "\xBA      \xB3P\xB3R\xB3 149.00\xB3Hyatt Regency, Wacker Dr         \xBA";
   for (int row = 1; row <= VideoMemory::kRows; ++row) {
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
-      const std::size_t at = static_cast<std::size_t>((row - 1) * VideoMemory::kColumns + column - 1);
+      const std::size_t at =
+          static_cast<std::size_t>((row - 1) * VideoMemory::kColumns + column - 1);
       video.Char(row, column) = static_cast<std::uint8_t>(backdrop[at % backdrop.size()]);
       video.Attr(row, column) = kBackdrop;
     }

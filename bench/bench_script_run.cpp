@@ -69,8 +69,10 @@ int main() {
       tripex::MeanCpuMs({TRIPEX_BINARY, "--keys", "", "--now", "2026-03-16 09:30:00"}, folder);
   const double empty_ms = tripex::MeanCpuMs({TRIPEX_EMPTY_PROGRAM}, folder);
   std::filesystem::remove_all(folder);
-  std::printf("scripted run (--keys '' on the demo trip): %.3f ms CPU; a program doing nothing: %.3f ms\n",
-              tripex_ms, empty_ms);
-  tripex::ReportGoal("scripted run's CPU beyond a program's start", tripex_ms - empty_ms, 0.2, "ms");
+  std::printf(
+      "scripted run (--keys '' on the demo trip): %.3f ms CPU; a program doing nothing: %.3f ms\n",
+      tripex_ms, empty_ms);
+  tripex::ReportGoal("scripted run's CPU beyond a program's start", tripex_ms - empty_ms, 0.2,
+                     "ms");
   return 0;
 }

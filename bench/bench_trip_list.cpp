@@ -70,8 +70,12 @@ void FirstFrame(benchmark::State& bench, int count, int items) {
   std::filesystem::current_path(before);
 }
 
-void BM_TripListFirstFrame5000SmallTrips(benchmark::State& bench) { FirstFrame(bench, 5000, 2); }
-void BM_TripListFirstFrame1000FullTrips(benchmark::State& bench) { FirstFrame(bench, 1000, 800); }
+void BM_TripListFirstFrame5000SmallTrips(benchmark::State& bench) {
+  FirstFrame(bench, 5000, 2);
+}
+void BM_TripListFirstFrame1000FullTrips(benchmark::State& bench) {
+  FirstFrame(bench, 1000, 800);
+}
 BENCHMARK(BM_TripListFirstFrame5000SmallTrips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TripListFirstFrame1000FullTrips)->Unit(benchmark::kMillisecond);
 
@@ -84,7 +88,9 @@ double MedianFirstFrameMs(int count, int items) {
   for (int run = 0; run < 21; ++run) {
     const auto start = std::chrono::steady_clock::now();
     DrawTripList();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::filesystem::current_path(before);
   std::sort(times.begin(), times.end());

@@ -6,8 +6,8 @@
 
 #include "data/trip_list_name.h"
 #include "editor/browser_state.h"
-#include "platform/os/files.h"
 #include "platform/keys.h"
+#include "platform/os/files.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
 

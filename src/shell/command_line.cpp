@@ -73,8 +73,9 @@ void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& nam
   if (line.paper_given && !line.pdf) throw CommandLineError("--paper goes with --pdf");
   if (line.import_mode != ImportMode::kNone) {
     if (line.print_mode != PrintMode::kNone || !line.output_file.empty()) {
-      throw CommandLineError("--import and --import-receipts go without --report, --export, "
-                             "--summary and --output");
+      throw CommandLineError(
+          "--import and --import-receipts go without --report, --export, "
+          "--summary and --output");
     }
     if (scripted) throw CommandLineError("--import runs without the screen: no --keys");
     if (line.import_mode == ImportMode::kStatement && names.size() != 1) {

@@ -31,7 +31,6 @@ namespace {
 constexpr int kExitRefused = 1;
 constexpr int kExitNothing = 2;
 
-
 void Complain(const std::string& text) {
   std::fprintf(stderr, "tripex: %s\n", text.c_str());
 }

@@ -110,8 +110,7 @@ std::string ReadReceipts(const std::string& trip_name,
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     std::string bytes;
-    if (FileStatus status = ReadFileUpTo(folder + "/" + name, kReceiptLimit, bytes);
-        !status.ok()) {
+    if (FileStatus status = ReadFileUpTo(folder + "/" + name, kReceiptLimit, bytes); !status.ok()) {
       return "cannot read " + folder + "/" + name + ": " + status.text;
     }
     receipts.emplace_back(name, std::move(bytes));
@@ -286,8 +285,9 @@ int Submit(const std::string& name, std::string outbox) {
   if (FileStatus status = WriteFileAtomically(name, bytes); !status.ok()) {
     filed.TakeBack();
     if (FileStatus removed = DeleteFile(filed_as); !removed.ok()) {
-      return Fail("cannot write " + name + ": " + status.text + "; the trip is unchanged, but its copy " +
-                  filed_as + " could not be removed: " + removed.text);
+      return Fail("cannot write " + name + ": " + status.text +
+                  "; the trip is unchanged, but its copy " + filed_as +
+                  " could not be removed: " + removed.text);
     }
     undo_folder();
     return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");

@@ -58,9 +58,18 @@ TEST(DecimalTextTest, FractionsHaveNoZeroBeforeThePointNorAfterTheirLastDigit) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {50, 2, ".5"},       {5, 2, ".05"},        {-5, 2, "-.05"},    {-50, 2, "-.5"},
-      {0, 2, "0"},         {100, 2, "1"},        {1250, 2, "12.5"},  {-99999, 2, "-999.99"},
-      {1001, 3, "1.001"},  {7, 0, "7"},          {1000, 1, "100"},   {1, 5, ".00001"},
+      {50, 2, ".5"},
+      {5, 2, ".05"},
+      {-5, 2, "-.05"},
+      {-50, 2, "-.5"},
+      {0, 2, "0"},
+      {100, 2, "1"},
+      {1250, 2, "12.5"},
+      {-99999, 2, "-999.99"},
+      {1001, 3, "1.001"},
+      {7, 0, "7"},
+      {1000, 1, "100"},
+      {1, 5, ".00001"},
       {-9223372036854775807LL - 1, 2, "-92233720368547758.08"},
   };
   for (const Case& c : cases) {
@@ -122,16 +131,15 @@ TEST(StoredAmountTextTest, ReadsAsTheAmountItShows) {
     const char* stored;
   };
   const Case cases[] = {
-      {"  12.50", "  12.50"},  // in its places
-      {"   0.00", "   0.00"},  // the template's zero stays as it is
-      {"799.62 ", " 799.62"},  // the first blank deleted: not 7.99
-      {"-99.62 ", " -99.62"},  // a minus sign carried along
-      {"  12.5 ", "  12.50"},  // one decimal
-      {"12     ", "  12.00"},  // a whole number
-      {" 12    ", "  12.00"},
-      {"9999.99", "9999.99"},  // the largest
-      {"99999  ", "  99.99"},  // too large to show: as ParseAmount reads it
-      {"1 2.00 ", "    .01"},  // no number: as ParseAmount reads it
+      {"  12.50", "  12.50"},                          // in its places
+      {"   0.00", "   0.00"},                          // the template's zero stays as it is
+      {"799.62 ", " 799.62"},                          // the first blank deleted: not 7.99
+      {"-99.62 ", " -99.62"},                          // a minus sign carried along
+      {"  12.5 ", "  12.50"},                          // one decimal
+      {"12     ", "  12.00"},                          // a whole number
+      {" 12    ", "  12.00"}, {"9999.99", "9999.99"},  // the largest
+      {"99999  ", "  99.99"},                          // too large to show: as ParseAmount reads it
+      {"1 2.00 ", "    .01"},                          // no number: as ParseAmount reads it
       {"       ", "    .00"},
   };
   for (const Case& c : cases) {

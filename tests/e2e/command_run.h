@@ -23,8 +23,8 @@ struct CommandRun {
 };
 
 struct CommandOptions {
-  std::string input;          // standard input
-  bool unprivileged = false;  // drop root's rights, so permissions hold
+  std::string input;                          // standard input
+  bool unprivileged = false;                  // drop root's rights, so permissions hold
   std::vector<std::string> environment = {};  // NAME=VALUE entries set for the command
 };
 

@@ -66,7 +66,7 @@ struct TripexRun {
 void Start(TripexRun& run, const Scratch& scratch, const std::filesystem::path& out,
            Namespace where) {
   run.screen_file = (out / ("screen." + run.name)).string();
-  std::vector<std::string> args = {TripexPath(),   "--keys", "<F9>", "--screen",
+  std::vector<std::string> args = {TripexPath(),    "--keys", "<F9>", "--screen",
                                    run.screen_file, "--now",  kNow};
   std::vector<std::string> environment = {"SHELL=" + scratch.Path("writer.sh").string(),
                                           "RUN_NAME=" + run.name};

@@ -36,9 +36,9 @@ int CellColumnOf(const std::string& row, const std::string& text) {
 RunResult RunMonochrome(const std::string& keys) {
   Scratch scratch;
   scratch.Write("EXP.SET", SettingsText(kId, kTrip, "275", "2026"));
-  scratch.Write(kTrip, TripBytes(Header(kId, "260308", "Trip"),
-                                 {Item("260308", 'P', 'L', 1250, "Team lunch"),
-                                  Item("260309", 'P', 'R', 8000, "Hotel")}));
+  scratch.Write(
+      kTrip, TripBytes(Header(kId, "260308", "Trip"), {Item("260308", 'P', 'L', 1250, "Team lunch"),
+                                                       Item("260309", 'P', 'R', 8000, "Hotel")}));
   RunOptions options;
   options.environment = {"NO_COLOR=1"};
   return RunTripex(scratch, keys, options);
@@ -46,8 +46,7 @@ RunResult RunMonochrome(const std::string& keys) {
 
 TEST(MonochromeE2eTest, TheCurrentColumnIsUnderlinedInTheBar) {
   // Columns 1, 2, 5, then back to 4 with Shift-Tab.
-  const RunResult run =
-      RunMonochrome("<snap><Tab><snap><Tab><Tab><Tab><snap><S-Tab><snap><Esc>");
+  const RunResult run = RunMonochrome("<snap><Tab><snap><Tab><Tab><Tab><snap><S-Tab><snap><Esc>");
   const int current[] = {1, 2, 5, 4};
   ASSERT_GE(run.attrs.size(), 4u);
   for (std::size_t shot = 0; shot < 4; ++shot) {
@@ -74,7 +73,9 @@ TEST(MonochromeE2eTest, HotLettersAreUnderlinedOnTheBarAndOffIt) {
     const char* entry;
     int letter;  // position of the hot letter in the entry, 0-based
   };
-  const Hot hots[] = {{"Help (F1)", 0}, {"View Voucher (F2)", 0}, {"deLete=Delete Item", 2},
+  const Hot hots[] = {{"Help (F1)", 0},
+                      {"View Voucher (F2)", 0},
+                      {"deLete=Delete Item", 2},
                       {"eXchange Rate (Alt-X)", 1}};
   for (std::size_t shot = 0; shot < 2; ++shot) {
     const Screen& screen = run.screens[shot];

@@ -43,10 +43,10 @@ TEST(NumberTextE2eTest, ACurrencyResultUnderADollarIsWrittenLikeALoadedAmount) {
   Scratch scratch;
   WriteTrip(scratch, Items());
   // 0.80 pounds at 1.6 are 50 cents; F5 stores them in item 1.
-  const RunResult run =
-      RunTripex(scratch, "<A-x>0.80<Enter>PP<Enter><snap><F5><snap><F10><Esc>");
+  const RunResult run = RunTripex(scratch, "<A-x>0.80<Enter>PP<Enter><snap><F5><snap><F10><Esc>");
   ASSERT_GE(run.screens.size(), 2u);
-  EXPECT_EQ(At(run.screens[0], FieldRow(kFirstRow, kUsDollarsField), kFormValueColumn, 7), "    .50");
+  EXPECT_EQ(At(run.screens[0], FieldRow(kFirstRow, kUsDollarsField), kFormValueColumn, 7),
+            "    .50");
   const Screen& grid = run.screens[1];
   EXPECT_EQ(At(grid, kFirstRow, kAmountColumn, 7), "    .50");
   EXPECT_EQ(At(grid, kFirstRow + 1, kAmountColumn, 7), "    .50");  // loaded so
@@ -70,8 +70,8 @@ TEST(NumberTextE2eTest, AMileageAmountUnderADollarIsWrittenTheSameWay) {
   Scratch scratch;
   WriteTrip(scratch, Items());
   // Type M on item 1; 2 miles at 27.5 cents are 55 cents.
-  const RunResult run = RunTripex(
-      scratch, "<Tab><Tab>M<Enter>100<Enter>102<Enter><snap><F5><snap><F10><Esc>");
+  const RunResult run =
+      RunTripex(scratch, "<Tab><Tab>M<Enter>100<Enter>102<Enter><snap><F5><snap><F10><Esc>");
   ASSERT_GE(run.screens.size(), 2u);
   // The mileage form's "Exp Amount", values from column 43 on row 9.
   EXPECT_EQ(At(run.screens[0], 9, 43, 7), "    .55");

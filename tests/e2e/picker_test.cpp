@@ -34,8 +34,8 @@ TEST(PickerTest, TheYearIsEditedAsAYearAfterAnyGridColumn) {
     SCOPED_TRACE(to_column);
     Scratch scratch;
     scratch.Write("EXP.SET", SettingsText(kId, "47110001.EXP", "275", "2026"));
-    scratch.Write("47110001.EXP", TripBytes(Header(kId, "260308", "Trip"),
-                                            {Item("260308", 'P', 'R', 14900)}));
+    scratch.Write("47110001.EXP",
+                  TripBytes(Header(kId, "260308", "Trip"), {Item("260308", 'P', 'R', 14900)}));
     const RunResult run =
         RunTripex(scratch, std::string(to_column) + "<Esc><Ins><Ins>2027<Enter><snap><Esc>");
     EXPECT_TRUE(run.screens[0].Contains("Ins=New Year(2027)"));

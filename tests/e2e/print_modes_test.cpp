@@ -152,9 +152,14 @@ TEST(ReportModeTest, OutputFollowsLinksWritesPipesAndSparesTheFilesTripexKeeps) 
   fs::create_symlink(kTrip, scratch.Path("TRIP.LNK"));
   // In any case and in any folder, as Print To File refuses them.
   fs::create_directory(scratch.Path("sub"));
-  const std::vector<std::string> kept = {
-      kTrip, "EXP.SET", "4711.RPH", "TRIP.LNK", "exp.set", "4711.rph", "sub/47110009.exp",
-      "../" + scratch.Dir().filename().string() + "/EXP.SET"};
+  const std::vector<std::string> kept = {kTrip,
+                                         "EXP.SET",
+                                         "4711.RPH",
+                                         "TRIP.LNK",
+                                         "exp.set",
+                                         "4711.rph",
+                                         "sub/47110009.exp",
+                                         "../" + scratch.Dir().filename().string() + "/EXP.SET"};
   const std::string trip = scratch.Read(kTrip);
   const std::string settings = scratch.Read("EXP.SET");
   for (const std::string& name : kept) {
@@ -184,14 +189,35 @@ TEST(ExportModeTest, CsvReadsBackInPythonsCsvModule) {
       {csv.output});
   ASSERT_EQ(python.exit_status, 0) << python.errors;
   EXPECT_EQ(python.output,
-            "date\x1f" "allocation\x1ftype\x1ftype_name\x1f" "amount\x1f" "description\n"
-            "2026-03-01\x1fP\x1f" "A\x1f" "Advance\x1f" "300.00\x1f" "Advance from cashier\n"
-            "2026-03-02\x1fP\x1fR\x1fRoom\x1f" "100.00\x1fHotel\n"
-            "2026-03-03\x1f" "C\x1fL\x1fLunch(+Tip)\x1f" "12.50\x1fTeam, \"working\" lunch\n"
-            "2026-03-08\x1fP\x1fR\x1fRoom\x1f" "80.00\x1f" "Caf\u00e9 du Parc\n"
-            "2026-03-09\x1fP\x1f" "D\x1f" "Dinner(+Tip)\x1f" "30.00\x1f\n"
-            "2026-03-16\x1fP\x1fG\x1fGas\x1f" "20.00\x1f  Shell, I-90\n"
-            "2026-03-17\x1f" "C\x1f" "F\x1f" "Fares(Air etc)\x1f" "400.00\x1f" "Air ORD-BOS\n");
+            "date\x1f"
+            "allocation\x1ftype\x1ftype_name\x1f"
+            "amount\x1f"
+            "description\n"
+            "2026-03-01\x1fP\x1f"
+            "A\x1f"
+            "Advance\x1f"
+            "300.00\x1f"
+            "Advance from cashier\n"
+            "2026-03-02\x1fP\x1fR\x1fRoom\x1f"
+            "100.00\x1fHotel\n"
+            "2026-03-03\x1f"
+            "C\x1fL\x1fLunch(+Tip)\x1f"
+            "12.50\x1fTeam, \"working\" lunch\n"
+            "2026-03-08\x1fP\x1fR\x1fRoom\x1f"
+            "80.00\x1f"
+            "Caf\u00e9 du Parc\n"
+            "2026-03-09\x1fP\x1f"
+            "D\x1f"
+            "Dinner(+Tip)\x1f"
+            "30.00\x1f\n"
+            "2026-03-16\x1fP\x1fG\x1fGas\x1f"
+            "20.00\x1f  Shell, I-90\n"
+            "2026-03-17\x1f"
+            "C\x1f"
+            "F\x1f"
+            "Fares(Air etc)\x1f"
+            "400.00\x1f"
+            "Air ORD-BOS\n");
 }
 
 // Cents of a decimal amount as hledger and the report print it ("-1,234.50",
@@ -253,7 +279,8 @@ TEST(SummaryModeTest, ListsEveryTripOfTheFolderAsTextAndCsv) {
   scratch.Write("47110003.EXP", "cut");
   const CommandRun text = Tripex(scratch, {"--summary"});
   EXPECT_EQ(text.exit_status, 1);
-  EXPECT_EQ(text.errors, "tripex: 47110003.EXP is not a trip file: it is shorter than a trip header\n");
+  EXPECT_EQ(text.errors,
+            "tripex: 47110003.EXP is not a trip file: it is shorter than a trip header\n");
   // The voucher's figures: the advance of 300.00 outweighs the 230.00 of
   // personal expenses, so the company is due the last week's 70.00.
   EXPECT_EQ(text.output,

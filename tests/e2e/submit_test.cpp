@@ -105,7 +105,8 @@ TEST(SubmitTest, NeverReplacesAnEarlierCopyAndFilesWhereItIsTold) {
   ASSERT_EQ(both.size(), 2u);
   EXPECT_EQ(scratch.Read("trips/SUBMITTED/" + first[0]), first_copy);
   EXPECT_NE(scratch.Read("trips/SUBMITTED/" + both[1]), first_copy);
-  EXPECT_EQ(scratch.Read("trips/SUBMITTED/" + both[1]), scratch.Read("trips/" + std::string(kTrip)));
+  EXPECT_EQ(scratch.Read("trips/SUBMITTED/" + both[1]),
+            scratch.Read("trips/" + std::string(kTrip)));
   const std::string trip = scratch.Read("trips/" + std::string(kTrip));
   EXPECT_NE(trip[322], ' ');
   EXPECT_EQ(trip.substr(324, 6), "      ");
@@ -262,8 +263,7 @@ TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {
       std::filesystem::permissions(scratch.Path("SUBMITTED"), std::filesystem::perms::all);
     }
     if (c.read_only) {
-      if (geteuid() == 0 &&
-          chown(scratch.Dir().c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
+      if (geteuid() == 0 && chown(scratch.Dir().c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
         ADD_FAILURE() << "cannot hand the scratch folder over";
       }
       std::filesystem::permissions(scratch.Dir(), std::filesystem::perms::owner_read |
@@ -304,10 +304,14 @@ TEST(SubmitTest, RespectsTheTripsLockUnlessItsHolderHandsItDown) {
       {"left by a run that is gone", host + " " + std::to_string(gone) + "\n", {}, true, false},
       {"held by a live run", held + "\n", {}, false},
       {"held by another host", "elsewhere 1\n", {}, false},
-      {"held by a run that handed down another lock", held + "\n",
-       {std::string(kTripLockVariable) + "=" + host + " 1"}, false},
-      {"held by the run that started it", held + "\n",
-       {std::string(kTripLockVariable) + "=" + held}, true},
+      {"held by a run that handed down another lock",
+       held + "\n",
+       {std::string(kTripLockVariable) + "=" + host + " 1"},
+       false},
+      {"held by the run that started it",
+       held + "\n",
+       {std::string(kTripLockVariable) + "=" + held},
+       true},
   };
   for (const Case& c : cases) {
     Scratch scratch;
@@ -324,12 +328,11 @@ TEST(SubmitTest, RespectsTheTripsLockUnlessItsHolderHandsItDown) {
     } else {
       EXPECT_EQ(run.exit_status, 1) << c.what;
       const std::string holder = c.lock.substr(0, c.lock.find(' '));
-      EXPECT_NE(run.errors.find("tripex-submit: 47110001.EXP is in use on " + holder +
-                                " by process "),
-                std::string::npos)
+      EXPECT_NE(
+          run.errors.find("tripex-submit: 47110001.EXP is in use on " + holder + " by process "),
+          std::string::npos)
           << c.what << ": " << run.errors;
-      EXPECT_NE(run.errors.find("(lock file 47110001.LCK); nothing was changed"),
-                std::string::npos)
+      EXPECT_NE(run.errors.find("(lock file 47110001.LCK); nothing was changed"), std::string::npos)
           << c.what << ": " << run.errors;
       EXPECT_EQ(Everything(scratch), before) << c.what;
     }
@@ -425,7 +428,8 @@ TEST(SubmitTest, F8ShowsWhatTheSubmitCommandSaid) {
   RunOptions options;
   options.environment = {"PATH=/usr/bin:/bin"};
   const RunResult run = RunTripex(scratch, "<F8>", options);
-  EXPECT_TRUE(run.WaitShowed("tripex-submit: cannot make the folder SUBMITTED")) << run.error_output;
+  EXPECT_TRUE(run.WaitShowed("tripex-submit: cannot make the folder SUBMITTED"))
+      << run.error_output;
 }
 
 TEST(SubmitTest, AnswersHelpVersionAndWrongArguments) {

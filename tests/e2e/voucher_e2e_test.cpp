@@ -577,7 +577,8 @@ TEST(VoucherPrintE2eTest, AFileThatCannotBeOpenedGivesTheSystemsWords) {
 TEST(VoucherPrintE2eTest, HeaderLinesOfEitherCodingComeOutAsUtf8) {
   Scratch scratch;
   WriteTrip(scratch, "260308", PrintItems());
-  scratch.Write("4711.RPH", "Soci\x82t\x82 G\x82n\x82rale\r\nZ\xC3\xBCrich \xE2\x82\xAC 5\r\n\x1A\r\n");
+  scratch.Write("4711.RPH",
+                "Soci\x82t\x82 G\x82n\x82rale\r\nZ\xC3\xBCrich \xE2\x82\xAC 5\r\n\x1A\r\n");
   RunTripex(scratch, "<F2>" + PrintKeys("rep.txt"));
   const std::string report = scratch.Read("rep.txt");
   EXPECT_TRUE(IsValidUtf8(report));

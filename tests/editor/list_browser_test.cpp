@@ -11,8 +11,8 @@
 
 #include "editor/browser_state.h"
 #include "editor_test_support.h"
-#include "platform/os/files.h"
 #include "platform/keys.h"
+#include "platform/os/files.h"
 #include "table_test.h"
 
 namespace tripex {

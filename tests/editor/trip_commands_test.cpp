@@ -10,8 +10,8 @@
 #include "data/trip_file.h"
 #include "editor_test_support.h"
 #include "platform/cp437.h"
-#include "platform/os/files.h"
 #include "platform/keys.h"
+#include "platform/os/files.h"
 #include "table_test.h"
 
 namespace tripex {

@@ -66,8 +66,7 @@ TEST(RunProcess, ShouldFeedAndCollectLargeStreamsTogether) {
   for (int i = 0; i < 200000; ++i) options.input_text += "line " + std::to_string(i) + "\n";
   options.output = ProcessOptions::Output::kCapture;
   options.error = ProcessOptions::Output::kCapture;
-  const CommandResult result =
-      RunProcess({"sh", "-c", "tee /dev/stderr; echo done >&2"}, options);
+  const CommandResult result = RunProcess({"sh", "-c", "tee /dev/stderr; echo done >&2"}, options);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output, options.input_text);
   EXPECT_EQ(result.error_output, options.input_text + "done\n");
@@ -80,8 +79,7 @@ TEST(RunProcess, ShouldKeepErrorsApartAndPassKeptTextOn) {
   options.output = ProcessOptions::Output::kCapture;
   options.error = ProcessOptions::Output::kCapture;
   options.error_copy_fd = copy[1];
-  const CommandResult result =
-      RunProcess({"sh", "-c", "echo out; echo err >&2; exit 3"}, options);
+  const CommandResult result = RunProcess({"sh", "-c", "echo out; echo err >&2; exit 3"}, options);
   close(copy[1]);
   char buffer[64] = {};
   const ssize_t n = read(copy[0], buffer, sizeof buffer - 1);

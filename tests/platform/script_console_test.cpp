@@ -157,7 +157,8 @@ TEST(ScriptConsole, ShouldGiveACommandItsEntriesOverTheConsolesEnvironment) {
       console.RunCommand({"sh", "-c", "env | grep '^TRIPEX_TEST_' | sort"},
                          {"TRIPEX_TEST_REPLACED=new", "TRIPEX_TEST_ADDED=a=b c"});
   ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(run.output, "TRIPEX_TEST_ADDED=a=b c\nTRIPEX_TEST_KEPT=kept\nTRIPEX_TEST_REPLACED=new\n");
+  EXPECT_EQ(run.output,
+            "TRIPEX_TEST_ADDED=a=b c\nTRIPEX_TEST_KEPT=kept\nTRIPEX_TEST_REPLACED=new\n");
   EXPECT_EQ(console.Env().Get("TRIPEX_TEST_REPLACED"), "old");
   EXPECT_FALSE(console.Env().Has("TRIPEX_TEST_ADDED"));
 }

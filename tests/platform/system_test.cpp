@@ -99,7 +99,11 @@ TEST_F(SystemTest, ShouldSayWhyThePrinterIsNotReady) {
   const Case cases[] = {
       {false, false, false, "", "", {false, "lp is not installed"}},
       {true, false, false, "", "PRINTER", {false, "lp is not installed"}},
-      {true, true, false, "system default destination: office", "",
+      {true,
+       true,
+       false,
+       "system default destination: office",
+       "",
        {false, "the print service is not running"}},
       {true, true, true, "no system default destination", "", {false, kNoDefault}},
       {true, true, true, "", "", {false, kNoDefault}},

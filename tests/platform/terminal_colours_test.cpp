@@ -52,7 +52,8 @@ TEST(TerminalColours, ShouldShowAttributesOnEachKindOfTerminal) {
     TerminalColours got = TerminalColoursOf(static_cast<std::uint8_t>(c.attr), c.depth);
     EXPECT_EQ(got, c.want) << "attribute " << c.attr << " depth " << static_cast<int>(c.depth)
                            << ": got fg " << got.foreground << " bg " << got.background << " bold "
-                           << got.bold << " reverse " << got.reverse << " underline " << got.underline;
+                           << got.bold << " reverse " << got.reverse << " underline "
+                           << got.underline;
   }
 }
 

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "scratch_dir.h"
 #include "data/trip_state.h"
 #include "platform/script_console.h"
+#include "scratch_dir.h"
 #include "ui/screen.h"
 
 namespace tripex::shell_test {

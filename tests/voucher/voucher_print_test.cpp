@@ -13,8 +13,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/cp437.h"
 #include "plain_user.h"
+#include "platform/cp437.h"
 #include "scratch_dir.h"
 #include "table_test.h"
 #include "voucher/print_to_file.h"
@@ -68,12 +68,11 @@ class PrintTest : public ScratchDirTest {
     WriteBytes(bin / "lp", "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + (dir_ / "lp.args").string() +
                                "'\n/bin/cat > '" + (dir_ / "lp.input").string() + "'\n" +
                                lp_script + "\n");
-    WriteBytes(bin / "lpstat",
-               std::string("#!/bin/sh\ncase \"$1\" in\n-r) echo 'scheduler is ") +
-                   (running ? "" : "not ") + "running';;\n-d) echo '" +
-                   (default_destination ? "system default destination: fake"
-                                        : "no system default destination") +
-                   "';;\nesac\n");
+    WriteBytes(bin / "lpstat", std::string("#!/bin/sh\ncase \"$1\" in\n-r) echo 'scheduler is ") +
+                                   (running ? "" : "not ") + "running';;\n-d) echo '" +
+                                   (default_destination ? "system default destination: fake"
+                                                        : "no system default destination") +
+                                   "';;\nesac\n");
     fs::permissions(bin / "lp", fs::perms::owner_all);
     fs::permissions(bin / "lpstat", fs::perms::owner_all);
     Environment environment;
@@ -177,7 +176,8 @@ TEST_F(PrintTest, DescriptionIsWrittenInSlicesOf79) {
 // any other is code page 437; a code 26 ends the file's text.
 TEST_F(PrintTest, HeaderFileLinesFollowTheHeading) {
   WriteBytes("ABCD.RPH",
-             "ACME Corp.\r\nTravel desk\nSoci\x82t\x82 \x81" "ber\r\nZ\xC3\xBCrich \xE2\x82\xAC\r\n\x1A"
+             "ACME Corp.\r\nTravel desk\nSoci\x82t\x82 \x81"
+             "ber\r\nZ\xC3\xBCrich \xE2\x82\xAC\r\n\x1A"
              "after the end\r\n");
   VoucherRun run("");
   SetItems(run.state, kWeekItems);
@@ -187,7 +187,9 @@ TEST_F(PrintTest, HeaderFileLinesFollowTheHeading) {
   EXPECT_EQ(lines[0], "03-14-2026 10:20:30 ABCD0001.EXP");
   EXPECT_EQ(lines[1], "ACME Corp.");
   EXPECT_EQ(lines[2], "Travel desk");
-  EXPECT_EQ(lines[3], "Soci\xC3\xA9t\xC3\xA9 \xC3\xBC" "ber");
+  EXPECT_EQ(lines[3],
+            "Soci\xC3\xA9t\xC3\xA9 \xC3\xBC"
+            "ber");
   EXPECT_EQ(lines[4], "Z\xC3\xBCrich \xE2\x82\xAC");
   EXPECT_EQ(lines[5], "Trip");
   EXPECT_EQ(lines[6], "");
@@ -423,8 +425,9 @@ TEST_F(PrintTest, AFileThatCannotBeOpenedGivesItsErrorNumber) {
   SetItems(run.state, kWeekItems);
   run.Run();
   // The name as typed: the 12-character field keeps its trailing blank.
-  EXPECT_TRUE(Showed(run, Cp437ToUtf8("\xBA"
-                                      "Error 2 No such file or directory Opening nodir/x.txt \xBA")));
+  EXPECT_TRUE(
+      Showed(run, Cp437ToUtf8("\xBA"
+                              "Error 2 No such file or directory Opening nodir/x.txt \xBA")));
   EXPECT_FALSE(Showed(run, "Printing"));
   EXPECT_FALSE(Showed(run, "Printed"));
   EXPECT_TRUE(FolderEntries().empty());
@@ -500,7 +503,9 @@ TEST_F(PrintTest, PrintServiceFailureShowsWhatItSaid) {
        "\xBAlp: Destination \"PDF\" is not accepting jobs.\xBA"},
       {"echo 'lp: Error - scheduler not responding.'; exit 2",
        "\xBAlp: Error - scheduler not responding.\xBA"},
-      {"exit 3", "\xBA" "Error 3 Opening LPT1\xBA"},
+      {"exit 3",
+       "\xBA"
+       "Error 3 Opening LPT1\xBA"},
   };
   for (const auto& c : kCases) {
     VoucherRun run("PP");
@@ -521,8 +526,7 @@ TEST_F(PrintTest, PrinterNotReadySaysWhyAndSendsNothing) {
   } kCases[] = {
       {false, true, true, "Printer Not Ready: lp is not installed"},
       {true, false, true, "Printer Not Ready: the print service is not running"},
-      {true, true, false,
-       "Printer Not Ready: no default printer (set one: lpoptions -d NAME)"},
+      {true, true, false, "Printer Not Ready: no default printer (set one: lpoptions -d NAME)"},
   };
   for (const auto& c : kCases) {
     VoucherRun run("PP");

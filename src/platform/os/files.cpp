@@ -118,9 +118,9 @@ FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names)
     if (!EndsWith(name, suffix)) continue;
     // The entry's type saves a stat for each file; a link or a file system
     // that does not tell is asked.
-    const bool regular = entry->d_type == DT_REG ||
-                         ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                          IsRegularFile(name));
+    const bool regular =
+        entry->d_type == DT_REG ||
+        ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && IsRegularFile(name));
     if (regular) names.push_back(name);
   }
   const int error_number = errno;

@@ -245,8 +245,8 @@ std::string SearchPath(const Environment& environment) {
 
 CommandResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   if (argv.empty() || argv[0].empty()) return NotStarted(ENOENT);
-  const Environment own = options.environment == nullptr ? Environment::OfThisProcess()
-                                                         : Environment();
+  const Environment own =
+      options.environment == nullptr ? Environment::OfThisProcess() : Environment();
   const Environment& environment = options.environment != nullptr ? *options.environment : own;
 
   // The command is found on the given environment's PATH, not on the one

@@ -34,7 +34,9 @@ int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t pending_resize = 0;
 bool resize_installed = false;
 
-void OnResizeSignal(int) { pending_resize = 1; }
+void OnResizeSignal(int) {
+  pending_resize = 1;
+}
 
 volatile sig_atomic_t pending_resume = 0;
 void (*stop_give_back)() = nullptr;

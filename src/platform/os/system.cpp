@@ -12,8 +12,8 @@ namespace tripex {
 namespace {
 
 // What lpstat prints for args, in the C locale, so its words can be read.
-bool AskLpstat(const Environment& environment, const std::string& lpstat,
-               const std::string& option, std::string& output) {
+bool AskLpstat(const Environment& environment, const std::string& lpstat, const std::string& option,
+               std::string& output) {
   Environment plain = environment;
   plain.Set("LC_ALL", "C");
   ProcessOptions options;
