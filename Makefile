@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test test-clang demo bench install sanitize fuzz fuzz-run soak clean
+.PHONY: all build test test-clang format-check demo bench install sanitize fuzz fuzz-run soak clean
 
 all: build
 
@@ -28,6 +28,10 @@ test-clang:
 	  -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON >/dev/null
 	cmake --build build-clang -j $(JOBS)
 	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
+# Every source as .clang-format has it; CI fails on one that is not.
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 sanitize:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTRIPEX_WERROR=ON -DTRIPEX_TESTS=ON \
