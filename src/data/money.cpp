@@ -88,12 +88,7 @@ std::int64_t MileageCents(std::int32_t miles, std::int32_t tenths_per_mile) {
 Decimal ReadDecimal(std::string_view text) {
   Decimal number;
   std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  bool negative = SkipBlanksAndSign(text, i);
   int significant = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i) {
     if (significant == 0 && text[i] == '0') continue;

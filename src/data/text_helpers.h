@@ -7,6 +7,10 @@
 
 namespace tripex {
 
+// Steps i over leading blanks and a sign, as the number readers take them;
+// true when the sign was "-".
+bool SkipBlanksAndSign(std::string_view text, std::size_t& i);
+
 // Integer value of a text: leading blanks skipped, an optional sign, digits up
 // to the first other character; 0 when there are none. Saturates instead of
 // overflowing.
