@@ -111,10 +111,10 @@ int RunScripted(CommandLine& line) {
   if (!screen.Prepare() || !attrs.Prepare() || !waits.Prepare()) return kExitFailure;
   // Only now: the key and dump files are named from where tripex was started.
   if (!EnterFolderOf(line)) return kExitUsage;
-  const Environment environment = Environment::OfThisProcess();
+  Environment environment = Environment::OfThisProcess();
   ScriptConsole console(std::move(steps), line.now_given ? line.now : LocalNow(),
                         NoColorRequested(environment));
-  console.Env() = environment;
+  console.Env() = std::move(environment);
   console.SetDumpStreams(screen.Output(), attrs.Output(), waits.Output());
   Toolkit tk(console);
   TripState state;
