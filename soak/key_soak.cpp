@@ -122,7 +122,7 @@ class SoakConsole : public ScriptConsole {
     CheckSave();
     ScriptConsole::WaitTicks(ticks);
   }
-  CommandResult Print(const std::string&) override {
+  CommandResult Print(const std::string&, const std::string&) override {
     CommandResult printed;
     printed.started = true;
     return printed;
