@@ -195,6 +195,30 @@ TEST(ScreenWriterScrollTest, WithoutMarginsTheHintsChangeNoByte) {
   }
 }
 
+// A move told that the screen does not bear out is not scrolled: a writer
+// told it sends what one not told sends.
+TEST(ScreenWriterScrollTest, AMoveTheScreenDoesNotBearOutIsNotScrolled) {
+  std::mt19937 random(9);
+  ScreenWriter told(WithMargins(XtermCapabilities()));
+  ScreenWriter untold(WithMargins(XtermCapabilities()));
+  VideoMemory video;
+  FillWithText(video, random);
+  told.Frame(video, CursorWanted());
+  untold.Frame(video, CursorWanted());
+  for (int frame = 0; frame < 200; ++frame) {
+    const MovedRows moved = RandomRectangle(random);
+    told.RowsMoved(moved);
+    if (frame % 2 == 0) {
+      Touch(video, random);
+    } else {
+      MovedRows other = moved;
+      other.by = -moved.by;
+      MoveRows(video, other);
+    }
+    ASSERT_EQ(told.Frame(video, CursorWanted()), untold.Frame(video, CursorWanted())) << frame;
+  }
+}
+
 // The grid as the program draws it: a box of 20 item rows, each its own text,
 // the bar on one of them.
 constexpr int kBoxTop = 2;
