@@ -18,16 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "data/item_block.h"
-#include "data/trip_file.h"
 #include "data/trip_state.h"
 #include "goal_report.h"
-#include "item_builder.h"
-#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screen_writer.h"
 #include "platform/script_console.h"
 #include "shell/shell.h"
+#include "support/long_trip.h"
 #include "terminal_capabilities.h"
 #include "ui/screen.h"
 
@@ -53,31 +50,7 @@ class TripFolder {
     if (mkdtemp(name) == nullptr) throw std::runtime_error("no scratch folder");
     path_ = name;
     std::filesystem::copy(TRIPEX_EXAMPLES_DIR, path_, std::filesystem::copy_options::recursive);
-    std::string header;
-    ItemBlock items;
-    int count = 0;
-    if (!LoadTrip((path_ / kTrip).string(), header, items, count).ok())
-      throw std::runtime_error("cannot read the example trip");
-    static const char* const kWhat[] = {"Hyatt Regency, Wacker Dr",
-                                        "Taxi to O'Hare",
-                                        "Dinner with the client",
-                                        "Rail pass to the plant",
-                                        "Breakfast",
-                                        "Parking at the airport",
-                                        "Conference fee",
-                                        ""};
-    ItemBlock full;
-    for (int i = 1; i <= kItemCapacity; ++i) {
-      const int day = 1 + (i - 1) / 29;
-      const std::string date = "2603" + std::string(day < 10 ? "0" : "") + std::to_string(day);
-      full.Set(i, Item(date, "PC"[i % 2], "RDLTBM"[i % 6], 100 * (i % 97) + 37 * i,
-                       std::string(kWhat[i % 8]) + (i % 8 == 7 ? "" : " " + std::to_string(i))));
-    }
-    const std::string bytes = EncodeTrip(header, full);
-    std::FILE* file = std::fopen((path_ / kTrip).c_str(), "wb");
-    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-      throw std::runtime_error("cannot write the trip");
-    std::fclose(file);
+    WriteLongTrip(path_ / kTrip);
   }
   ~TripFolder() {
     std::error_code ignored;
