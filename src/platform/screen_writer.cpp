@@ -288,10 +288,11 @@ std::string ScreenWriter::Frame(const VideoMemory& video, const CursorWanted& cu
 
 // Each move told is weighed against what the terminal shows: scrolled, the
 // rectangle must need fewer cells drawn by more than the scroll's own bytes
-// (a cell drawn costs a byte at least). A hint that does not match the
-// screen so never pays, and one that does is exact: the rows the scroll
-// brings in are erased in the colour the frame wants there, where the
-// terminal erases in colours.
+// (a cell drawn costs a byte at least), so a hint that does not match the
+// screen is never sent. The shadow copy is then moved as the terminal moved
+// its cells, the rows brought in blank in the colour the frame wants there
+// where the terminal erases in colours, and the frame draws what still
+// differs.
 void ScreenWriter::ScrollMovedRows(std::array<bool, VideoMemory::kRows>& draw, std::string& out) {
   if (moves_lost_ || caps_.cursor_address.empty()) return;
   for (int i = 0; i < move_count_; ++i) {

@@ -133,8 +133,8 @@ class ScreenWriter {
   bool TooSmall() const;
   void Repaint(std::string& out);
   // The rows moved since the last frame scrolled on the terminal where that
-  // pays; moved[row - 1] is set for each row the terminal shows anew.
-  void ScrollMovedRows(std::array<bool, VideoMemory::kRows>& moved, std::string& out);
+  // pays; draw[row - 1] is set for each row the terminal then shows anew.
+  void ScrollMovedRows(std::array<bool, VideoMemory::kRows>& draw, std::string& out);
   bool ScrollPays(const MovedRows& moved, const CellLook& blank, std::size_t cost) const;
   void Scroll(const MovedRows& moved, const CellLook& blank);
   std::string ScrollSequence(const MovedRows& moved) const;
