@@ -311,11 +311,10 @@ void BM_TerminalLongTripWalk(benchmark::State& state) {
   state.counters["plain_key_bytes"] = Average(without.downs);
   state.SetLabel("with margins: " + Listed(with.downs) + "; without: " + Listed(without.downs));
   if (!asked) {
-    std::printf(
-        "the %d-key walk over an 800-item trip: tripex did not ask whether the terminal has "
-        "margins, %.1f bytes a key\n",
-        kLongWalkKeys, Average(without.downs));
-    std::fflush(stdout);
+    ReportGoal(
+        "40-key walk over an 800-item trip, pseudo-terminal, tripex asked nothing about "
+        "margins, mean a key (mc 185)",
+        Average(without.downs), 185, "bytes");
     return;
   }
   std::printf(
