@@ -6,7 +6,9 @@
 // memory (VmHWM). When dialog is installed its
 // menu gets the same walk on the same terminal, for comparison.
 // Goals: under 170 bytes a Down on average, a tick under 20 bytes within
-// 20 ms of the second, and a VmHWM under dialog's.
+// 20 ms of the second, and a VmHWM under dialog's. A walk of 40 Downs over
+// an 800-item trip on a terminal that answers like an xterm with margins:
+// under mc's 185 bytes a key.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "goal_report.h"
+#include "support/long_trip.h"
 
 namespace tripex {
 namespace {
@@ -254,6 +257,75 @@ Walk WalkTripex() {
   walk.vmhwm_kb = program.VmHwmKb();
   return walk;
 }
+
+// The 40-Down walk over an 800-item trip, from its first item, on a
+// pseudo-terminal that answers the program's question about left and right
+// margins as xterm does (margins: DECLRMM known) or as a terminal without
+// them does. The walk goes in quarters that each start right after a clock
+// tick, so that no tick is counted. asked: whether the program asked at all.
+constexpr char kMarginsQuestion[] = "\033[?69$p";
+constexpr char kWithMargins[] = "\033[?69;2$y\033[?64;1;2;6c";
+constexpr char kWithoutMargins[] = "\033[?69;0$y\033[?62;1;6c";
+constexpr int kLongWalkKeys = 40;
+
+Walk WalkLongTrip(bool margins, bool& asked) {
+  ScratchFolder folder;
+  WriteLongTrip(std::filesystem::path(folder.Path()) / "12340001.EXP");
+  ProgramOnPty program({TRIPEX_BINARY}, folder.Path());
+  std::string seen;
+  const long long deadline = MonotonicNs() + 10000000000LL;
+  while (seen.find(kMarginsQuestion) == std::string::npos &&
+         seen.find("Amount") == std::string::npos && MonotonicNs() < deadline) {
+    seen += program.ReadAnswer(100, 20);
+  }
+  asked = seen.find(kMarginsQuestion) != std::string::npos;
+  if (asked) program.Type(margins ? kWithMargins : kWithoutMargins);
+  if (seen.find("Amount") == std::string::npos && !program.WaitFor("Amount", 10000))
+    throw std::runtime_error("tripex showed no grid");
+  program.ReadAnswer(300, 300);
+  Walk walk;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    program.ReadAnswer(2500, kQuietMs);
+    for (int i = 0; i < kLongWalkKeys / 4; ++i) {
+      program.Type(kDownKey);
+      walk.downs.push_back(program.ReadAnswer(1000, kQuietMs).size());
+    }
+  }
+  return walk;
+}
+
+void BM_TerminalLongTripWalk(benchmark::State& state) {
+  Walk with;
+  Walk without;
+  bool asked = false;
+  for (auto _ : state) {
+    try {
+      with = WalkLongTrip(true, asked);
+      without = WalkLongTrip(false, asked);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  state.counters["margins_key_bytes"] = Average(with.downs);
+  state.counters["plain_key_bytes"] = Average(without.downs);
+  state.SetLabel("with margins: " + Listed(with.downs) + "; without: " + Listed(without.downs));
+  if (!asked) {
+    ReportGoal(
+        "40-key walk over an 800-item trip, pseudo-terminal, tripex asked nothing about "
+        "margins, mean a key (mc 185)",
+        Average(without.downs), 185, "bytes");
+    return;
+  }
+  std::printf(
+      "the %d-key walk over an 800-item trip on a pseudo-terminal: %.1f bytes a key without "
+      "margins\n",
+      kLongWalkKeys, Average(without.downs));
+  ReportGoal(
+      "40-key walk over an 800-item trip, pseudo-terminal answering as xterm, mean a key (mc 185)",
+      Average(with.downs), 185, "bytes");
+}
+BENCHMARK(BM_TerminalLongTripWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 bool DialogInstalled() { return std::system("command -v dialog >/dev/null 2>&1") == 0; }
 

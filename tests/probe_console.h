@@ -17,14 +17,24 @@ struct CursorAtPoll {
   bool visible = false;
 };
 
+// Rows the program told the console it moved, and how many times it had
+// asked for a key before.
+struct MoveTold {
+  MovedRows rows;
+  std::size_t after_polls = 0;
+};
+
 class ProbeConsole : public ScriptConsole {
  public:
   using ScriptConsole::ScriptConsole;
   std::vector<CursorAtPoll> polls;
   std::vector<VideoMemory> poll_screens;
   std::vector<VideoMemory> wait_screens;
+  std::vector<MoveTold> moves;
   // A second passes before each key arrives, as when the user is slow.
   bool second_before_each_key = false;
+
+  void RowsMoved(const MovedRows& moved) override { moves.push_back({moved, polls.size()}); }
 
   void WaitTicks(int ticks) override {
     wait_screens.push_back(Video());

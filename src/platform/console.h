@@ -58,6 +58,11 @@ class Console {
   // Shows the video memory on the display now. PollKey and WaitTicks do this
   // before they wait, so only a program that shows without waiting needs it.
   virtual void Present() {}
+  // Video memory's rows have just moved (a scroll). A display that can move
+  // them on its own screen may do so instead of drawing them again; it
+  // checks the hint against what it shows, so a wrong one costs bytes, never
+  // a wrong screen. Nothing else hangs on it.
+  virtual void RowsMoved(const MovedRows&) {}
 
   // --- Hardware cursor (1-based row and column; shape as scan lines 0-7)
   void SetCursor(int row, int column) {

@@ -44,4 +44,16 @@ class VideoMemory {
   std::array<std::uint8_t, kBytes> bytes_{};
 };
 
+// Rows top..bottom of the rectangle left..right (1-based, inclusive) whose
+// cells have moved by rows: up when negative, down when positive, as a
+// scroll moves them; the rows moved in are blank.
+struct MovedRows {
+  int top = 1;
+  int left = 1;
+  int bottom = VideoMemory::kRows;
+  int right = VideoMemory::kColumns;
+  int by = 0;
+  bool operator==(const MovedRows&) const = default;
+};
+
 }  // namespace tripex

@@ -135,6 +135,7 @@ void ScrollUp(Toolkit& tk, int lines, int top, int left, int bottom, int right) 
   for (int row = clip.bottom - lines + 1; row <= clip.bottom; ++row) {
     BlankRow(tk, row, clip.left, clip.right);
   }
+  if (lines < height) tk.console.RowsMoved({clip.top, clip.left, clip.bottom, clip.right, -lines});
 }
 
 void ScrollDown(Toolkit& tk, int lines, int top, int left, int bottom, int right) {
@@ -148,6 +149,7 @@ void ScrollDown(Toolkit& tk, int lines, int top, int left, int bottom, int right
   for (int row = clip.top; row < clip.top + lines; ++row) {
     BlankRow(tk, row, clip.left, clip.right);
   }
+  if (lines < height) tk.console.RowsMoved({clip.top, clip.left, clip.bottom, clip.right, lines});
 }
 
 void Recolour(Toolkit& tk, int top, int left, int bottom, int right, std::uint8_t attr) {

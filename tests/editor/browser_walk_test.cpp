@@ -165,6 +165,60 @@ TEST(GridWalkTest, EveryRowMatchesAFullRedrawAfterEachMove) {
   }
 }
 
+// Where the window scrolls a line, and only there, the console is told
+// which rows moved: the screen before, moved so, is the screen after on
+// every row of the window but the two the bar left and reached.
+TEST(GridWalkTest, AScrollOfTheWindowTellsTheConsoleItsRowsMoved) {
+  std::string keys;
+  std::vector<int> pressed;
+  for (int k = 0; k < 25; ++k) pressed.push_back(kKeyDown);
+  for (int k = 0; k < 25; ++k) pressed.push_back(kKeyUp);
+  pressed.push_back(kKeyPgDn);
+  for (int key : pressed) keys += KeyNotation({ScriptStep{key}});
+  Session s(keys);
+  s.SetItems(WalkItems());
+  ASSERT_FALSE(s.Run().has_value());
+  ASSERT_EQ(s.console.poll_screens.size(), pressed.size() + 1);
+
+  Model model;
+  std::size_t told = 0;
+  for (std::size_t k = 1; k <= pressed.size(); ++k) {
+    const int first = model.first;
+    model.Key(pressed[k - 1]);
+    const std::string at = "key " + std::to_string(k);
+    const bool scrolled = pressed[k - 1] != kKeyPgDn && model.first != first;
+    if (!scrolled) {
+      EXPECT_TRUE(told == s.console.moves.size() || s.console.moves[told].after_polls != k) << at;
+      continue;
+    }
+    ASSERT_LT(told, s.console.moves.size()) << at;
+    const MoveTold& move = s.console.moves[told++];
+    EXPECT_EQ(move.after_polls, k) << at;
+    const MovedRows& rows = move.rows;
+    EXPECT_EQ(rows.by, model.first > first ? -1 : 1) << at;
+    EXPECT_EQ(rows.top, kFirstRow) << at;
+    EXPECT_EQ(rows.bottom, kFirstRow + kRows - 1) << at;
+    EXPECT_LE(rows.left, kLineColumn) << at;
+    EXPECT_GE(rows.right, kLineColumn + 51) << at;
+    const VideoMemory& before = s.console.poll_screens[k - 1];
+    const VideoMemory& after = s.console.poll_screens[k];
+    int rows_differing = 0;
+    for (int row = rows.top; row <= rows.bottom; ++row) {
+      const int from = row - rows.by;
+      if (from < rows.top || from > rows.bottom) continue;
+      for (int column = rows.left; column <= rows.right; ++column) {
+        if (before.Char(from, column) != after.Char(row, column) ||
+            before.Attr(from, column) != after.Attr(row, column)) {
+          ++rows_differing;
+          break;
+        }
+      }
+    }
+    EXPECT_LE(rows_differing, 2) << at;
+  }
+  EXPECT_EQ(told, s.console.moves.size()) << "moves told where the window did not scroll";
+}
+
 // What a full redraw shows on the row of item i: its day label, the line,
 // and the type's name in place of a blank description.
 std::string GridRowText(const std::vector<std::string>& items, int i) {

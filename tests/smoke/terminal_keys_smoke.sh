@@ -116,6 +116,13 @@ for term in xterm-256color xterm tmux-256color screen-256color linux vt100; do
   check "$term" "PgDn DC" '<PgDn><Del>'
   check "$term" "M-x" '<A-x>'
 done
+# The grid's window scrolled a line at a time, down past its last row and
+# back up past its first: tmux has no left and right margins, so the rows are
+# redrawn, and the screen must be the scripted run's all the same.
+scroll_keys="$(printf 'Down %.0s' $(seq 24))$(printf 'Up %.0s' $(seq 23))"
+scroll_notation="$(printf '<Down>%.0s' $(seq 24))$(printf '<Up>%.0s' $(seq 23))"
+check xterm-256color "$scroll_keys" "$scroll_notation"
+check vt100 "$scroll_keys" "$scroll_notation"
 check xterm-256color "End Up Home" '<End><Up><Home>' no_color
 check xterm-256color "M-x" '<A-x>' no_color
 # A description typed with letters beyond ASCII, as UTF-8 from the terminal

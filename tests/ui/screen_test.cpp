@@ -266,6 +266,38 @@ TEST(ScrollTest, MoreLinesThanTheWindowHoldsClearsIt) {
   EXPECT_NE(ReadScreenRow(f.tk, 6), "");
 }
 
+// A scroll tells the console which rows moved and which way, clipped to the
+// screen as the scroll is, so that a terminal able to scroll a rectangle may
+// do the same; one that clears the window moves nothing.
+TEST(ScrollTest, AScrollTellsTheConsoleWhatMoved) {
+  struct Case {
+    const char* what;
+    bool up;
+    int lines, top, left, bottom, right;
+    std::vector<MovedRows> told;
+  };
+  const Case cases[] = {
+      {"up a line", true, 1, 3, 15, 22, 66, {{3, 15, 22, 66, -1}}},
+      {"down a line", false, 1, 3, 15, 22, 66, {{3, 15, 22, 66, 1}}},
+      {"up two lines", true, 2, 2, 3, 5, 5, {{2, 3, 5, 5, -2}}},
+      {"off the screen's edges", false, 1, 0, -4, 30, 90, {{1, 1, 25, 80, 1}}},
+      {"zero lines clears", true, 0, 1, 1, 24, 80, {}},
+      {"the whole window's lines clear it", false, 3, 3, 1, 5, 80, {}},
+      {"nothing on the screen", true, 1, 30, 1, 40, 80, {}},
+  };
+  ForEachCase(cases, &Case::what, [](const Case& c) {
+    UiFixture f;
+    if (c.up) {
+      ScrollUp(f.tk, c.lines, c.top, c.left, c.bottom, c.right);
+    } else {
+      ScrollDown(f.tk, c.lines, c.top, c.left, c.bottom, c.right);
+    }
+    std::vector<MovedRows> told;
+    for (const MoveTold& move : f.console.moves) told.push_back(move.rows);
+    EXPECT_EQ(told, c.told);
+  });
+}
+
 TEST(RecolourTest, SetsAttributesAndKeepsCharacters) {
   UiFixture f;
   FillPattern(f.tk.Video());

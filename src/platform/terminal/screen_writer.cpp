@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -223,9 +224,38 @@ bool ScreenWriter::TooSmall() const {
   return lines_ < VideoMemory::kRows || columns_ < VideoMemory::kColumns;
 }
 
+void ScreenWriter::RowsMoved(const MovedRows& moved) {
+  if (!caps_.left_right_margins || moves_lost_) return;
+  const int height = moved.bottom - moved.top + 1;
+  const int by = moved.by < 0 ? -moved.by : moved.by;
+  if (moved.top < 1 || moved.bottom > VideoMemory::kRows || moved.left < 1 ||
+      moved.right > VideoMemory::kColumns || moved.left > moved.right || by == 0 || by >= height) {
+    moves_lost_ = true;
+    return;
+  }
+  // Moves of one rectangle add up; rows that moved back need no scroll.
+  if (move_count_ > 0) {
+    MovedRows& last = moves_[static_cast<std::size_t>(move_count_ - 1)];
+    if (last.top == moved.top && last.left == moved.left && last.bottom == moved.bottom &&
+        last.right == moved.right) {
+      last.by += moved.by;
+      if (last.by == 0) --move_count_;
+      if (last.by >= height || -last.by >= height) moves_lost_ = true;
+      return;
+    }
+  }
+  if (move_count_ == kMovesKept) {
+    moves_lost_ = true;
+    return;
+  }
+  moves_[static_cast<std::size_t>(move_count_++)] = moved;
+}
+
 std::string ScreenWriter::Frame(const VideoMemory& video, const CursorWanted& cursor) {
   std::string out;
   if (TooSmall()) {
+    move_count_ = 0;
+    moves_lost_ = false;
     if (!enlarge_shown_) ShowEnlarge(out);
     PlaceCursor(CursorWanted(), out);
     return out;
@@ -233,6 +263,7 @@ std::string ScreenWriter::Frame(const VideoMemory& video, const CursorWanted& cu
   const bool repainted = !valid_;
   if (repainted) Repaint(out);
   constexpr std::size_t kRowBytes = VideoMemory::kColumns * 2;
+  std::array<bool, VideoMemory::kRows> draw{};
   for (int row = 1; row <= VideoMemory::kRows; ++row) {
     const std::size_t offset = static_cast<std::size_t>(row - 1) * kRowBytes;
     const std::uint8_t* bytes = video.Bytes() + offset;
@@ -243,10 +274,105 @@ std::string ScreenWriter::Frame(const VideoMemory& video, const CursorWanted& cu
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
       NextAt(row, column) = WithGlyph(attribute_looks_[video.Attr(row, column)], video.Char(row, column));
     }
-    DrawRow(row, out);
+    draw[static_cast<std::size_t>(row - 1)] = true;
+  }
+  if (!repainted) ScrollMovedRows(draw, out);
+  move_count_ = 0;
+  moves_lost_ = false;
+  for (int row = 1; row <= VideoMemory::kRows; ++row) {
+    if (draw[static_cast<std::size_t>(row - 1)]) DrawRow(row, out);
   }
   PlaceCursor(cursor, out);
   return out;
+}
+
+// Each move told is weighed against what the terminal shows: scrolled, the
+// rectangle must need fewer cells drawn by more than the scroll's own bytes
+// (a cell drawn costs a byte at least), so a hint that does not match the
+// screen is never sent. The shadow copy is then moved as the terminal moved
+// its cells, the rows brought in blank in the colour the frame wants there
+// where the terminal erases in colours, and the frame draws what still
+// differs.
+void ScreenWriter::ScrollMovedRows(std::array<bool, VideoMemory::kRows>& draw, std::string& out) {
+  if (moves_lost_ || caps_.cursor_address.empty()) return;
+  for (int i = 0; i < move_count_; ++i) {
+    const MovedRows& moved = moves_[static_cast<std::size_t>(i)];
+    const int first_new = moved.by < 0 ? moved.bottom + moved.by + 1 : moved.top;
+    const CellLook& wanted = NextAt(first_new, moved.left);
+    const CellLook blank =
+        Erasable(wanted) ? wanted : CellLook{U' ', kAnyColour, -1, false, false, false};
+    Pen pen = pen_;
+    const std::string pen_change = PenChange(pen, blank);
+    const std::string sequence = ScrollSequence(moved);
+    if (!ScrollPays(moved, blank, pen_change.size() + sequence.size())) continue;
+    out += pen_change;
+    pen_ = pen;
+    out += sequence;
+    Scroll(moved, blank);
+    for (int row = moved.top; row <= moved.bottom; ++row)
+      draw[static_cast<std::size_t>(row - 1)] = true;
+  }
+}
+
+bool ScreenWriter::ScrollPays(const MovedRows& moved, const CellLook& blank,
+                              std::size_t cost) const {
+  std::size_t without = 0;
+  std::size_t with = 0;
+  for (int row = moved.top; row <= moved.bottom; ++row) {
+    const int from = row - moved.by;
+    const bool moved_in = from < moved.top || from > moved.bottom;
+    for (int column = moved.left; column <= moved.right; ++column) {
+      const CellLook& next = NextAt(row, column);
+      if (Changed(row, column)) ++without;
+      if (moved_in) {
+        if (!(blank == next)) ++with;
+      } else {
+        const Shown& shown = ShownAt(from, column);
+        if (!shown.known || !(shown.look == next)) ++with;
+      }
+    }
+  }
+  return without > with + cost;
+}
+
+// Margins round the rectangle (DECSLRM works only while DECLRMM is set),
+// the cursor on its last line and a line feed to scroll it up, or on its
+// first and a reverse index to scroll it down; then the whole screen again.
+// A line feed the driver turns into a return and a line feed stays inside
+// the margins. Where the cursor is after that is left unknown.
+std::string ScreenWriter::ScrollSequence(const MovedRows& moved) const {
+  std::string sequence = "\033[?69h\033[";
+  sequence += std::to_string(LineOf(moved.top) + 1);
+  sequence += ';';
+  sequence += std::to_string(LineOf(moved.bottom) + 1);
+  sequence += "r\033[";
+  sequence += std::to_string(ColumnOf(moved.left) + 1);
+  sequence += ';';
+  sequence += std::to_string(ColumnOf(moved.right) + 1);
+  sequence += 's';
+  sequence += ExpandCapability(
+      caps_.cursor_address, LineOf(moved.by < 0 ? moved.bottom : moved.top), ColumnOf(moved.left));
+  const int times = moved.by < 0 ? -moved.by : moved.by;
+  for (int i = 0; i < times; ++i) sequence += moved.by < 0 ? "\n" : "\033M";
+  sequence += "\033[r\033[s\033[?69l";
+  return sequence;
+}
+
+// The shadow copy as the terminal shows it after the scroll.
+void ScreenWriter::Scroll(const MovedRows& moved, const CellLook& blank) {
+  const auto shift_row = [&](int row) {
+    const int from = row - moved.by;
+    for (int column = moved.left; column <= moved.right; ++column) {
+      ShownAt(row, column) =
+          from < moved.top || from > moved.bottom ? Shown{blank, true} : ShownAt(from, column);
+    }
+  };
+  if (moved.by < 0) {
+    for (int row = moved.top; row <= moved.bottom; ++row) shift_row(row);
+  } else {
+    for (int row = moved.bottom; row >= moved.top; --row) shift_row(row);
+  }
+  at_ = Position();
 }
 
 // Attributes off and the screen cleared: every cell is then a plain blank.

@@ -55,6 +55,9 @@ struct TerminalCapabilities {
   bool eat_newline_glitch = false;  // xenl
   // A line feed also returns the carriage (the driver's ONLCR).
   bool newline_returns = false;
+  // The terminal said it has left and right margins (DECLRMM), so that a
+  // rectangle of it can scroll on its own.
+  bool left_right_margins = false;
   ColourDepth depth = ColourDepth::kNone;
 };
 
@@ -96,6 +99,12 @@ class ScreenWriter {
   // next frame sets the attributes and the cursor anew, then repaints.
   void Forget();
 
+  // Rows of video memory moved since the last frame, in this order. Where
+  // the terminal has left and right margins the next frame may scroll them
+  // on the terminal first, when what it shows bears that out and it saves
+  // bytes; elsewhere the hint is ignored.
+  void RowsMoved(const MovedRows& moved);
+
   // The bytes that make the terminal show video and the cursor.
   std::string Frame(const VideoMemory& video, const CursorWanted& cursor);
 
@@ -123,6 +132,12 @@ class ScreenWriter {
 
   bool TooSmall() const;
   void Repaint(std::string& out);
+  // The rows moved since the last frame scrolled on the terminal where that
+  // pays; draw[row - 1] is set for each row the terminal then shows anew.
+  void ScrollMovedRows(std::array<bool, VideoMemory::kRows>& draw, std::string& out);
+  bool ScrollPays(const MovedRows& moved, const CellLook& blank, std::size_t cost) const;
+  void Scroll(const MovedRows& moved, const CellLook& blank);
+  std::string ScrollSequence(const MovedRows& moved) const;
   void ShowEnlarge(std::string& out);
   void DrawRow(int row, std::string& out);
   int TrailingEraseStart(int row) const;
@@ -194,6 +209,12 @@ class ScreenWriter {
   Position at_;
   int cursor_shown_ = -1;  // -1 unknown, else a CursorLook
   bool cursor_style_sent_ = false;
+  // The moves told since the last frame; more than fit are dropped, and the
+  // next frame draws the rows as it would without.
+  static constexpr int kMovesKept = 4;
+  std::array<MovedRows, kMovesKept> moves_{};
+  int move_count_ = 0;
+  bool moves_lost_ = false;
   // The frame being drawn, as looks.
   std::array<CellLook, VideoMemory::kRows * VideoMemory::kColumns> next_{};
   std::array<Shown, VideoMemory::kRows * VideoMemory::kColumns> shown_{};

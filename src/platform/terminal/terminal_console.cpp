@@ -307,6 +307,7 @@ class TerminalConsole : public Console {
     return PrintReport(report, title, Env());
   }
   void Present() override;
+  void RowsMoved(const MovedRows& moved) override { writer_->RowsMoved(moved); }
 
  protected:
   int ReadInputKey() override;
