@@ -21,7 +21,7 @@
 #include "data/trip_state.h"
 #include "goal_report.h"
 #include "platform/keys.h"
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/script_console.h"
 #include "shell/shell.h"
 #include "support/long_trip.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/screen_writer.h"
-#include "platform/terminal_charset.h"
+#include "platform/terminal/screen_writer.h"
+#include "platform/terminal/terminal_charset.h"
 #include "platform/video_memory.h"
 
 namespace tripex {

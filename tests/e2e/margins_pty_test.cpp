@@ -17,7 +17,7 @@
 #include "e2e/pty_run.h"
 #include "model_terminal.h"
 #include "platform/cp437.h"
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 
 namespace tripex::e2e {
 namespace {

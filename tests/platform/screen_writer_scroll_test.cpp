@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model_terminal.h"
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 #include "terminal_capabilities.h"
 
 namespace tripex {

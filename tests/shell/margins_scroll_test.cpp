@@ -16,7 +16,7 @@
 #include "item_builder.h"
 #include "model_terminal.h"
 #include "platform/keys.h"
-#include "platform/screen_writer.h"
+#include "platform/terminal/screen_writer.h"
 #include "shell/shell.h"
 #include "shell_test_support.h"
 #include "terminal_capabilities.h"
