@@ -55,6 +55,9 @@ struct TerminalCapabilities {
   bool eat_newline_glitch = false;  // xenl
   // A line feed also returns the carriage (the driver's ONLCR).
   bool newline_returns = false;
+  // The terminal recognises the left/right margin mode (DECLRMM), as it
+  // answered at start.
+  bool left_right_margins = false;
   ColourDepth depth = ColourDepth::kNone;
 };
 

@@ -1,6 +1,7 @@
-// The terminal's fitness, from its terminfo entry. The only other file that
-// includes curses (term.h, for setupterm): its macros take the capabilities'
-// long names, which the console's own code uses, so it stays apart.
+// The terminal's fitness, from its terminfo entry, and the entry loaded for
+// the console to read. It includes term.h, for setupterm: its macros take the
+// capabilities' long names, which the console's own code uses, so it stays
+// apart.
 #include "platform/terminal_check.h"
 
 #include <curses.h>
@@ -16,6 +17,15 @@ TerminalFitness CheckTerminal(int fd) {
       placing != nullptr && placing != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0;
   del_curterm(cur_term);
   return places_cursor ? TerminalFitness::kUsable : TerminalFitness::kCannotPlace;
+}
+
+bool LoadTerminfo(int fd) {
+  int status = 0;
+  return setupterm(nullptr, fd, &status) == OK;
+}
+
+void UnloadTerminfo() {
+  if (cur_term != nullptr) del_curterm(cur_term);
 }
 
 }  // namespace tripex

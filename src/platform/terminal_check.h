@@ -1,5 +1,5 @@
 // Whether the terminal that TERM names can carry the full screen, asked of
-// terminfo alone, before curses starts: a terminal that is refused is left
+// terminfo alone, before anything is sent: a terminal that is refused is left
 // exactly as it was found. Internal to the platform; the terminal console
 // asks it first.
 #pragma once
@@ -16,5 +16,10 @@ enum class TerminalFitness {
 
 // The terminal on fd as terminfo knows it by the TERM of the environment.
 TerminalFitness CheckTerminal(int fd);
+
+// Loads the terminal's terminfo entry for tigetstr and its kin to read, until
+// UnloadTerminfo; false when there is none.
+bool LoadTerminfo(int fd);
+void UnloadTerminfo();
 
 }  // namespace tripex
