@@ -21,12 +21,12 @@ constexpr int kTripItems = 800;
 
 // 800 items over the weeks of 2026, several types and both allocations a day,
 // in reverse date order so that opening the voucher has a real sort to do.
-ItemBlock FullTrip(const Calendar& calendar, int& weeks) {
+ItemBlock FullTrip(int& weeks) {
   const std::string letters = "RBLDAFGKCEOTPMN";
   ItemBlock items;
   std::string date = "260104";
   for (int i = 0; i < kTripItems; ++i) {
-    if (i % 2 == 1) date = StepDate(calendar, date, 1);
+    if (i % 2 == 1) date = StepDate(date, 1);
     const char flag = i % 3 == 0 ? 'C' : 'P';
     const char letter = letters[static_cast<std::size_t>(i) % letters.size()];
     items.Set(kTripItems - i, date + kSeparator + flag + kSeparator + letter + kSeparator +
@@ -45,7 +45,7 @@ void BM_VoucherPageThroughEveryWeek(benchmark::State& bench) {
   BuildSundays(trip.Dates, 2026);
   trip.CurrentTripFile = "ABCD0001.EXP";
   int weeks = 0;
-  const ItemBlock items = FullTrip(trip.Dates, weeks);
+  const ItemBlock items = FullTrip(weeks);
   std::string keys;
   for (int week = 1; week < weeks; ++week) keys += 'N';
   keys += "<Esc>";

@@ -294,8 +294,6 @@ class TerminalConsole : public Console {
   // Feeds the decoder what the terminal sends within timeout_ms; false when
   // nothing came.
   bool ReadInput(int timeout_ms);
-  // Feeds the decoder what the terminal has sent; false when nothing.
-  bool TakeInput();
   // Reads what is there once the input is ready. Throws HangUp when the
   // input is gone for good.
   bool ReadBytes();
@@ -489,8 +487,6 @@ bool TerminalConsole::ReadInput(int timeout_ms) {
   return WaitForInput(std::chrono::milliseconds(timeout_ms)) && ReadBytes();
 }
 
-bool TerminalConsole::TakeInput() { return WaitForInput(std::chrono::nanoseconds::zero()) && ReadBytes(); }
-
 bool TerminalConsole::ReadBytes() {
   char bytes[512];
   const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
@@ -549,7 +545,8 @@ int TerminalConsole::ReadInputKey() {
   Present();
   // Wake when the second changes: the clock on the screen needs it then.
   // Now() reads this same clock, so the new second is there on waking.
-  if (!input_->Waiting() && !TakeInput()) {
+  // One wait, which returns at once when input is there already.
+  if (!input_->Waiting()) {
     timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     if (!WaitForInput(std::chrono::nanoseconds(1000000000L - now.tv_nsec)) || !ReadBytes()) {
