@@ -132,8 +132,14 @@ constexpr char kAscii[] = "ANSI_X3.4-1968";
 // The character set the terminal speaks: the locale's, as LC_ALL, LC_CTYPE
 // and LANG name it. A locale the system does not have still names the
 // set the terminal was set up for ("en_US.UTF-8" over ssh to a machine
-// without it).
+// without it). A name that says UTF-8 is taken at its word: loading the
+// locale's data only to hear the same would cost its pages for the whole run.
 std::string TerminalCodeset(const Environment& environment) {
+  // The first of these that is set decides, as the C library's setlocale does.
+  std::string locale = environment.Get("LC_ALL");
+  if (locale.empty()) locale = environment.Get("LC_CTYPE");
+  if (locale.empty()) locale = environment.Get("LANG");
+  if (CodesetOfLocaleName(locale) == "UTF-8") return "UTF-8";
   std::string codeset = kAscii;
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     codeset = nl_langinfo(CODESET);
