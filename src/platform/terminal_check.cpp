@@ -15,13 +15,11 @@ TerminalFitness CheckTerminal(int fd) {
   const char* placing = tigetstr("cup");
   const bool places_cursor =
       placing != nullptr && placing != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0;
-  del_curterm(cur_term);
-  return places_cursor ? TerminalFitness::kUsable : TerminalFitness::kCannotPlace;
-}
-
-bool LoadTerminfo(int fd) {
-  int status = 0;
-  return setupterm(nullptr, fd, &status) == OK;
+  if (!places_cursor) {
+    del_curterm(cur_term);
+    return TerminalFitness::kCannotPlace;
+  }
+  return TerminalFitness::kUsable;
 }
 
 void UnloadTerminfo() {

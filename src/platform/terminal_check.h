@@ -15,11 +15,9 @@ enum class TerminalFitness {
 };
 
 // The terminal on fd as terminfo knows it by the TERM of the environment.
+// A usable terminal's entry is left loaded for tigetstr and its kin to read,
+// until UnloadTerminfo.
 TerminalFitness CheckTerminal(int fd);
-
-// Loads the terminal's terminfo entry for tigetstr and its kin to read, until
-// UnloadTerminfo; false when there is none.
-bool LoadTerminfo(int fd);
 void UnloadTerminfo();
 
 }  // namespace tripex

@@ -323,9 +323,6 @@ TerminalConsole::TerminalConsole() {
   Env() = Environment::OfThisProcess();
   RequireFullScreenTerminal(Env().Get("TERM"));
   charset_ = std::make_unique<Charset>(TerminalCodeset(Env()));
-  if (!LoadTerminfo(STDOUT_FILENO)) {
-    throw std::runtime_error("cannot use the terminal (TERM=" + Env().Get("TERM") + ")");
-  }
   InstallHandlers();
   InstallResizeHandler();
   SaveTerminalAsFound(STDOUT_FILENO);

@@ -79,6 +79,13 @@ int KeyDecoder::TakeKey() {
   return key;
 }
 
+void KeyDecoder::Clear() {
+  // Cleared, not made anew: a new deque allocates, and every key handled
+  // discards what was typed ahead.
+  keys_.clear();
+  escape_held_ = false;
+}
+
 void KeyDecoder::AddPlainChar(char32_t ch) {
   if (ch == kEscChar) {
     escape_held_ = true;
@@ -314,7 +321,7 @@ void TerminalInput::Discard() {
   pending_.clear();
   typed_.Interrupt(characters_);
   characters_.clear();
-  keys_ = KeyDecoder();
+  keys_.Clear();
 }
 
 }  // namespace tripex

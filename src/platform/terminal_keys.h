@@ -37,6 +37,8 @@ class KeyDecoder {
   bool EscapeHeld() const { return escape_held_; }
   bool HasKey() const { return !keys_.empty(); }
   int TakeKey();
+  // Forgets the keys and a held Esc.
+  void Clear();
 
  private:
   void AddPlainChar(char32_t ch);
