@@ -37,6 +37,11 @@ constexpr char kTerm[] = "xterm-256color";
 // reader knows where the console's output ends.
 constexpr std::string_view kMarker = "\x1b_tripex-bench\x1b\\";
 constexpr int kReadTimeoutMs = 10000;
+// The console's start-up question ends with the device attributes request;
+// the bench answers it as a terminal without left/right margins does, so
+// that the console does not wait for an answer.
+constexpr std::string_view kAttributesRequest = "\033[c";
+constexpr std::string_view kAttributesAnswer = "\033[?62;22c";
 
 constexpr std::uint8_t kNormal = 27;
 constexpr std::uint8_t kHighlight = 63;
@@ -349,6 +354,10 @@ class ConsoleOnPty {
       ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0) {
         got.append(buffer, static_cast<std::size_t>(n));
+        if (!answered_ && got.find(kAttributesRequest) != std::string::npos) {
+          answered_ = true;
+          WriteAll(master_, kAttributesAnswer.data(), kAttributesAnswer.size());
+        }
       } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
         continue;
       } else {
@@ -369,6 +378,7 @@ class ConsoleOnPty {
   int commands_ = -1;
   int replies_ = -1;
   pid_t child_ = -1;
+  bool answered_ = false;
 };
 
 // Runs the child's command once per iteration and counts the bytes it wrote

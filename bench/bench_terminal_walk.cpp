@@ -6,9 +6,13 @@
 // memory (VmHWM). When dialog is installed its
 // menu gets the same walk on the same terminal, for comparison.
 // Goals: under 170 bytes a Down on average, a tick under 20 bytes within
-// 20 ms of the second, and a VmHWM under dialog's. A walk of 40 Downs over
-// an 800-item trip on a terminal that answers like an xterm with margins:
-// under mc's 185 bytes a key.
+// 20 ms of the second, and a VmHWM under dialog's and at least 100 kB under
+// 2,572 kB. A walk of 40 Downs over an 800-item trip on a terminal that
+// answers like an xterm with margins: under mc's 185 bytes a key. And a
+// key's whole path (read, decode, handle, frame, write) in CPU time, beside
+// a minimal program that answers the same key. The bench is the terminal: it
+// answers tripex's start-up question (as a terminal without left/right
+// margins unless a walk says otherwise), so that no run waits for an answer.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -40,6 +44,14 @@ constexpr char kDownKey[] = "\033OB";
 constexpr int kDowns = 20;
 // An answer has ended once the terminal has been quiet this long.
 constexpr int kQuietMs = 20;
+// tripex's start-up question ends with the device attributes request, and
+// what a VT220-like terminal without margins answers.
+constexpr char kAttributesRequest[] = "\033[c";
+constexpr char kAttributesAnswer[] = "\033[?62;22c";
+// Keys of the key path measurement: the bar moved down and up again.
+constexpr int kPathKeys = 400;
+// The VmHWM tripex had with curses' screens.
+constexpr long kVmHwmBeforeKb = 2572;
 
 long long RealtimeNs() {
   timespec now = {};
@@ -113,6 +125,9 @@ class ProgramOnPty {
     if (write(master_, keys, std::strlen(keys)) < 0) throw std::runtime_error("cannot type");
   }
 
+  // What the terminal answers tripex's start-up question with.
+  void AnswerQuestionWith(std::string answer) { question_answer_ = std::move(answer); }
+
   // Waits up to first_ms for output, then reads until quiet_ms pass without
   // any; returns what came.
   std::string ReadAnswer(int first_ms, int quiet_ms) {
@@ -132,6 +147,10 @@ class ProgramOnPty {
       if (first_byte_ns_ == 0) first_byte_ns_ = MonotonicNs();
       if (got.empty()) answer_realtime_ns_ = RealtimeNs();
       got.append(buffer, static_cast<std::size_t>(n));
+      if (!answered_ && got.find(kAttributesRequest) != std::string::npos) {
+        answered_ = true;
+        Type(question_answer_.c_str());
+      }
       wait_ms = quiet_ms;
     }
   }
@@ -159,6 +178,18 @@ class ProgramOnPty {
       }
     }
     return false;
+  }
+
+  // The CPU time the program has used, user and system, in ns, from
+  // /proc's scheduler statistics; -1 when they cannot be read.
+  long long CpuNs() const {
+    std::string path = "/proc/" + std::to_string(child_) + "/schedstat";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return -1;
+    long long ns = -1;
+    if (std::fscanf(file, "%lld", &ns) != 1) ns = -1;
+    std::fclose(file);
+    return ns;
   }
 
   // Peak resident memory in kB, from /proc; 0 when it cannot be read.
@@ -190,6 +221,8 @@ class ProgramOnPty {
   long long started_ns_ = 0;
   long long first_byte_ns_ = 0;
   long long answer_realtime_ns_ = 0;
+  bool answered_ = false;
+  std::string question_answer_ = kAttributesAnswer;
 };
 
 struct Walk {
@@ -272,16 +305,14 @@ Walk WalkLongTrip(bool margins, bool& asked) {
   ScratchFolder folder;
   WriteLongTrip(std::filesystem::path(folder.Path()) / "12340001.EXP");
   ProgramOnPty program({TRIPEX_BINARY}, folder.Path());
+  program.AnswerQuestionWith(margins ? kWithMargins : kWithoutMargins);
   std::string seen;
   const long long deadline = MonotonicNs() + 10000000000LL;
-  while (seen.find(kMarginsQuestion) == std::string::npos &&
-         seen.find("Amount") == std::string::npos && MonotonicNs() < deadline) {
+  while (seen.find("Amount") == std::string::npos && MonotonicNs() < deadline) {
     seen += program.ReadAnswer(100, 20);
   }
   asked = seen.find(kMarginsQuestion) != std::string::npos;
-  if (asked) program.Type(margins ? kWithMargins : kWithoutMargins);
-  if (seen.find("Amount") == std::string::npos && !program.WaitFor("Amount", 10000))
-    throw std::runtime_error("tripex showed no grid");
+  if (seen.find("Amount") == std::string::npos) throw std::runtime_error("tripex showed no grid");
   program.ReadAnswer(300, 300);
   Walk walk;
   for (int quarter = 0; quarter < 4; ++quarter) {
@@ -401,6 +432,44 @@ void BM_SessionAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The CPU a program spends on each of kPathKeys keys, Down and Up in turn,
+// each typed once the answer to the last has come.
+double CpuPerKeyUs(ProgramOnPty& program) {
+  program.ReadAnswer(300, 300);
+  const long long before = program.CpuNs();
+  for (int i = 0; i < kPathKeys; ++i) {
+    program.Type(i % 2 == 0 ? kDownKey : "\033OA");
+    if (program.ReadAnswer(1000, 2).empty()) throw std::runtime_error("no answer to a key");
+  }
+  const long long after = program.CpuNs();
+  if (before < 0 || after < 0) throw std::runtime_error("no CPU time in /proc");
+  return static_cast<double>(after - before) / kPathKeys / 1000.0;
+}
+
+void BM_KeyPathCpu(benchmark::State& state) {
+  double tripex_us = 0;
+  double minimal_us = 0;
+  for (auto _ : state) {
+    try {
+      ScratchFolder folder;
+      ProgramOnPty tripex({TRIPEX_BINARY}, folder.Path());
+      if (!tripex.WaitFor("Amount", 10000)) throw std::runtime_error("tripex showed no grid");
+      tripex_us = CpuPerKeyUs(tripex);
+      ProgramOnPty minimal({TRIPEX_KEY_ANSWER}, folder.Path());
+      minimal_us = CpuPerKeyUs(minimal);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  state.counters["tripex_us_per_key"] = tripex_us;
+  state.counters["minimal_us_per_key"] = minimal_us;
+  std::printf("a key's whole path on a pseudo-terminal, CPU: tripex %.1f us, a minimal program %.1f us\n",
+              tripex_us, minimal_us);
+  ReportGoal("CPU of a key's path beyond a minimal program's", tripex_us - minimal_us, 25, "us");
+}
+BENCHMARK(BM_KeyPathCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 const char* Met(bool met) { return met ? "met" : "NOT met"; }
 
 // The figures beside their goals, readable at a glance.
@@ -457,6 +526,8 @@ void BM_TerminalDownWalk(benchmark::State& state) {
   }
   state.SetLabel(label);
   PrintSummary(tripex, with_dialog ? &dialog : nullptr);
+  ReportGoal("VmHWM of the walk, 100 kB under " + std::to_string(kVmHwmBeforeKb) + " kB",
+             static_cast<double>(tripex.vmhwm_kb), kVmHwmBeforeKb - 100, "kB");
 }
 BENCHMARK(BM_TerminalDownWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 

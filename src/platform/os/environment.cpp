@@ -5,6 +5,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <string_view>
+
 extern char** environ;
 
 namespace tripex {
@@ -25,9 +27,9 @@ std::string ExecutableFolder() {
 Environment Environment::OfThisProcess() {
   Environment env;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string text = *entry;
+    const std::string_view text = *entry;
     const std::size_t equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) continue;
+    if (equals == std::string_view::npos || equals == 0) continue;
     // The first of two entries of one name is the one getenv gives.
     env.values_.emplace(text.substr(0, equals), text.substr(equals + 1));
   }

@@ -35,9 +35,9 @@ int PendingHangUp();
 // watch beside its input; -1 before the handlers are installed.
 int HangUpWakeDescriptor();
 
-// Notes every SIGWINCH from now on. Installed before curses starts, it keeps
-// curses from taking the signal: a resize is then never lost among queued
-// keys, and never taken for no change when the size came back to what it was.
+// Notes every SIGWINCH from now on, for the console to take the terminal's
+// new size: a resize is then never lost among queued keys, and never taken
+// for no change when the size came back to what it was.
 void InstallResizeHandler();
 
 // True once for every run of SIGWINCHes since the last call.

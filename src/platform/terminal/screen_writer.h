@@ -55,8 +55,8 @@ struct TerminalCapabilities {
   bool eat_newline_glitch = false;  // xenl
   // A line feed also returns the carriage (the driver's ONLCR).
   bool newline_returns = false;
-  // The terminal said it has left and right margins (DECLRMM), so that a
-  // rectangle of it can scroll on its own.
+  // The terminal recognises the left/right margin mode (DECLRMM), as it
+  // answered at start, so that a rectangle of it can scroll on its own.
   bool left_right_margins = false;
   ColourDepth depth = ColourDepth::kNone;
 };

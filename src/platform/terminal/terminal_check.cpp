@@ -1,6 +1,7 @@
-// The terminal's fitness, from its terminfo entry. The only other file that
-// includes curses (term.h, for setupterm): its macros take the capabilities'
-// long names, which the console's own code uses, so it stays apart.
+// The terminal's fitness, from its terminfo entry, and the entry loaded for
+// the console to read. It includes term.h, for setupterm: its macros take the
+// capabilities' long names, which the console's own code uses, so it stays
+// apart.
 #include "platform/terminal/terminal_check.h"
 
 #include <curses.h>
@@ -14,8 +15,15 @@ TerminalFitness CheckTerminal(int fd) {
   const char* placing = tigetstr("cup");
   const bool places_cursor =
       placing != nullptr && placing != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0;
-  del_curterm(cur_term);
-  return places_cursor ? TerminalFitness::kUsable : TerminalFitness::kCannotPlace;
+  if (!places_cursor) {
+    del_curterm(cur_term);
+    return TerminalFitness::kCannotPlace;
+  }
+  return TerminalFitness::kUsable;
+}
+
+void UnloadTerminfo() {
+  if (cur_term != nullptr) del_curterm(cur_term);
 }
 
 }  // namespace tripex

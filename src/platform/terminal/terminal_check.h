@@ -1,5 +1,5 @@
 // Whether the terminal that TERM names can carry the full screen, asked of
-// terminfo alone, before curses starts: a terminal that is refused is left
+// terminfo alone, before anything is sent: a terminal that is refused is left
 // exactly as it was found. Internal to the platform; the terminal console
 // asks it first.
 #pragma once
@@ -15,6 +15,9 @@ enum class TerminalFitness {
 };
 
 // The terminal on fd as terminfo knows it by the TERM of the environment.
+// A usable terminal's entry is left loaded for tigetstr and its kin to read,
+// until UnloadTerminfo.
 TerminalFitness CheckTerminal(int fd);
+void UnloadTerminfo();
 
 }  // namespace tripex

@@ -1,6 +1,7 @@
-// The console on a real terminal through ncursesw. Curses reads the keys and
-// sets the terminal's modes; the screen goes out through our own writer,
-// which knows what the terminal shows. Video memory is presented only when
+// The console on a real terminal, over its terminfo entry. The terminal's
+// modes are set here, its keys read as bytes and decoded by our own
+// decoder, and the screen goes out through our own writer, which knows what
+// the terminal shows. Video memory is presented only when
 // the program is about to wait, in one write of what changed. The terminal
 // is given back on every way out: the destructor, exit(), and the signals
 // that end a program; and while the program is stopped (Ctrl-Z), after which
@@ -9,6 +10,7 @@
 // the cursor is refused before anything is sent to it.
 #include "platform/terminal/terminal_console.h"
 
+// For tigetstr and its kin alone: no curses screen is ever made.
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -18,6 +20,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -42,62 +45,7 @@
 
 namespace tripex {
 
-// The terminal speaks curses key codes, the screens speak PC scan codes; this
-// table is the whole translation of the keys that are not characters.
-int PcKeyOfCursesKey(int curses_key) {
-  struct Entry {
-    int curses_key;
-    int pc_key;
-  };
-  static constexpr Entry kTable[] = {
-      {KEY_UP, kKeyUp},       {KEY_DOWN, kKeyDown},     {KEY_LEFT, kKeyLeft},
-      {KEY_RIGHT, kKeyRight}, {KEY_HOME, kKeyHome},     {KEY_END, kKeyEnd},
-      {KEY_PPAGE, kKeyPgUp},  {KEY_NPAGE, kKeyPgDn},    {KEY_IC, kKeyIns},
-      {KEY_DC, kKeyDel},      {KEY_BTAB, kKeyShiftTab}, {KEY_BACKSPACE, kKeyBackspace},
-      {KEY_ENTER, kKeyEnter}, {KEY_A1, kKeyHome},       {KEY_A3, kKeyPgUp},
-      {KEY_C1, kKeyEnd},      {KEY_C3, kKeyPgDn},       {KEY_FIND, kKeyHome},
-      {KEY_SELECT, kKeyEnd},  {KEY_F(1), kKeyF1},       {KEY_F(2), kKeyF2},
-      {KEY_F(3), kKeyF3},     {KEY_F(4), kKeyF4},       {KEY_F(5), kKeyF5},
-      {KEY_F(6), kKeyF6},     {KEY_F(7), kKeyF7},       {KEY_F(8), kKeyF8},
-      {KEY_F(9), kKeyF9},     {KEY_F(10), kKeyF10},
-  };
-  for (const Entry& entry : kTable) {
-    if (entry.curses_key == curses_key) return entry.pc_key;
-  }
-  return kKeyNone;
-}
-
 namespace {
-
-// What terminals and multiplexers commonly send for the keys, whatever the
-// terminfo entry says: tmux sends ESC [ 4 ~ for End under TERM=xterm, whose
-// entry knows only ESC O F. Curses learns those its entry lacks.
-void LearnCommonKeySequences() {
-  struct Sequence {
-    const char* text;
-    int curses_key;
-  };
-  static constexpr Sequence kSequences[] = {
-      {"\033[1~", KEY_HOME},   {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},
-      {"\033OH", KEY_HOME},    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
-      {"\033[F", KEY_END},     {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
-      {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-      {"\033[Z", KEY_BTAB},    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},
-      {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
-      {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-      {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},
-      {"\033OS", KEY_F(4)},    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
-      {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)}, {"\033[[A", KEY_F(1)},
-      {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},
-      {"\033[[E", KEY_F(5)},   {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
-      {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
-      {"\033[21~", KEY_F(10)},
-  };
-  // Only sequences the entry leaves free: its own bindings win.
-  for (const Sequence& sequence : kSequences) {
-    if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.curses_key);
-  }
-}
 
 // Signal and exit handling needs to reach the terminal from outside any
 // object: this is the only state of its kind, and it is kept minimal.
@@ -114,8 +62,7 @@ const char* StringCapability(const char* name) {
   return text == nullptr || text == reinterpret_cast<char*>(-1) ? nullptr : text;
 }
 
-// Straight to the terminal: curses keeps no count of these, and a signal
-// handler may send one.
+// Straight to the terminal; a signal handler may send one.
 void SendToTerminal(const char* text, std::size_t length) {
   (void)WriteFully(STDOUT_FILENO, text, length);
 }
@@ -123,9 +70,8 @@ void SendToTerminal(const char* text, std::size_t length) {
 void SendToTerminal(const char* text) { SendToTerminal(text, std::strlen(text)); }
 
 volatile sig_atomic_t cursor_shape_set = 0;
-// What a normal way out sends before curses leaves: the line-drawing set and
-// attributes off and the cursor shown, which curses does not know were
-// changed.
+// What a normal way out sends before the leaving sequence: the line-drawing
+// set and attributes off and the cursor shown.
 const char* line_drawing_off = nullptr;
 const char* attributes_off = nullptr;
 const char* cursor_shown = nullptr;
@@ -143,18 +89,22 @@ void ResetCursorShape() {
   }
 }
 
+// The cursor on the last line's start, where the shell's prompt goes after
+// a terminal without an alternate screen.
+std::string last_line_start;
+
 void GiveTerminalBack() {
   if (terminal_taken) {
     terminal_taken = 0;
     SendLeavingAttributes();
     ResetCursorShape();
-    LeaveExtraModes();
-    endwin();
+    SendToTerminal(last_line_start.data(), last_line_start.size());
+    RestoreTerminalNow();
   }
 }
 
-// The fatal signals' way: curses may be in the middle of anything, so the
-// terminal gets its prepared leaving sequence and settings instead.
+// The fatal signals' way: the program may be in the middle of anything, so
+// the terminal gets its prepared leaving sequence and settings alone.
 void GiveTerminalBackFromSignal() {
   if (terminal_taken) {
     terminal_taken = 0;
@@ -182,8 +132,14 @@ constexpr char kAscii[] = "ANSI_X3.4-1968";
 // The character set the terminal speaks: the locale's, as LC_ALL, LC_CTYPE
 // and LANG name it. A locale the system does not have still names the
 // set the terminal was set up for ("en_US.UTF-8" over ssh to a machine
-// without it).
+// without it). A name that says UTF-8 is taken at its word: loading the
+// locale's data only to hear the same would cost its pages for the whole run.
 std::string TerminalCodeset(const Environment& environment) {
+  // The first of these that is set decides, as the C library's setlocale does.
+  std::string locale = environment.Get("LC_ALL");
+  if (locale.empty()) locale = environment.Get("LC_CTYPE");
+  if (locale.empty()) locale = environment.Get("LANG");
+  if (CodesetOfLocaleName(locale) == "UTF-8") return "UTF-8";
   std::string codeset = kAscii;
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     codeset = nl_langinfo(CODESET);
@@ -216,12 +172,20 @@ void RequireFullScreenTerminal(const std::string& term) {
   }
 }
 
-constexpr int kEscapeDelayMs = 25;
-// After curses has given a lone ESC, how long to wait for an Alt-key's second byte.
-constexpr int kAltFollowMs = 15;
+// How long after an Esc the rest of a key's sequence, or an Alt-key's
+// second byte, may come: later, the Esc was a lone Esc.
+constexpr int kEscapeFollowMs = 50;
+// How long the start-up question may wait for the terminal's answer: every
+// terminal answers the device attributes request at once, or never.
+constexpr int kAnswerWaitMs = 100;
+// Left/right margin mode (DECLRMM) asked by DECRQM, then the primary device
+// attributes, whose answer ends the wait.
+constexpr char kStartUpQuestion[] = "\033[?69$p\033[c";
 // Input that reads as ready but gives nothing this many times in a row has
 // ended (a closed terminal, or /dev/null).
 constexpr int kEmptyReadsOfLostInput = 3;
+const char* KeyCapabilityText(const char* name) { return StringCapability(name); }
+
 std::string CapabilityText(const char* name) {
   const char* text = StringCapability(name);
   return text != nullptr ? text : "";
@@ -275,8 +239,8 @@ TerminalCapabilities CapabilitiesOfTerminal(const Environment& environment) {
   caps.cursor_invisible = CapabilityText("civis");
   caps.cursor_normal = CapabilityText("cnorm");
   caps.cursor_very_visible = CapabilityText("cvvis");
-  // Curses can only show or hide the cursor; the underline and the block of
-  // the insert mode need the terminal's cursor style, and its reset.
+  // civis and cnorm only hide and show the cursor; the underline and the
+  // block of the insert mode need the terminal's cursor style, and its reset.
   if (StringCapability("Se") != nullptr) caps.cursor_style = CapabilityText("Ss");
   caps.auto_margins_off = CapabilityText("rmam");
   caps.auto_margins_on = CapabilityText("smam");
@@ -298,7 +262,7 @@ class TerminalConsole : public Console {
   DateTime Now() override { return LocalNow(); }
   std::uint32_t Ticks() override;
   void WaitTicks(int ticks) override;
-  void Beep() override { beep(); }
+  void Beep() override;
   using Console::RunCommand;
   CommandResult RunCommand(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment) override;
@@ -319,36 +283,37 @@ class TerminalConsole : public Console {
   // writes as well as showing it.
   CommandResult RunHandedOver(const std::vector<std::string>& argv,
                               const std::vector<std::string>& environment, bool keep_output);
-  // After a resize: the terminal's new size, to curses and to the writer.
+  // The terminal's size: its own, else the environment's or its entry's.
+  std::pair<int, int> TerminalSize() const;
+  // After a resize: the terminal's new size, to the writer.
   void TakeTerminalSize();
+  // Asks the terminal once, at start, whether it has left/right margins;
+  // keys typed meanwhile are kept.
+  bool AskForMargins();
   // After a stop: the terminal's modes set again, the screen painted whole.
   void TakeTerminalAgain();
   // The suspend key: the terminal given back and the program stopped, until
   // the shell continues it.
   void Suspend();
-  // Feeds the decoder the characters typed bytes have completed; a key
-  // that is no character first refuses a character begun.
-  void PassTypedCharacters();
-  void EndTypedCharacter();
-  // The decoder's next key; a refused character beeps and is no key.
+  // The decoder's next key; a refused character beeps and is no key, the
+  // suspend key stops the program.
   int TakeDecodedKey();
-  // Feeds one curses input to the decoder; false when there was none in time.
+  // Feeds the decoder what the terminal sends within timeout_ms; false when
+  // nothing came.
   bool ReadInput(int timeout_ms);
-  // Feeds the decoder what curses has at once; false when it has nothing.
-  bool TakeCursesInput();
+  // Reads what is there once the input is ready. Throws HangUp when the
+  // input is gone for good.
+  bool ReadBytes();
   // Waits for the terminal's input; false when the time ran out. Throws
   // HangUp on a hang-up or SIGTERM, and when the input is gone for good.
   bool WaitForInput(std::chrono::nanoseconds timeout);
   void ThrowIfHungUp() const;
 
-  SCREEN* screen_ = nullptr;
   bool monochrome_ = true;
   std::unique_ptr<Charset> charset_;
-  std::unique_ptr<TypedBytes> typed_;
-  std::vector<char32_t> typed_characters_;
-  int suspend_character_ = -1;
+  std::unique_ptr<TerminalInput> input_;
   std::unique_ptr<ScreenWriter> writer_;
-  KeyDecoder decoder_;
+  std::string bell_;
   int empty_reads_ = 0;
   // The terminal is an xterm, whose Alt key tripex sets to send Esc x.
   bool xterm_meta_ = false;
@@ -359,32 +324,25 @@ TerminalConsole::TerminalConsole() {
   Env() = Environment::OfThisProcess();
   RequireFullScreenTerminal(Env().Get("TERM"));
   charset_ = std::make_unique<Charset>(TerminalCodeset(Env()));
-  typed_ = std::make_unique<TypedBytes>(*charset_);
   InstallHandlers();
   InstallResizeHandler();
   SaveTerminalAsFound(STDOUT_FILENO);
-  suspend_character_ = SuspendCharacter();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    throw std::runtime_error("cannot use the terminal (TERM=" + Env().Get("TERM") + ")");
-  }
+  // First: the writer asks the settings whether a line feed returns too.
+  EnterProgramSettings();
   terminal_taken = 1;
-  // Raw: Ctrl-C, Ctrl-S and Ctrl-Z reach the program as keys, as on the PC,
-  // instead of ending or freezing it with a trip unsaved.
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  SaveProgramSettings();
-  LearnCommonKeySequences();
-  // The curses default of a second makes Esc feel broken.
-  set_escdelay(kEscapeDelayMs);
+  // The terminal's own sequences first: where a common one says otherwise,
+  // the entry wins.
+  std::vector<KeySequence> sequences = TerminfoKeySequences(KeyCapabilityText);
+  const std::vector<KeySequence>& common = CommonKeySequences();
+  sequences.insert(sequences.end(), common.begin(), common.end());
+  input_ = std::make_unique<TerminalInput>(*charset_, std::move(sequences), SuspendCharacter());
   TerminalCapabilities capabilities = CapabilitiesOfTerminal(Env());
   monochrome_ = capabilities.depth == ColourDepth::kNone;
   cursor_shape_reset = capabilities.cursor_style.empty() ? nullptr : StringCapability("Se");
   attributes_off = StringCapability("sgr0");
   cursor_shown = StringCapability("cnorm");
+  bell_ = CapabilityText("bel");
+  if (bell_.empty()) bell_ = CapabilityText("flash");
   // The line-drawing set is of use only where the terminal can switch to it.
   const bool switches_sets =
       !capabilities.enter_line_drawing.empty() && !capabilities.exit_line_drawing.empty();
@@ -392,22 +350,54 @@ TerminalConsole::TerminalConsole() {
                           ? GlyphTable()
                           : GlyphTable(*charset_, switches_sets ? CapabilityText("acsc") : "");
   if (glyphs.UsesLineDrawing()) line_drawing_off = StringCapability("rmacs");
-  writer_ = std::make_unique<ScreenWriter>(std::move(capabilities), std::move(glyphs));
-  writer_->Resize(LINES, COLS);
   SetLeavingSequence(line_drawing_off, StringCapability("sgr0"), StringCapability("cnorm"),
                      StringCapability("rmkx"), StringCapability("rmcup"));
   SetEnteringSequence(StringCapability("smcup"), StringCapability("enacs"),
                       StringCapability("smkx"));
+  TakeTerminalAgainNow();
   // A default xterm sends Alt-x as an 8-bit character, which Alt-X and the
   // Alt-digit F-keys cannot be told from; Esc x can.
-  xterm_meta_ = IsXtermEntry(termname(), StringCapability("smm"));
+  xterm_meta_ = IsXtermEntry(Env().Get("TERM").c_str(), StringCapability("smm"));
   if (xterm_meta_) EnterMetaSendsEscape();
+  capabilities.left_right_margins = AskForMargins();
+  const auto [lines, columns] = TerminalSize();
+  writer_ = std::make_unique<ScreenWriter>(std::move(capabilities), std::move(glyphs));
+  writer_->Resize(lines, columns);
+  if (const char* place = StringCapability("cup"); place != nullptr && lines > 0)
+    last_line_start = tiparm(place, lines - 1, 0);
 }
 
 TerminalConsole::~TerminalConsole() {
   GiveTerminalBack();
-  if (screen_ != nullptr) delscreen(screen_);
+  UnloadTerminfo();
 }
+
+bool TerminalConsole::AskForMargins() {
+  // The answer comes on the terminal's input: only where that is the
+  // terminal can it be read, and never left for the shell to read.
+  if (isatty(STDIN_FILENO) == 0) return false;
+  SendToTerminal(kStartUpQuestion);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+  while (!input_->AttributesAnswered()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (fd.revents & POLLIN) == 0) break;
+    char bytes[256];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) continue;
+    // The input's end is for the first key's read to find.
+    if (got <= 0) break;
+    input_->Add(std::string_view(bytes, static_cast<std::size_t>(got)));
+  }
+  const int answer = input_->MarginModeAnswer();
+  return answer >= 1 && answer <= 4;
+}
+
+void TerminalConsole::Beep() { SendToTerminal(bell_.data(), bell_.size()); }
 
 std::uint32_t TerminalConsole::Ticks() {
   auto elapsed = std::chrono::steady_clock::now() - start_;
@@ -449,13 +439,24 @@ CursorWanted TerminalConsole::CursorAsWanted() const {
   return wanted;
 }
 
-void TerminalConsole::TakeTerminalSize() {
+std::pair<int, int> TerminalConsole::TerminalSize() const {
   winsize size = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resize_term(size.ws_row, size.ws_col);
+    return {size.ws_row, size.ws_col};
+  const auto number = [this](const char* variable, const char* capability) {
+    const int value = std::atoi(Env().Get(variable).c_str());
+    return value > 0 ? value : std::max(0, tigetnum(capability));
+  };
+  return {number("LINES", "lines"), number("COLUMNS", "cols")};
+}
+
+void TerminalConsole::TakeTerminalSize() {
   // Whatever the new size, even the one it had, the terminal may have lost or
   // moved what it showed: the screen is painted anew.
-  writer_->Resize(LINES, COLS);
+  const auto [lines, columns] = TerminalSize();
+  writer_->Resize(lines, columns);
+  if (const char* place = StringCapability("cup"); place != nullptr && lines > 0)
+    last_line_start = tiparm(place, lines - 1, 0);
 }
 
 void TerminalConsole::TakeTerminalAgain() {
@@ -479,7 +480,7 @@ void TerminalConsole::Present() {
 void TerminalConsole::Suspend() {
   // Where no shell controls jobs there is nowhere to go back to.
   if (!StopAvailable()) {
-    beep();
+    Beep();
     return;
   }
   StopAsSuspendKey();
@@ -487,9 +488,21 @@ void TerminalConsole::Suspend() {
 }
 
 bool TerminalConsole::ReadInput(int timeout_ms) {
-  // Curses may hold input it read along with a key before.
-  if (TakeCursesInput()) return true;
-  return WaitForInput(std::chrono::milliseconds(timeout_ms)) && TakeCursesInput();
+  return WaitForInput(std::chrono::milliseconds(timeout_ms)) && ReadBytes();
+}
+
+bool TerminalConsole::ReadBytes() {
+  char bytes[512];
+  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got > 0) {
+    empty_reads_ = 0;
+    input_->Add(std::string_view(bytes, static_cast<std::size_t>(got)));
+    return true;
+  }
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  // Ready, yet nothing in it: the end of the input.
+  if (++empty_reads_ >= kEmptyReadsOfLostInput) throw HangUp{SIGHUP};
+  return false;
 }
 
 bool TerminalConsole::WaitForInput(std::chrono::nanoseconds timeout) {
@@ -512,53 +525,19 @@ bool TerminalConsole::WaitForInput(std::chrono::nanoseconds timeout) {
     }
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw HangUp{SIGHUP};
     if ((fds[0].revents & POLLIN) == 0) continue;
-    // Ready, yet curses may still find nothing in it: the end of the input.
-    if (++empty_reads_ >= kEmptyReadsOfLostInput) throw HangUp{SIGHUP};
     return true;
   }
 }
 
-bool TerminalConsole::TakeCursesInput() {
-  timeout(0);
-  // Curses draws nothing: its window is kept untouched, or reading a key
-  // would refresh it over the writer's screen.
-  untouchwin(stdscr);
-  // Bytes, not curses' wide characters: they are decoded in the terminal's
-  // own character set, which need not be the one curses was told of.
-  const int got = getch();
-  if (got == ERR) return false;
-  empty_reads_ = 0;
-  if (got == KEY_RESIZE) {
-    writer_->Resize(LINES, COLS);
-    Present();
-  } else if (got > 0xFF) {
-    EndTypedCharacter();
-    decoder_.AddKey(PcKeyOfCursesKey(got));
-  } else if (got == suspend_character_) {
-    EndTypedCharacter();
-    Suspend();
-  } else {
-    typed_->Add(static_cast<unsigned char>(got), typed_characters_);
-    PassTypedCharacters();
-  }
-  return true;
-}
-
-void TerminalConsole::PassTypedCharacters() {
-  for (char32_t ch : typed_characters_) decoder_.AddChar(ch);
-  typed_characters_.clear();
-}
-
-void TerminalConsole::EndTypedCharacter() {
-  typed_->Interrupt(typed_characters_);
-  PassTypedCharacters();
-}
-
 int TerminalConsole::TakeDecodedKey() {
-  const int key = decoder_.TakeKey();
+  const int key = input_->TakeKey();
   // A character that code page 437 lacks is refused here, for every screen.
   if (key == kKeyRefused) {
-    beep();
+    Beep();
+    return kKeyNone;
+  }
+  if (key == kKeySuspend) {
+    Suspend();
     return kKeyNone;
   }
   return key;
@@ -566,29 +545,28 @@ int TerminalConsole::TakeDecodedKey() {
 
 int TerminalConsole::ReadInputKey() {
   ThrowIfHungUp();
-  if (decoder_.HasKey()) return TakeDecodedKey();
+  if (input_->HasKey()) return TakeDecodedKey();
   Present();
   // Wake when the second changes: the clock on the screen needs it then.
   // Now() reads this same clock, so the new second is there on waking.
-  if (!TakeCursesInput()) {
+  // One wait, which returns at once when input is there already.
+  if (!input_->Waiting()) {
     timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (!WaitForInput(std::chrono::nanoseconds(1000000000L - now.tv_nsec)) || !TakeCursesInput()) {
+    if (!WaitForInput(std::chrono::nanoseconds(1000000000L - now.tv_nsec)) || !ReadBytes()) {
       return kKeyNone;
     }
   }
-  while (decoder_.EscapeHeld()) {
-    if (!ReadInput(kAltFollowMs)) decoder_.Timeout();
+  while (input_->Waiting()) {
+    if (!ReadInput(kEscapeFollowMs)) input_->Timeout();
   }
   return TakeDecodedKey();
 }
 
 void TerminalConsole::DiscardInput() {
-  // Keys typed ahead, in curses, in the terminal driver and decoded here.
-  flushinp();
-  decoder_ = KeyDecoder();
-  typed_->Interrupt(typed_characters_);
-  typed_characters_.clear();
+  // Keys typed ahead, in the terminal driver and decoded here.
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  input_->Discard();
 }
 
 CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv,
@@ -599,12 +577,11 @@ CommandResult TerminalConsole::RunCommand(const std::vector<std::string>& argv,
 CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& argv,
                                              const std::vector<std::string>& environment,
                                              bool keep_output) {
-  def_prog_mode();
   terminal_handed_over = 1;
   SendLeavingAttributes();
   ResetCursorShape();
-  LeaveExtraModes();
-  endwin();
+  SendToTerminal(last_line_start.data(), last_line_start.size());
+  RestoreTerminalNow();
   ProcessOptions options;
   options.ignore_interrupts = true;
   const Environment child_environment = EnvironmentWith(environment);
@@ -617,12 +594,8 @@ CommandResult TerminalConsole::RunHandedOver(const std::vector<std::string>& arg
     options.error_copy_fd = STDERR_FILENO;
   }
   CommandResult result = RunProcess(argv, options);
-  reset_prog_mode();
+  TakeTerminalAgainNow();
   terminal_handed_over = 0;
-  // Curses takes the full screen back; the keypad mode is ours to restore.
-  clearok(curscr, TRUE);
-  refresh();
-  if (const char* keypad_on = StringCapability("smkx"); keypad_on != nullptr) SendToTerminal(keypad_on);
   if (xterm_meta_) EnterMetaSendsEscape();
   // What the command left on the terminal is not in the shadow copy.
   writer_->Forget();

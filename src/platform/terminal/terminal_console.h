@@ -1,5 +1,5 @@
-// The console on a real terminal, through ncursesw. This is the only part of
-// tripex that knows about curses.
+// The console on a real terminal, over its terminfo entry. This is the only
+// part of tripex that knows about terminals.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// Leaving the terminal as it was found. A signal handler cannot call curses,
+// Leaving the terminal as it was found. A signal handler may call little,
 // so what leaving takes is prepared here while the program starts: the
 // termios settings as found and the terminal's own leaving sequence, kept in
 // fixed storage that a handler can use with write and tcsetattr alone.
@@ -72,6 +72,18 @@ int SuspendCharacter() {
   if (terminal_fd < 0 || (found_settings.c_lflag & ISIG) == 0) return -1;
   const cc_t suspend = found_settings.c_cc[VSUSP];
   return suspend == _POSIX_VDISABLE ? -1 : suspend;
+}
+
+void EnterProgramSettings() {
+  if (terminal_fd < 0) return;
+  termios settings = found_settings;
+  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  settings.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  tcsetattr(terminal_fd, TCSADRAIN, &settings);
+  SaveProgramSettings();
 }
 
 void SaveProgramSettings() {

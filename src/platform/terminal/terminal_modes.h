@@ -1,6 +1,5 @@
-// The terminal as tripex found it, and the modes tripex sets beyond what
-// curses does, so that every way out leaves the terminal as it was found: the
-// console's destructor, exit(), and a signal handler that may not call curses.
+// The terminal as tripex found it, and the modes tripex sets, so that every way out leaves the terminal as it was found: the
+// console's destructor, exit(), and a signal handler.
 // Internal to the platform; the terminal console drives it.
 #pragma once
 
@@ -10,7 +9,7 @@ namespace tripex {
 // when it has none) is an xterm's, whose Alt key can be set to send Esc-x.
 bool IsXtermEntry(const char* name, const char* meta_on);
 
-// Notes the terminal's settings on fd as found. Call before curses changes
+// Notes the terminal's settings on fd as found. Call before anything changes
 // them; nothing is noted when fd is not a terminal.
 void SaveTerminalAsFound(int fd);
 
@@ -24,7 +23,7 @@ void SetLeavingSequence(const char* line_drawing_off, const char* attributes_off
 // xterm: makes Alt-x arrive as Esc x (metaSendsEscape) until LeaveExtraModes.
 void EnterMetaSendsEscape();
 
-// Puts back the modes that curses does not know of; curses does the rest.
+// Puts back the xterm modes; the leaving sequence does the rest.
 void LeaveExtraModes();
 
 // The character that suspends a program on the terminal as found (Ctrl-Z,
@@ -32,8 +31,13 @@ void LeaveExtraModes();
 // keys raw, so it stops itself on it.
 int SuspendCharacter();
 
-// Notes the settings the program runs the terminal with, once curses has set
-// them, and the sequence that takes the full screen again as the terminal
+// Sets the settings the program runs the terminal with, from those as found:
+// raw (Ctrl-C, Ctrl-S and Ctrl-Z reach the program as keys, as on the PC),
+// no echo, no translation of Enter or of a line feed written; and notes
+// them, to take again after a stop.
+void EnterProgramSettings();
+
+// Notes the settings the program runs the terminal with, and the sequence that takes the full screen again as the terminal
 // spells it: the alternate screen, its line-drawing set and the keypad's
 // application mode. Null sequences are left out.
 void SaveProgramSettings();
