@@ -358,7 +358,9 @@ void BM_TerminalLongTripWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_TerminalLongTripWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-bool DialogInstalled() { return std::system("command -v dialog >/dev/null 2>&1") == 0; }
+bool DialogInstalled() {
+  return std::system("command -v dialog >/dev/null 2>&1") == 0;
+}
 
 // The same walk in a dialog menu as long as the trip.
 Walk WalkDialog() {
@@ -402,7 +404,8 @@ long SessionAllocations(const std::string& binary, const std::string& preload) {
     program.Type("\033");
     program.ReadAnswer(1000, 200);
   }
-  if (!program.WaitForExit(5000)) throw std::runtime_error("tripex did not leave after Esc, Esc, Esc");
+  if (!program.WaitForExit(5000))
+    throw std::runtime_error("tripex did not leave after Esc, Esc, Esc");
   std::FILE* file = std::fopen(count_file.c_str(), "r");
   if (file == nullptr) throw std::runtime_error("no allocation count");
   long count = -1;
@@ -427,8 +430,8 @@ void BM_SessionAllocations(benchmark::State& state) {
   state.counters["static_allocations"] = static_cast<double>(static_count);
   ReportGoal("heap allocations of a session, dynamic build", static_cast<double>(dynamic_count),
              500, "allocations");
-  ReportGoal("heap allocations of a session, static build", static_cast<double>(static_count),
-             1400, "allocations");
+  ReportGoal("heap allocations of a session, static build", static_cast<double>(static_count), 1400,
+             "allocations");
 }
 BENCHMARK(BM_SessionAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -464,23 +467,29 @@ void BM_KeyPathCpu(benchmark::State& state) {
   }
   state.counters["tripex_us_per_key"] = tripex_us;
   state.counters["minimal_us_per_key"] = minimal_us;
-  std::printf("a key's whole path on a pseudo-terminal, CPU: tripex %.1f us, a minimal program %.1f us\n",
-              tripex_us, minimal_us);
+  std::printf(
+      "a key's whole path on a pseudo-terminal, CPU: tripex %.1f us, a minimal program %.1f us\n",
+      tripex_us, minimal_us);
   ReportGoal("CPU of a key's path beyond a minimal program's", tripex_us - minimal_us, 25, "us");
 }
 BENCHMARK(BM_KeyPathCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-const char* Met(bool met) { return met ? "met" : "NOT met"; }
+const char* Met(bool met) {
+  return met ? "met" : "NOT met";
+}
 
 // The figures beside their goals, readable at a glance.
 void PrintSummary(const Walk& tripex, const Walk* dialog) {
   const double down = Average(tripex.downs);
-  std::printf("tripex on an 80 x 25 pseudo-terminal (%s), the demo trip's %d-Down walk:\n", kTerm, kDowns);
-  std::printf("  bytes a Down   %7.1f on average, %zu the largest  (goal: under 170 on average, %s)\n",
-              down, Largest(tripex.downs), Met(down < 170));
-  std::printf("  a clock tick   %7zu bytes, %.1f ms after the second  (goals: under 20 bytes, %s; "
-              "within 20 ms, %s)\n",
-              tripex.tick, tripex.tick_lag_ms, Met(tripex.tick < 20), Met(tripex.tick_lag_ms <= 20));
+  std::printf("tripex on an 80 x 25 pseudo-terminal (%s), the demo trip's %d-Down walk:\n", kTerm,
+              kDowns);
+  std::printf(
+      "  bytes a Down   %7.1f on average, %zu the largest  (goal: under 170 on average, %s)\n",
+      down, Largest(tripex.downs), Met(down < 170));
+  std::printf(
+      "  a clock tick   %7zu bytes, %.1f ms after the second  (goals: under 20 bytes, %s; "
+      "within 20 ms, %s)\n",
+      tripex.tick, tripex.tick_lag_ms, Met(tripex.tick < 20), Met(tripex.tick_lag_ms <= 20));
   std::printf("  VmHWM          %7ld kB", tripex.vmhwm_kb);
   if (dialog != nullptr) {
     std::printf("  (goal: under dialog's %ld kB, %s)", dialog->vmhwm_kb,

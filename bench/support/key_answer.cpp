@@ -15,7 +15,8 @@ int main() {
   for (char& byte : answer) byte = 'x';
   char key[64];
   while (read(STDIN_FILENO, key, sizeof key) > 0) {
-    if (write(STDOUT_FILENO, answer, sizeof answer) != static_cast<ssize_t>(sizeof answer)) return 1;
+    if (write(STDOUT_FILENO, answer, sizeof answer) != static_cast<ssize_t>(sizeof answer))
+      return 1;
   }
   return 0;
 }

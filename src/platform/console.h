@@ -25,10 +25,10 @@ struct DateTime {
 
 // What became of a command the program ran.
 struct CommandResult {
-  bool started = false;    // false: it could not be started at all
-  int exit_status = 0;     // its exit status once it ran
-  int error_code = 0;      // errno when it could not be started
-  std::string error_text;  // the system's text for error_code
+  bool started = false;      // false: it could not be started at all
+  int exit_status = 0;       // its exit status once it ran
+  int error_code = 0;        // errno when it could not be started
+  std::string error_text;    // the system's text for error_code
   std::string output;        // what it wrote on standard output, when that was kept
   std::string error_output;  // what it wrote on standard error, when that was kept
 };

@@ -30,8 +30,8 @@ namespace tripex::e2e {
 
 struct PtyOptions {
   std::string term = "xterm-256color";
-  bool ignore_hang_up = false;  // as under nohup
-  bool null_input = false;      // tripex < /dev/null
+  bool ignore_hang_up = false;     // as under nohup
+  bool null_input = false;         // tripex < /dev/null
   std::string locale = "C.UTF-8";  // LANG and LC_ALL
   std::string locale_path;         // LOCPATH, for a locale made by the test
   unsigned short lines = 25;

@@ -47,7 +47,8 @@ TerminalCapabilities Vt100Capabilities() {
 // Screens like the program's: a backdrop, a box with rows of text and a bar,
 // attributes from the schemes, and random changes between frames.
 void Scribble(VideoMemory& video, std::mt19937& random) {
-  static constexpr std::uint8_t kAttrs[] = {0x1E, 0x1F, 0x30, 0x3F, 0x70, 0x07, 0x0F, 0x01, 0x71, 0x17, 0x4E};
+  static constexpr std::uint8_t kAttrs[] = {0x1E, 0x1F, 0x30, 0x3F, 0x70, 0x07,
+                                            0x0F, 0x01, 0x71, 0x17, 0x4E};
   static constexpr std::uint8_t kChars[] = {' ',  ' ',  ' ',  'A',  'z',  '1',  '.', 0xB0,
                                             0xB1, 0xC4, 0xBA, 0x9C, 0x82, 0xC9, 0xE0};
   std::uniform_int_distribution<int> kind(0, 3);
@@ -59,7 +60,8 @@ void Scribble(VideoMemory& video, std::mt19937& random) {
   for (int change = 0; change < changes; ++change) {
     const int row = row_of(random);
     int from = column_of(random);
-    int to = std::min(VideoMemory::kColumns, from + std::uniform_int_distribution<int>(0, 60)(random));
+    int to =
+        std::min(VideoMemory::kColumns, from + std::uniform_int_distribution<int>(0, 60)(random));
     if (kind(random) == 0) to = VideoMemory::kColumns;
     const std::uint8_t attr = kAttrs[attr_of(random)];
     const bool blanks = kind(random) == 0;

@@ -203,8 +203,8 @@ TEST(TerminalInput, TakesTheStartUpAnswersOutOfTheKeys) {
 // A terminfo entry as a table of capabilities, for TerminfoKeySequences.
 const char* FakeEntry(const char* name) {
   static const std::map<std::string, const char*> kEntry = {
-      {"kcuu1", "\033A"},   {"kf1", "\033[1~"}, {"kf10", "\033[M"},
-      {"kbs", "\b"},        {"khome", "\033"},  {"kend", ""},
+      {"kcuu1", "\033A"}, {"kf1", "\033[1~"}, {"kf10", "\033[M"},
+      {"kbs", "\b"},      {"khome", "\033"},  {"kend", ""},
   };
   const auto found = kEntry.find(name);
   return found == kEntry.end() ? nullptr : found->second;
@@ -253,8 +253,9 @@ TEST(TerminalInput, ReadsTheKeysTerminfoGivesForRealTerminals) {
 }
 
 TEST(TerminalInput, GivesTheSuspendCharacterInItsPlace) {
-  ExpectDecoded({{"a\x1a\033[B", {'a', kKeySuspend, kKeyDown}}, {"\033\x1a", {kKeyEsc, kKeySuspend}}},
-                CommonKeySequences(), "UTF-8", 0x1a);
+  ExpectDecoded(
+      {{"a\x1a\033[B", {'a', kKeySuspend, kKeyDown}}, {"\033\x1a", {kKeyEsc, kKeySuspend}}},
+      CommonKeySequences(), "UTF-8", 0x1a);
   // Without a suspend character Ctrl-Z is a key like Ctrl-C.
   ExpectDecoded({{"\x1a", {0x1a}}}, CommonKeySequences());
 }

@@ -196,7 +196,8 @@ ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, GlyphTable glyphs)
     *text = WithoutPadding(*text);
   }
   // A terminal that cannot switch sets gets the ASCII shapes instead.
-  if (caps_.enter_line_drawing.empty() || caps_.exit_line_drawing.empty()) glyphs_.DropLineDrawing();
+  if (caps_.enter_line_drawing.empty() || caps_.exit_line_drawing.empty())
+    glyphs_.DropLineDrawing();
   attributes_off_ends_line_drawing_ =
       !caps_.exit_line_drawing.empty() &&
       caps_.exit_attributes.find(caps_.exit_line_drawing) != std::string::npos;
@@ -272,7 +273,8 @@ std::string ScreenWriter::Frame(const VideoMemory& video, const CursorWanted& cu
     if (!repainted && std::memcmp(bytes, last_frame_.data() + offset, kRowBytes) == 0) continue;
     std::memcpy(last_frame_.data() + offset, bytes, kRowBytes);
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
-      NextAt(row, column) = WithGlyph(attribute_looks_[video.Attr(row, column)], video.Char(row, column));
+      NextAt(row, column) =
+          WithGlyph(attribute_looks_[video.Attr(row, column)], video.Char(row, column));
     }
     draw[static_cast<std::size_t>(row - 1)] = true;
   }
@@ -490,10 +492,12 @@ void ScreenWriter::DrawRow(int row, std::string& out) {
     int run = 1;
     while (column + run <= last && NextAt(row, column + run) == look) ++run;
     const bool to_line_end = ColumnOf(column + run - 1) == columns_ - 1;
-    if (run > 1 && !caps_.erase_chars.empty() && (to_line_end ? ErasableToLineEnd(look) : Erasable(look))) {
+    if (run > 1 && !caps_.erase_chars.empty() &&
+        (to_line_end ? ErasableToLineEnd(look) : Erasable(look))) {
       Pen erase_pen = pen_;
       Pen write_pen = pen_;
-      const std::string erase = PenChange(erase_pen, look) + ExpandCapability(caps_.erase_chars, run);
+      const std::string erase =
+          PenChange(erase_pen, look) + ExpandCapability(caps_.erase_chars, run);
       const Step along = Horizontal(0, run);
       const std::size_t step = along.Possible() ? along.cost : 99;
       if (erase.size() + step < PenChange(write_pen, look).size() + static_cast<std::size_t>(run)) {
@@ -573,13 +577,15 @@ std::string ScreenWriter::PenChange(Pen& pen, const CellLook& look) const {
     pen.underline = true;
   }
   if (!any_foreground && look.foreground >= 0 && look.foreground != pen.foreground) {
-    sequences += ExpandCapability(caps_.set_foreground,
-                                  caps_.blue_first_colours ? BlueFirst(look.foreground) : look.foreground);
+    sequences +=
+        ExpandCapability(caps_.set_foreground,
+                         caps_.blue_first_colours ? BlueFirst(look.foreground) : look.foreground);
     pen.foreground = look.foreground;
   }
   if (look.background >= 0 && look.background != pen.background) {
-    sequences += ExpandCapability(caps_.set_background,
-                                  caps_.blue_first_colours ? BlueFirst(look.background) : look.background);
+    sequences +=
+        ExpandCapability(caps_.set_background,
+                         caps_.blue_first_colours ? BlueFirst(look.background) : look.background);
     pen.background = look.background;
   }
   return sequences.empty() ? sequences : CombineAttributeSequences(sequences);
@@ -705,15 +711,17 @@ void ScreenWriter::PlaceCursor(const CursorWanted& cursor, std::string& out) {
   if (cursor_shown_ == static_cast<int>(cursor.look)) return;
   // Some terminals' "very visible" sequence does not show a hidden cursor,
   // so it is shown normally first.
-  if (cursor.look == CursorLook::kUnderline || cursor_shown_ != static_cast<int>(CursorLook::kUnderline))
+  if (cursor.look == CursorLook::kUnderline ||
+      cursor_shown_ != static_cast<int>(CursorLook::kUnderline))
     out += caps_.cursor_normal;
   if (cursor.look == CursorLook::kBlock) out += caps_.cursor_very_visible;
   // Blinking, as the PC's cursor does.
   constexpr int kBlinkingBlock = 1;
   constexpr int kBlinkingUnderline = 3;
   if (!caps_.cursor_style.empty()) {
-    out += ExpandCapability(caps_.cursor_style,
-                            cursor.look == CursorLook::kBlock ? kBlinkingBlock : kBlinkingUnderline);
+    out +=
+        ExpandCapability(caps_.cursor_style,
+                         cursor.look == CursorLook::kBlock ? kBlinkingBlock : kBlinkingUnderline);
     cursor_style_sent_ = true;
   }
   cursor_shown_ = static_cast<int>(cursor.look);

@@ -31,12 +31,12 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/os/files.h"
 #include "platform/keys.h"
+#include "platform/os/files.h"
 #include "platform/os/process.h"
-#include "platform/terminal/screen_writer.h"
 #include "platform/os/signals.h"
 #include "platform/os/system.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_charset.h"
 #include "platform/terminal/terminal_check.h"
 #include "platform/terminal/terminal_colours.h"
@@ -67,7 +67,9 @@ void SendToTerminal(const char* text, std::size_t length) {
   (void)WriteFully(STDOUT_FILENO, text, length);
 }
 
-void SendToTerminal(const char* text) { SendToTerminal(text, std::strlen(text)); }
+void SendToTerminal(const char* text) {
+  SendToTerminal(text, std::strlen(text));
+}
 
 volatile sig_atomic_t cursor_shape_set = 0;
 // What a normal way out sends before the leaving sequence: the line-drawing
@@ -184,21 +186,26 @@ constexpr char kStartUpQuestion[] = "\033[?69$p\033[c";
 // Input that reads as ready but gives nothing this many times in a row has
 // ended (a closed terminal, or /dev/null).
 constexpr int kEmptyReadsOfLostInput = 3;
-const char* KeyCapabilityText(const char* name) { return StringCapability(name); }
+const char* KeyCapabilityText(const char* name) {
+  return StringCapability(name);
+}
 
 std::string CapabilityText(const char* name) {
   const char* text = StringCapability(name);
   return text != nullptr ? text : "";
 }
 
-bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+bool FlagCapability(const char* name) {
+  return tigetflag(name) > 0;
+}
 
 // The screen's colours: none where NO_COLOR asks for none or the terminal
 // has no way to set them.
 ColourDepth DepthOfTerminal(const Environment& environment) {
   if (NoColorRequested(environment)) return ColourDepth::kNone;
-  const bool settable = (StringCapability("setaf") != nullptr && StringCapability("setab") != nullptr) ||
-                        (StringCapability("setf") != nullptr && StringCapability("setb") != nullptr);
+  const bool settable =
+      (StringCapability("setaf") != nullptr && StringCapability("setab") != nullptr) ||
+      (StringCapability("setf") != nullptr && StringCapability("setb") != nullptr);
   const int colours = tigetnum("colors");
   if (!settable || colours < 8) return ColourDepth::kNone;
   return colours >= 16 ? ColourDepth::kSixteen : ColourDepth::kEight;
@@ -248,8 +255,8 @@ TerminalCapabilities CapabilitiesOfTerminal(const Environment& environment) {
   caps.auto_right_margin = FlagCapability("am");
   caps.eat_newline_glitch = FlagCapability("xenl");
   termios settings = {};
-  caps.newline_returns = tcgetattr(STDOUT_FILENO, &settings) == 0 && (settings.c_oflag & OPOST) != 0 &&
-                         (settings.c_oflag & ONLCR) != 0;
+  caps.newline_returns = tcgetattr(STDOUT_FILENO, &settings) == 0 &&
+                         (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
   return caps;
 }
 
@@ -397,7 +404,9 @@ bool TerminalConsole::AskForMargins() {
   return answer >= 1 && answer <= 4;
 }
 
-void TerminalConsole::Beep() { SendToTerminal(bell_.data(), bell_.size()); }
+void TerminalConsole::Beep() {
+  SendToTerminal(bell_.data(), bell_.size());
+}
 
 std::uint32_t TerminalConsole::Ticks() {
   auto elapsed = std::chrono::steady_clock::now() - start_;
@@ -410,14 +419,16 @@ void TerminalConsole::WaitTicks(int ticks) {
   // Timed messages must be seen while the program waits.
   Present();
   if (ticks <= 0) return;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(ticks * 1000000000LL / 18);
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::nanoseconds(ticks * 1000000000LL / 18);
   // The hang-up pipe alone, so that a hang-up ends the wait at once.
   pollfd wake = {HangUpWakeDescriptor(), POLLIN, 0};
   for (;;) {
     const auto left = until - std::chrono::steady_clock::now();
     if (left <= std::chrono::nanoseconds::zero()) break;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-    const timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+    const timespec wait = {static_cast<time_t>(ns / 1000000000LL),
+                           static_cast<long>(ns % 1000000000LL)};
     if (ppoll(&wake, wake.fd >= 0 ? 1 : 0, &wait, nullptr) < 0) Present();
     ThrowIfHungUp();
   }
@@ -432,7 +443,8 @@ CursorWanted TerminalConsole::CursorAsWanted() const {
   if (CursorVisible() && VideoMemory::Contains(CursorRow(), CursorColumn()) &&
       CursorFirstLine() <= CursorLastLine() && CursorFirstLine() <= 7) {
     // An underline is a line or two at the bottom of the cell; more is a block.
-    wanted.look = CursorLastLine() - CursorFirstLine() >= 3 ? CursorLook::kBlock : CursorLook::kUnderline;
+    wanted.look =
+        CursorLastLine() - CursorFirstLine() >= 3 ? CursorLook::kBlock : CursorLook::kUnderline;
     wanted.row = CursorRow();
     wanted.column = CursorColumn();
   }
@@ -510,10 +522,11 @@ bool TerminalConsole::WaitForInput(std::chrono::nanoseconds timeout) {
   pollfd fds[2] = {{fileno(stdin), POLLIN, 0}, {HangUpWakeDescriptor(), POLLIN, 0}};
   for (;;) {
     ThrowIfHungUp();
-    const auto ns = std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now())
-               .count());
-    const timespec wait = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+    const auto ns = std::max<long long>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               until - std::chrono::steady_clock::now())
+                                               .count());
+    const timespec wait = {static_cast<time_t>(ns / 1000000000LL),
+                           static_cast<long>(ns % 1000000000LL)};
     int ready = ppoll(fds, fds[1].fd >= 0 ? 2 : 1, &wait, nullptr);
     ThrowIfHungUp();
     if (ready == 0) return false;

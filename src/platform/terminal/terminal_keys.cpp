@@ -115,9 +115,15 @@ constexpr unsigned char kEscByte = 0x1b;
 // Longer than any key or answer: input that runs on is no sequence.
 constexpr std::size_t kLongestSequence = 64;
 
-bool IsParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3f; }
-bool IsIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
-bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
+bool IsParameterByte(unsigned char byte) {
+  return byte >= 0x30 && byte <= 0x3f;
+}
+bool IsIntermediateByte(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x2f;
+}
+bool IsFinalByte(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0x7e;
+}
 
 enum class Form { kNone, kIncomplete, kComplete, kBroken };
 
@@ -148,13 +154,13 @@ Form ControlSequenceForm(std::string_view bytes) {
 
 const std::vector<KeyCapability>& KeyCapabilities() {
   static const std::vector<KeyCapability> kCapabilities = {
-      {"kcuu1", kKeyUp},   {"kcud1", kKeyDown},   {"kcub1", kKeyLeft},    {"kcuf1", kKeyRight},
-      {"khome", kKeyHome}, {"kend", kKeyEnd},     {"kpp", kKeyPgUp},      {"knp", kKeyPgDn},
-      {"kich1", kKeyIns},  {"kdch1", kKeyDel},    {"kcbt", kKeyShiftTab}, {"kbs", kKeyBackspace},
-      {"kent", kKeyEnter}, {"ka1", kKeyHome},     {"ka3", kKeyPgUp},      {"kc1", kKeyEnd},
-      {"kc3", kKeyPgDn},   {"kfnd", kKeyHome},    {"kslt", kKeyEnd},      {"kf1", kKeyF1},
-      {"kf2", kKeyF2},     {"kf3", kKeyF3},       {"kf4", kKeyF4},        {"kf5", kKeyF5},
-      {"kf6", kKeyF6},     {"kf7", kKeyF7},       {"kf8", kKeyF8},        {"kf9", kKeyF9},
+      {"kcuu1", kKeyUp},   {"kcud1", kKeyDown}, {"kcub1", kKeyLeft},    {"kcuf1", kKeyRight},
+      {"khome", kKeyHome}, {"kend", kKeyEnd},   {"kpp", kKeyPgUp},      {"knp", kKeyPgDn},
+      {"kich1", kKeyIns},  {"kdch1", kKeyDel},  {"kcbt", kKeyShiftTab}, {"kbs", kKeyBackspace},
+      {"kent", kKeyEnter}, {"ka1", kKeyHome},   {"ka3", kKeyPgUp},      {"kc1", kKeyEnd},
+      {"kc3", kKeyPgDn},   {"kfnd", kKeyHome},  {"kslt", kKeyEnd},      {"kf1", kKeyF1},
+      {"kf2", kKeyF2},     {"kf3", kKeyF3},     {"kf4", kKeyF4},        {"kf5", kKeyF5},
+      {"kf6", kKeyF6},     {"kf7", kKeyF7},     {"kf8", kKeyF8},        {"kf9", kKeyF9},
       {"kf10", kKeyF10},
   };
   return kCapabilities;
@@ -172,20 +178,17 @@ std::vector<KeySequence> TerminfoKeySequences(const char* (*lookup)(const char* 
 
 const std::vector<KeySequence>& CommonKeySequences() {
   static const std::vector<KeySequence> kSequences = {
-      {"\033[1~", kKeyHome},   {"\033[7~", kKeyHome},  {"\033[H", kKeyHome},
-      {"\033OH", kKeyHome},    {"\033[4~", kKeyEnd},   {"\033[8~", kKeyEnd},
-      {"\033[F", kKeyEnd},     {"\033OF", kKeyEnd},    {"\033[2~", kKeyIns},
-      {"\033[3~", kKeyDel},    {"\033[5~", kKeyPgUp},  {"\033[6~", kKeyPgDn},
-      {"\033[Z", kKeyShiftTab}, {"\033[A", kKeyUp},    {"\033[B", kKeyDown},
-      {"\033[C", kKeyRight},   {"\033[D", kKeyLeft},   {"\033OA", kKeyUp},
-      {"\033OB", kKeyDown},    {"\033OC", kKeyRight},  {"\033OD", kKeyLeft},
-      {"\033OM", kKeyEnter},   {"\033OP", kKeyF1},     {"\033OQ", kKeyF2},
-      {"\033OR", kKeyF3},      {"\033OS", kKeyF4},     {"\033[11~", kKeyF1},
-      {"\033[12~", kKeyF2},    {"\033[13~", kKeyF3},   {"\033[14~", kKeyF4},
-      {"\033[[A", kKeyF1},     {"\033[[B", kKeyF2},    {"\033[[C", kKeyF3},
-      {"\033[[D", kKeyF4},     {"\033[[E", kKeyF5},    {"\033[15~", kKeyF5},
-      {"\033[17~", kKeyF6},    {"\033[18~", kKeyF7},   {"\033[19~", kKeyF8},
-      {"\033[20~", kKeyF9},    {"\033[21~", kKeyF10},
+      {"\033[1~", kKeyHome},    {"\033[7~", kKeyHome}, {"\033[H", kKeyHome},  {"\033OH", kKeyHome},
+      {"\033[4~", kKeyEnd},     {"\033[8~", kKeyEnd},  {"\033[F", kKeyEnd},   {"\033OF", kKeyEnd},
+      {"\033[2~", kKeyIns},     {"\033[3~", kKeyDel},  {"\033[5~", kKeyPgUp}, {"\033[6~", kKeyPgDn},
+      {"\033[Z", kKeyShiftTab}, {"\033[A", kKeyUp},    {"\033[B", kKeyDown},  {"\033[C", kKeyRight},
+      {"\033[D", kKeyLeft},     {"\033OA", kKeyUp},    {"\033OB", kKeyDown},  {"\033OC", kKeyRight},
+      {"\033OD", kKeyLeft},     {"\033OM", kKeyEnter}, {"\033OP", kKeyF1},    {"\033OQ", kKeyF2},
+      {"\033OR", kKeyF3},       {"\033OS", kKeyF4},    {"\033[11~", kKeyF1},  {"\033[12~", kKeyF2},
+      {"\033[13~", kKeyF3},     {"\033[14~", kKeyF4},  {"\033[[A", kKeyF1},   {"\033[[B", kKeyF2},
+      {"\033[[C", kKeyF3},      {"\033[[D", kKeyF4},   {"\033[[E", kKeyF5},   {"\033[15~", kKeyF5},
+      {"\033[17~", kKeyF6},     {"\033[18~", kKeyF7},  {"\033[19~", kKeyF8},  {"\033[20~", kKeyF9},
+      {"\033[21~", kKeyF10},
   };
   return kSequences;
 }

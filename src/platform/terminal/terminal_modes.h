@@ -1,6 +1,6 @@
-// The terminal as tripex found it, and the modes tripex sets, so that every way out leaves the terminal as it was found: the
-// console's destructor, exit(), and a signal handler.
-// Internal to the platform; the terminal console drives it.
+// The terminal as tripex found it, and the modes tripex sets, so that every way out leaves the
+// terminal as it was found: the console's destructor, exit(), and a signal handler. Internal to the
+// platform; the terminal console drives it.
 #pragma once
 
 namespace tripex {
@@ -37,9 +37,9 @@ int SuspendCharacter();
 // them, to take again after a stop.
 void EnterProgramSettings();
 
-// Notes the settings the program runs the terminal with, and the sequence that takes the full screen again as the terminal
-// spells it: the alternate screen, its line-drawing set and the keypad's
-// application mode. Null sequences are left out.
+// Notes the settings the program runs the terminal with, and the sequence that takes the full
+// screen again as the terminal spells it: the alternate screen, its line-drawing set and the
+// keypad's application mode. Null sequences are left out.
 void SaveProgramSettings();
 void SetEnteringSequence(const char* alternate_screen, const char* line_drawing_on,
                          const char* keypad_application);
