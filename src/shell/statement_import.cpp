@@ -124,8 +124,9 @@ FileStatus FileReceipt(const std::string& trip, const std::string& path, std::st
   }
 }
 
-std::string Count(int n, const char* noun) {
-  return DecimalText(n) + " " + noun;
+// "1 item", "2 items": a count and its noun, in the plural unless one.
+std::string Count(int n, const std::string& noun) {
+  return DecimalText(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -260,8 +261,8 @@ int RunImport(CommandLine line, const Environment& environment) {
       continue;
     }
     if (entry.missing_characters > 0) {
-      Complain(label(entry) + ": " + DecimalText(entry.missing_characters) +
-               " characters of the description shown as \"?\" (code page 437 has none such)");
+      Complain(label(entry) + ": " + Count(entry.missing_characters, "character") +
+               " of the description shown as \"?\" (code page 437 has none such)");
     }
     // In after the items of its day and before any later ones: the trip's
     // own items keep their order, which a sort of the whole list would not.
@@ -276,13 +277,13 @@ int RunImport(CommandLine line, const Environment& environment) {
   int status = refused > 0 ? kExitRefused : 0;
   if (!entries.empty() && imported == 0 && duplicates == 0) status = kExitNothing;
   const bool said_above = refused > 0 || duplicates > 0;
-  const std::string counts = Count(imported, "items") + " into " + trip;
+  const std::string counts = Count(imported, "item") + " into " + trip;
   if (line.dry_run) {
     for (const StatementEntry* entry : added) {
       std::printf("Would add %s\n", ItemText(entry->item).c_str());
     }
     std::printf("Would import %s, skip %s, refuse %d%s; nothing written\n", counts.c_str(),
-                Count(duplicates, "duplicates").c_str(), refused, said_above ? " (see above)" : "");
+                Count(duplicates, "duplicate").c_str(), refused, said_above ? " (see above)" : "");
     return status;
   }
 
@@ -311,7 +312,7 @@ int RunImport(CommandLine line, const Environment& environment) {
     }
   }
   std::printf("Imported %s, skipped %s, refused %d%s\n", counts.c_str(),
-              Count(duplicates, "duplicates").c_str(), refused, said_above ? " (see above)" : "");
+              Count(duplicates, "duplicate").c_str(), refused, said_above ? " (see above)" : "");
   std::fflush(stdout);
   return status;
 }

@@ -105,7 +105,7 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
         Item("260311", 'P', 'C', 2300, "Taxi Berlin")},
        "Imported 3 items into 47110001.EXP, skipped 0 duplicates, refused 0",
        0,
-       {"statement.csv line 3: 1 characters of the description shown as \"?\""}},
+       {"statement.csv line 3: 1 character of the description shown as \"?\""}},
       {"day-first slashes: a duplicate, a refund in brackets, a bad date",
        "Date,Description,Amount\n"
        "09/03/2026,Hyatt Regency,149.00\n"
@@ -115,7 +115,7 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
        {"--date-format", "%d/%m/%Y"},
        {night, Item("260310", 'P', 'O', -4120, "Restaurant refund"),
         Item("260312", 'P', 'N', 899, "Mobile roaming")},
-       "Imported 2 items into 47110001.EXP, skipped 1 duplicates, refused 1 (see above)",
+       "Imported 2 items into 47110001.EXP, skipped 1 duplicate, refused 1 (see above)",
        1,
        {"statement.csv line 2: skipped: the trip has it already (2026-03-09 P R 149.00 Hyatt "
         "Regency)",
@@ -144,7 +144,7 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
        "2026-03-11,Kept,-999.99\n",
        {},
        {night, Item("260311", 'P', 'O', -99999, "Kept")},
-       "Imported 1 items into 47110001.EXP, skipped 0 duplicates, refused 5 (see above)",
+       "Imported 1 item into 47110001.EXP, skipped 0 duplicates, refused 5 (see above)",
        1,
        {"line 2: refused: date 2026-03-01 is before the trip's start 2026-03-09",
         "line 3: refused: date 2070-01-05 is outside the years 1969-2068",
@@ -370,7 +370,7 @@ TEST(ImportTest, ADryRunSaysWhatItWouldAddAndWritesNothing) {
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "Would add 2026-03-10 P C 20.00 Taxi\n"
-            "Would import 1 items into 47110001.EXP, skip 1 duplicates, refuse 0 (see above); "
+            "Would import 1 item into 47110001.EXP, skip 1 duplicate, refuse 0 (see above); "
             "nothing written\n");
   EXPECT_EQ(scratch.Read(kTrip), TripWithOneNight());
   EXPECT_EQ(scratch.Names(), (std::vector<std::string>{kTrip, "statement.csv"}));
