@@ -4,6 +4,7 @@
 // with its reason.
 #include "shell/statement_import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -19,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/new_file.h"
+#include "platform/output_file.h"
 #include "platform/system.h"
 #include "platform/trip_lock.h"
 #include "shell/trip_export.h"
@@ -137,9 +139,21 @@ int RunImport(CommandLine line, const Environment& environment) {
   const std::string statement_path = receipts ? "" : FullPath(line.import_file);
   std::map<std::string, std::string> given_receipt;  // full path -> as named
   std::vector<std::string> receipt_paths;
+  // A receipt named twice (globs that overlap, a link beside its file) is
+  // one receipt: it gives one item and one copy.
+  int named_twice = 0;
   for (const std::string& name : line.receipt_files) {
-    receipt_paths.push_back(FullPath(name));
-    given_receipt[receipt_paths.back()] = name;
+    const std::string path = FullPath(name);
+    const auto earlier = std::find_if(
+        receipt_paths.begin(), receipt_paths.end(),
+        [&](const std::string& other) { return other == path || SameFile(other, path); });
+    if (earlier != receipt_paths.end()) {
+      Complain(name + ": skipped: the same receipt as " + given_receipt[*earlier]);
+      ++named_twice;
+      continue;
+    }
+    receipt_paths.push_back(path);
+    given_receipt[path] = name;
   }
   try {
     EnterTripFolder(line);
@@ -238,7 +252,7 @@ int RunImport(CommandLine line, const Environment& environment) {
   std::map<std::string, std::vector<std::string>> in_trip;
   for (int k = count; k >= 1; --k) in_trip[DuplicateKey(items[k])].emplace_back(items[k]);
   int imported = 0;
-  int duplicates = 0;
+  int duplicates = named_twice;
   int refused = 0;
   std::vector<const StatementEntry*> added;
   for (const StatementEntry& entry : entries) {

@@ -508,6 +508,38 @@ TEST(ImportTest, ReceiptsBecomeItemsAndAreFiledBesideTheTrip) {
   EXPECT_EQ(copies.size(), 4u);
 }
 
+// One receipt named twice, by another path or through a link, is one
+// transaction: it is read and filed once, and the other names are skipped.
+TEST(ImportTest, AReceiptNamedTwiceGivesOneItemAndOneCopy) {
+  Scratch scratch;
+  scratch.Write(kTrip, TripWithOneNight());
+  std::filesystem::create_directory(scratch.Path("inbox"));
+  scratch.Write("inbox/folio.pdf", "%PDF folio");
+  std::filesystem::create_symlink("folio.pdf", scratch.Path("inbox/link-folio.pdf"));
+  const ScratchDir tools(ScratchDir::Enter::kNo);
+  const std::string reader = (tools.Dir() / "tripex-receipt").string();
+  WriteBytes(reader, kFakeReceiptReader);
+  chmod(reader.c_str(), 0755);
+  CommandOptions options;
+  options.environment = {"TRIPEX_RECEIPT=" + reader};
+
+  const CommandRun run = Tripex(
+      scratch,
+      {"--import-receipts", "inbox/folio.pdf", "./inbox/folio.pdf", "inbox/link-folio.pdf", kTrip},
+      options);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(LastLine(run.output),
+            "Imported 1 item into 47110001.EXP, skipped 2 duplicates, refused 0 (see above)");
+  EXPECT_EQ(run.errors,
+            "tripex: ./inbox/folio.pdf: skipped: the same receipt as inbox/folio.pdf\n"
+            "tripex: inbox/link-folio.pdf: skipped: the same receipt as inbox/folio.pdf\n");
+  EXPECT_EQ(Joined(DecodeTripBytes(scratch.Read(kTrip)).items),
+            Joined({Item("260309", 'P', 'R', 14900, "Hyatt Regency"),
+                    Item("260309", 'P', 'R', 14900, "Hyatt Regency Chicago")}));
+  EXPECT_EQ(scratch.Read("RECEIPTS/47110001.EXP/260309-R-149.00-1.pdf"), "%PDF folio");
+  EXPECT_FALSE(scratch.Exists("RECEIPTS/47110001.EXP/260309-R-149.00-2.pdf"));
+}
+
 TEST(ImportTest, WithoutTheReceiptReaderNothingIsImported) {
   Scratch scratch;
   scratch.Write(kTrip, TripWithOneNight());
