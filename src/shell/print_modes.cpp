@@ -160,6 +160,12 @@ bool SayWhatTheVoucherLeavesOut(const std::string& name, const VoucherFigures& f
 }
 
 int RunReport(const CommandLine& line) {
+  // A PDF's bytes mean nothing on a screen: it goes to a file or a pipe, as
+  // tripex-pdf's own output does.
+  if (line.pdf && line.output_file.empty() && IsTerminal(stdout)) {
+    Complain("will not write a PDF to a terminal: name a file with --output, or send it to a pipe");
+    return kExitFailure;
+  }
   TripState state;
   const std::string name = TripFileName(line.command_tail);
   TripRead trip;

@@ -155,6 +155,10 @@ Step OpenTrip(Toolkit& tk, TripState& state) {
   const Step next = OpenUnlockedTrip(tk, state);
   if (next == Step::Edit) {
     OfferSavedWork(tk, state);
+    // However it was opened (from the list, remembered, named on the command
+    // line), the trip's weeks are those of its own year: the year of its
+    // start date, which follows the employee id in the header.
+    TakeTripYear(state, PadRight(state.TripHeader, kTripHeaderLength).substr(4, 6));
   } else {
     state.Lock.Release();
     state.TripReadOnly = false;

@@ -4,6 +4,7 @@
 // with its reason.
 #include "shell/statement_import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -20,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/os/files.h"
 #include "platform/os/new_file.h"
+#include "platform/os/output_file.h"
 #include "platform/os/system.h"
 #include "platform/os/trip_lock.h"
 #include "shell/trip_export.h"
@@ -121,8 +123,9 @@ FileStatus FileReceipt(const std::string& trip, const std::string& path, std::st
   }
 }
 
-std::string Count(int n, const char* noun) {
-  return DecimalText(n) + " " + noun;
+// "1 item", "2 items": a count and its noun, in the plural unless one.
+std::string Count(int n, const std::string& noun) {
+  return DecimalText(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -133,9 +136,21 @@ int RunImport(CommandLine line, const Environment& environment) {
   const std::string statement_path = receipts ? "" : FullPath(line.import_file);
   std::map<std::string, std::string> given_receipt;  // full path -> as named
   std::vector<std::string> receipt_paths;
+  // A receipt named twice (globs that overlap, a link beside its file) is
+  // one receipt: it gives one item and one copy.
+  int named_twice = 0;
   for (const std::string& name : line.receipt_files) {
-    receipt_paths.push_back(FullPath(name));
-    given_receipt[receipt_paths.back()] = name;
+    const std::string path = FullPath(name);
+    const auto earlier = std::find_if(
+        receipt_paths.begin(), receipt_paths.end(),
+        [&](const std::string& other) { return other == path || SameFile(other, path); });
+    if (earlier != receipt_paths.end()) {
+      Complain(name + ": skipped: the same receipt as " + given_receipt[*earlier]);
+      ++named_twice;
+      continue;
+    }
+    receipt_paths.push_back(path);
+    given_receipt[path] = name;
   }
   try {
     EnterTripFolder(line);
@@ -234,7 +249,7 @@ int RunImport(CommandLine line, const Environment& environment) {
   std::map<std::string, std::vector<std::string>> in_trip;
   for (int k = count; k >= 1; --k) in_trip[DuplicateKey(items[k])].emplace_back(items[k]);
   int imported = 0;
-  int duplicates = 0;
+  int duplicates = named_twice;
   int refused = 0;
   std::vector<const StatementEntry*> added;
   for (const StatementEntry& entry : entries) {
@@ -257,8 +272,8 @@ int RunImport(CommandLine line, const Environment& environment) {
       continue;
     }
     if (entry.missing_characters > 0) {
-      Complain(label(entry) + ": " + DecimalText(entry.missing_characters) +
-               " characters of the description shown as \"?\" (code page 437 has none such)");
+      Complain(label(entry) + ": " + Count(entry.missing_characters, "character") +
+               " of the description shown as \"?\" (code page 437 has none such)");
     }
     // In after the items of its day and before any later ones: the trip's
     // own items keep their order, which a sort of the whole list would not.
@@ -273,13 +288,13 @@ int RunImport(CommandLine line, const Environment& environment) {
   int status = refused > 0 ? kExitRefused : 0;
   if (!entries.empty() && imported == 0 && duplicates == 0) status = kExitNothing;
   const bool said_above = refused > 0 || duplicates > 0;
-  const std::string counts = Count(imported, "items") + " into " + trip;
+  const std::string counts = Count(imported, "item") + " into " + trip;
   if (line.dry_run) {
     for (const StatementEntry* entry : added) {
       std::printf("Would add %s\n", ItemText(entry->item).c_str());
     }
     std::printf("Would import %s, skip %s, refuse %d%s; nothing written\n", counts.c_str(),
-                Count(duplicates, "duplicates").c_str(), refused, said_above ? " (see above)" : "");
+                Count(duplicates, "duplicate").c_str(), refused, said_above ? " (see above)" : "");
     return status;
   }
 
@@ -308,7 +323,7 @@ int RunImport(CommandLine line, const Environment& environment) {
     }
   }
   std::printf("Imported %s, skipped %s, refused %d%s\n", counts.c_str(),
-              Count(duplicates, "duplicates").c_str(), refused, said_above ? " (see above)" : "");
+              Count(duplicates, "duplicate").c_str(), refused, said_above ? " (see above)" : "");
   std::fflush(stdout);
   return status;
 }

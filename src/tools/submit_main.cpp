@@ -102,7 +102,9 @@ std::string ReadReceipts(const std::string& trip_name,
   const std::string folder = FolderOf(trip_name) + kReceiptsFolder + "/" + BaseName(trip_name);
   if (!FolderExists(folder)) return "";
   std::vector<std::string> names;
-  if (FileStatus status = FindFilesIn(folder, "", names); !status.ok()) {
+  // A link is filed as the file it names; one that names nothing, or a
+  // FIFO, cannot be read and stops the submission, never left out unsaid.
+  if (FileStatus status = FindAllButFoldersIn(folder, names); !status.ok()) {
     return "cannot read the folder " + folder + ": " + status.text;
   }
   // Hidden files and writes cut short are no receipts.

@@ -105,7 +105,7 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
         Item("260311", 'P', 'C', 2300, "Taxi Berlin")},
        "Imported 3 items into 47110001.EXP, skipped 0 duplicates, refused 0",
        0,
-       {"statement.csv line 3: 1 characters of the description shown as \"?\""}},
+       {"statement.csv line 3: 1 character of the description shown as \"?\""}},
       {"day-first slashes: a duplicate, a refund in brackets, a bad date",
        "Date,Description,Amount\n"
        "09/03/2026,Hyatt Regency,149.00\n"
@@ -115,7 +115,7 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
        {"--date-format", "%d/%m/%Y"},
        {night, Item("260310", 'P', 'O', -4120, "Restaurant refund"),
         Item("260312", 'P', 'N', 899, "Mobile roaming")},
-       "Imported 2 items into 47110001.EXP, skipped 1 duplicates, refused 1 (see above)",
+       "Imported 2 items into 47110001.EXP, skipped 1 duplicate, refused 1 (see above)",
        1,
        {"statement.csv line 2: skipped: the trip has it already (2026-03-09 P R 149.00 Hyatt "
         "Regency)",
@@ -144,7 +144,7 @@ TEST(ImportTest, StatementLayoutsGiveTheirItemsCountsAndStatus) {
        "2026-03-11,Kept,-999.99\n",
        {},
        {night, Item("260311", 'P', 'O', -99999, "Kept")},
-       "Imported 1 items into 47110001.EXP, skipped 0 duplicates, refused 5 (see above)",
+       "Imported 1 item into 47110001.EXP, skipped 0 duplicates, refused 5 (see above)",
        1,
        {"line 2: refused: date 2026-03-01 is before the trip's start 2026-03-09",
         "line 3: refused: date 2070-01-05 is outside the years 1969-2068",
@@ -370,7 +370,7 @@ TEST(ImportTest, ADryRunSaysWhatItWouldAddAndWritesNothing) {
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "Would add 2026-03-10 P C 20.00 Taxi\n"
-            "Would import 1 items into 47110001.EXP, skip 1 duplicates, refuse 0 (see above); "
+            "Would import 1 item into 47110001.EXP, skip 1 duplicate, refuse 0 (see above); "
             "nothing written\n");
   EXPECT_EQ(scratch.Read(kTrip), TripWithOneNight());
   EXPECT_EQ(scratch.Names(), (std::vector<std::string>{kTrip, "statement.csv"}));
@@ -506,6 +506,38 @@ TEST(ImportTest, ReceiptsBecomeItemsAndAreFiledBesideTheTrip) {
     copies.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(copies.size(), 4u);
+}
+
+// One receipt named twice, by another path or through a link, is one
+// transaction: it is read and filed once, and the other names are skipped.
+TEST(ImportTest, AReceiptNamedTwiceGivesOneItemAndOneCopy) {
+  Scratch scratch;
+  scratch.Write(kTrip, TripWithOneNight());
+  std::filesystem::create_directory(scratch.Path("inbox"));
+  scratch.Write("inbox/folio.pdf", "%PDF folio");
+  std::filesystem::create_symlink("folio.pdf", scratch.Path("inbox/link-folio.pdf"));
+  const ScratchDir tools(ScratchDir::Enter::kNo);
+  const std::string reader = (tools.Dir() / "tripex-receipt").string();
+  WriteBytes(reader, kFakeReceiptReader);
+  chmod(reader.c_str(), 0755);
+  CommandOptions options;
+  options.environment = {"TRIPEX_RECEIPT=" + reader};
+
+  const CommandRun run = Tripex(
+      scratch,
+      {"--import-receipts", "inbox/folio.pdf", "./inbox/folio.pdf", "inbox/link-folio.pdf", kTrip},
+      options);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(LastLine(run.output),
+            "Imported 1 item into 47110001.EXP, skipped 2 duplicates, refused 0 (see above)");
+  EXPECT_EQ(run.errors,
+            "tripex: ./inbox/folio.pdf: skipped: the same receipt as inbox/folio.pdf\n"
+            "tripex: inbox/link-folio.pdf: skipped: the same receipt as inbox/folio.pdf\n");
+  EXPECT_EQ(Joined(DecodeTripBytes(scratch.Read(kTrip)).items),
+            Joined({Item("260309", 'P', 'R', 14900, "Hyatt Regency"),
+                    Item("260309", 'P', 'R', 14900, "Hyatt Regency Chicago")}));
+  EXPECT_EQ(scratch.Read("RECEIPTS/47110001.EXP/260309-R-149.00-1.pdf"), "%PDF folio");
+  EXPECT_FALSE(scratch.Exists("RECEIPTS/47110001.EXP/260309-R-149.00-2.pdf"));
 }
 
 TEST(ImportTest, WithoutTheReceiptReaderNothingIsImported) {

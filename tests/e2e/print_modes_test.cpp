@@ -539,6 +539,20 @@ TEST(PrintModesTest, ATerminalSeesAHeadersControlsAsGlyphsAndAFileGetsItsBytes) 
   EXPECT_NE(via_tty.find("←]0;PWN• HEADER"), std::string::npos) << via_tty;
 }
 
+// A PDF is no text for a screen: on a terminal --report --pdf says where it
+// can go and writes none of its bytes; --output still takes the terminal.
+TEST(PrintModesTest, APdfReportIsNotPouredOntoATerminal) {
+  Scratch scratch;
+  WriteTrip(scratch);
+  int status = -1;
+  const std::string shown = OnTerminal(scratch, {"--report", kTrip, "--pdf"}, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(shown.find("%PDF"), std::string::npos) << shown.substr(0, 200);
+  EXPECT_NE(shown.find("tripex: will not write a PDF to a terminal: name a file with --output"),
+            std::string::npos)
+      << shown.substr(0, 200);
+}
+
 TEST(PrintModesTest, MessagesShowTheControlsOfTheNamesAndFilesTheyQuote) {
   Scratch scratch;
   WriteTrip(scratch);

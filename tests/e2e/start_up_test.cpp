@@ -10,6 +10,7 @@
 
 #include "e2e/e2e_support.h"
 #include "shell/leaving.h"
+#include "table_test.h"
 
 namespace tripex::e2e {
 namespace {
@@ -162,6 +163,37 @@ TEST(StartUpTest, ATailIsIgnoredWhenTheRememberedTripIsGone) {
   const RunResult run = RunTripex(scratch, "<snap>", options);
   EXPECT_TRUE(run.screens[0].Contains("Exit!/Quit!/Finis!"));
   EXPECT_TRUE(run.screens[0].Contains("47110005.EXP: 260308"));
+}
+
+// A trip opened at start, remembered or named, makes its year the working
+// year, as choosing it from the list does: its voucher shows its own weeks,
+// not "No Expense Items In The Weeks Of" the year the settings held.
+TEST(StartUpTest, ATripOpenedAtStartMakesItsYearTheWorkingYear) {
+  struct Case {
+    const char* what;
+    const char* remembered;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"the remembered trip", "47110005.EXP", {}},
+      {"a trip named on the command line", "47110006.EXP", {"47110005"}},
+  };
+  ForEachCase(cases, &Case::what, [](const Case& c) {
+    Scratch scratch;
+    scratch.Write("EXP.SET", SettingsText(kId, c.remembered, "275", "2027"));
+    scratch.Write("47110005.EXP", OneItemTrip(kId, "260308"));
+    scratch.Write("47110006.EXP", OneItemTrip(kId, "270103"));
+    RunOptions options;
+    options.arguments = c.arguments;
+    const RunResult run = RunTripex(scratch, "<F2><snap><Esc><Esc><Esc>", options);
+    ASSERT_EQ(run.screens.size(), 2u) << run.error_output;
+    const Screen& voucher = run.screens[0];
+    EXPECT_TRUE(voucher.Contains("47110005.EXP: 1 of 1")) << voucher.Row(25);
+    EXPECT_TRUE(voucher.Contains("03/08")) << voucher.Row(1);
+    EXPECT_FALSE(voucher.Contains("No Expense Items")) << voucher.Row(12);
+    EXPECT_FALSE(voucher.Contains("Outside Weeks")) << voucher.Row(2);
+    EXPECT_EQ(scratch.Read("EXP.SET"), SettingsText(kId, "47110005.EXP", "275", "2026"));
+  });
 }
 
 TEST(StartUpTest, AnUnreadableRememberedTripIsReportedAndTheListShown) {

@@ -2,11 +2,13 @@
 // the date stamped into the trip, the copy in the outbox, and every refusal
 // leaving the folder as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "e2e/e2e_support.h"
 #include "platform/os/system.h"
 #include "platform/os/trip_lock.h"
+#include "table_test.h"
 
 namespace tripex::e2e {
 namespace {
@@ -231,6 +234,57 @@ TEST(SubmitTest, AReceiptThatCannotBeFiledChangesNothing) {
   EXPECT_NE(run.errors.find(".receipts: File exists; nothing was changed"), std::string::npos)
       << run.errors;
   EXPECT_EQ(Everything(scratch), before);
+}
+
+// A receipt put in by hand as a link is filed as the file it names; a
+// link that names nothing and a FIFO cannot be read, and stop the
+// submission with their names instead of being left out without a word.
+TEST(SubmitTest, ReceiptsThatAreLinksOrFifosAreFiledOrRefusedNeverLeftOut) {
+  struct Case {
+    const char* what;
+    std::function<void(const Scratch&, const std::string&)> make;
+    int exit_status;
+    std::string said;  // the end of standard output, or all of standard error
+  };
+  const Case cases[] = {
+      {"a link to a file outside the folder",
+       [](const Scratch& s, const std::string& at) {
+         s.Write("folio.pdf", "%PDF folio");
+         std::filesystem::create_symlink(s.Path("folio.pdf"), at);
+       },
+       0, " (1 of 5); copy+1 receipt in SUBMITTED/\n"},
+      {"a link that names nothing",
+       [](const Scratch& s, const std::string& at) {
+         std::filesystem::create_symlink(s.Path("gone.pdf"), at);
+       },
+       1,
+       "tripex-submit: cannot read RECEIPTS/47110001.EXP/a.pdf: No such file or directory; "
+       "nothing was changed\n"},
+      {"a FIFO",
+       [](const Scratch&, const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, 1,
+       "tripex-submit: cannot read RECEIPTS/47110001.EXP/a.pdf: Not a regular file; nothing was "
+       "changed\n"},
+  };
+  ForEachCase(cases, &Case::what, [](const Case& c) {
+    Scratch scratch;
+    const std::string trip = TripWithSlots("");
+    scratch.Write(kTrip, trip);
+    std::filesystem::create_directories(scratch.Path("RECEIPTS/47110001.EXP"));
+    c.make(scratch, scratch.Path("RECEIPTS/47110001.EXP/a.pdf"));
+    const CommandRun run = RunSubmit(scratch, {kTrip});
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.errors;
+    if (c.exit_status == 0) {
+      EXPECT_TRUE(run.output.ends_with(c.said)) << run.output;
+      const std::vector<std::string> filed = NamesIn(scratch.Path("SUBMITTED"));
+      ASSERT_EQ(filed.size(), 2u);
+      EXPECT_EQ(scratch.Read("SUBMITTED/" + filed[1] + "/a.pdf"), "%PDF folio");
+      EXPECT_FALSE(std::filesystem::is_symlink(scratch.Path("SUBMITTED/" + filed[1] + "/a.pdf")));
+    } else {
+      EXPECT_EQ(run.errors, c.said);
+      EXPECT_EQ(scratch.Read(kTrip), trip);
+      EXPECT_FALSE(scratch.Exists("SUBMITTED"));
+    }
+  });
 }
 
 TEST(SubmitTest, RefusalsChangeNothingAndSayWhy) {

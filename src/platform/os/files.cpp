@@ -157,6 +157,32 @@ FileStatus FindFilesIn(const std::string& folder, const std::string& prefix,
   return FileStatus::FromErrno(error_number);
 }
 
+FileStatus FindAllButFoldersIn(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return FileStatus::FromErrno(errno);
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) {
+    const int error_number = errno;
+    close(dir_fd);
+    return FileStatus::FromErrno(error_number);
+  }
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    const bool folder_there = fstatat(dir_fd, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode);
+    if (!folder_there) names.push_back(name);
+  }
+  const int error_number = errno;
+  closedir(dir);
+  if (error_number != 0) names.clear();
+  return FileStatus::FromErrno(error_number);
+}
+
 unsigned NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);

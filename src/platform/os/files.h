@@ -41,6 +41,11 @@ FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names)
 FileStatus FindFilesIn(const std::string& folder, const std::string& prefix,
                        std::vector<std::string>& names);
 
+// Names of everything in folder but its folders (and links to folders),
+// links followed: a dangling link, a link to a file and a FIFO are named too,
+// so that a reader can read what the name stands for or say why it cannot.
+FileStatus FindAllButFoldersIn(const std::string& folder, std::vector<std::string>& names);
+
 bool FileExists(const std::string& name);
 bool FolderExists(const std::string& name);
 // True for anything of that name: a file, a folder, a link.
