@@ -253,6 +253,31 @@ TEST(TerminalRefusal, ATooSmallTerminalIsToldItsSizeAndStartsWhenItFits) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
+// Keys typed while only the request to enlarge the window shows act on no
+// screen: F10 would save and Esc would close unseen. They are refused.
+TEST(TerminalRefusal, KeysWhileTheWindowIsTooSmallAreRefused) {
+  Scratch scratch;
+  PtyOptions options;
+  options.files = OneItemFixture();
+  PtyRun run(scratch, options);
+  ASSERT_TRUE(run.WaitFor("Description"));
+  std::size_t from = run.OutputSize();
+  run.Resize(24, 80);
+  ASSERT_TRUE(run.WaitFor("Please enlarge the window to 80 x 25 (now 80 x 24)", 5000, from));
+  from = run.OutputSize();
+  run.Send("\033[21~");  // F10: a save
+  run.Send("\033");      // Esc: leaving the grid
+  ASSERT_TRUE(run.WaitFor("\a", 5000, from)) << "no beep for a refused key";
+  from = run.OutputSize();
+  run.Resize(25, 80);
+  ASSERT_TRUE(run.WaitFor("Description", 5000, from)) << "no grid once the size fits";
+  const std::string after = run.Output().substr(from);
+  EXPECT_EQ(after.find("Saved!"), std::string::npos);
+  EXPECT_EQ(after.find("Exit!/Quit!/Finis!"), std::string::npos);
+  const int status = LeaveByEsc(run);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+}
+
 // The terminal as tripex sets it: raw, no echo.
 bool Raw(const termios& settings) {
   return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0;

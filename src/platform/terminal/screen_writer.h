@@ -111,6 +111,10 @@ class ScreenWriter {
   // True once a cursor style was sent, which the terminal keeps until reset.
   bool CursorStyleSent() const { return cursor_style_sent_; }
 
+  // True while the terminal is smaller than the screen: it shows only the
+  // request to enlarge it.
+  bool TooSmall() const;
+
  private:
   struct Pen {
     bool known = false;
@@ -130,7 +134,6 @@ class ScreenWriter {
     bool known = false;
   };
 
-  bool TooSmall() const;
   void Repaint(std::string& out);
   // The rows moved since the last frame scrolled on the terminal where that
   // pays; draw[row - 1] is set for each row the terminal then shows anew.

@@ -553,6 +553,12 @@ int TerminalConsole::TakeDecodedKey() {
     Suspend();
     return kKeyNone;
   }
+  // While only the request to enlarge the window shows, a key would act on
+  // a screen nobody sees (F10 would save, Esc would close): it is refused.
+  if (key != kKeyNone && writer_->TooSmall()) {
+    Beep();
+    return kKeyNone;
+  }
   return key;
 }
 
