@@ -32,6 +32,7 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   bool ignore_hang_up = false;     // as under nohup
   bool null_input = false;         // tripex < /dev/null
+  std::string output_file;         // tripex > FILE, a path; empty: the terminal
   std::string locale = "C.UTF-8";  // LANG and LC_ALL
   std::string locale_path;         // LOCPATH, for a locale made by the test
   unsigned short lines = 25;
@@ -79,6 +80,9 @@ class PtyRun {
       dup2(terminal, STDOUT_FILENO);
       dup2(terminal, STDERR_FILENO);
       if (options.null_input) dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+      if (!options.output_file.empty()) {
+        dup2(open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+      }
       // As a terminal's session has them, whatever the test runner ignores.
       for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) signal(signal_number, SIG_DFL);
       if (options.ignore_hang_up) signal(SIGHUP, SIG_IGN);

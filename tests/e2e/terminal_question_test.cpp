@@ -70,7 +70,8 @@ TEST(TerminalQuestion, IsNotAskedWhereTheInputIsNotTheTerminal) {
   PtyRun run(scratch, options);
   const int status = run.WaitForEnd();
   EXPECT_EQ(run.Output().find(kQuestion), std::string::npos);
-  EXPECT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
+  // Refused: keys from no terminal.
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
 }
 
 }  // namespace

@@ -120,15 +120,37 @@ TEST(TerminalRestore, ATerminalClosedUnderANohupRunEndsIt) {
   ExpectFilesLeft(scratch, trip_as_found, true);
 }
 
-TEST(TerminalRestore, InputFromDevNullEndsTheRunAsAHangUp) {
+// Keys from no terminal (tripex < /dev/null, a pipe) are refused at once,
+// with a word of why, touching nothing: the run once ended as by a hang-up,
+// with only the shell's "Hangup" to say so.
+TEST(TerminalRestore, InputFromDevNullIsRefusedAndTheTerminalLeftAsFound) {
   Scratch scratch;
   PtyOptions options;
   options.null_input = true;
   PtyRun run(scratch, options);
   const int status = run.WaitForEnd();
   ASSERT_NE(status, -1) << "still running on input that has ended";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "wait status " << status;
-  ExpectTerminalAsFound(run);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+  EXPECT_NE(run.Output().find("tripex: standard input is not a terminal"), std::string::npos)
+      << run.Output();
+  EXPECT_EQ(run.Output().find("\033["), std::string::npos) << "something was sent to the terminal";
+  EXPECT_TRUE(SameSettings(run.SettingsNow(), run.SettingsAsFound()));
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("12340001.LCK")));
+}
+
+// A screen that is no terminal (tripex > FILE) is refused the same way,
+// before anything is drawn into the file.
+TEST(TerminalRestore, OutputToAFileIsRefused) {
+  Scratch scratch;
+  PtyOptions options;
+  options.output_file = scratch.Path("screen.out").string();
+  PtyRun run(scratch, options);
+  const int status = run.WaitForEnd();
+  ASSERT_NE(status, -1) << "still running with its screen in a file";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+  EXPECT_NE(run.Output().find("tripex: standard output is not a terminal"), std::string::npos)
+      << run.Output();
+  EXPECT_EQ(ReadBytes(scratch.Path("screen.out")), "");
 }
 
 TEST(TerminalRestore, AltXFromAnXtermOpensTheCurrencyDialogEitherWay) {

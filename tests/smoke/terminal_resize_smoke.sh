@@ -2,7 +2,8 @@
 # Resizes in a real terminal: tmux makes the pane smaller (the request to
 # enlarge it), larger (the screen centred) and 80 x 25 again, many times in a
 # row and with keys in between, some resizes so close together that the
-# program sees only the last. However they come, once the pane is 80 x 25
+# program sees only the last. A key typed while the pane is too small is
+# refused. However they come, once the pane is 80 x 25
 # again it must show the program's current screen, the same as a scripted
 # run of the same keys, colours included: a resize leaves the terminal's
 # contents unknown, so tripex paints the whole screen anew.
@@ -50,19 +51,22 @@ size() { tmux_ resize-window -t resize -x "$1" -y "$2"; }
 # Round after round: each key comes with a different way of resizing.
 round=0
 for key in "${keys[@]}"; do
-  typed=no
   case $((round % 5)) in
     0) size 60 20 && sleep 0.2 && size 80 25 ;;   # seen small, then back
     1) size 70 22 && size 80 25 ;;                # small and back at once
     2) size 100 30 && sleep 0.2 && size 80 25 ;;  # centred, then back
     3) size 79 25 && size 100 30 && size 80 24 && size 80 25 ;;
-    4) # the key while small, and back at once
-      size 64 21 && tmux_ send-keys -t resize "$key" && size 80 25
-      typed=yes
+    4) # the key while small, and back at once: a key typed while only the
+      # request to enlarge shows is refused (it would act on a screen nobody
+      # sees), so it is typed again once the pane fits
+      size 64 21 && sleep 0.2 && tmux_ send-keys -t resize "$key" && sleep 0.2 && size 80 25
       ;;
   esac
-  sleep 0.15
-  [ "$typed" = yes ] || smoke_type resize "$key"
+  # A key is typed once the pane fits and shows the grid again: one that came
+  # while the program still saw the pane too small would be refused.
+  smoke_wait_for resize 'Amount' || fail "no grid after the resizes of round $round"
+  sleep 0.2
+  smoke_type resize "$key"
   round=$((round + 1))
 done
 size 50 10

@@ -160,8 +160,17 @@ std::string TerminalCodeset(const Environment& environment) {
 }
 
 // tripex draws by placing the cursor: a terminal that cannot is refused
-// before anything is sent to it.
+// before anything is sent to it, and so is a run whose keys or screen are
+// no terminal at all (a pipe, a file, /dev/null), which would draw into a
+// file or read keys that never come.
 void RequireFullScreenTerminal(const std::string& term) {
+  for (const auto& [fd, stream] : {std::pair{STDIN_FILENO, "input"}, {STDOUT_FILENO, "output"}}) {
+    if (isatty(fd) == 0) {
+      throw std::runtime_error(std::string("standard ") + stream +
+                               " is not a terminal: tripex runs full screen on one "
+                               "(tripex --keys runs it without)");
+    }
+  }
   switch (CheckTerminal(STDOUT_FILENO)) {
     case TerminalFitness::kUsable:
       return;
@@ -555,6 +564,7 @@ int TerminalConsole::TakeDecodedKey() {
   }
   // While only the request to enlarge the window shows, a key would act on
   // a screen nobody sees (F10 would save, Esc would close): it is refused.
+  if (key != kKeyNone && TakeResize()) TakeTerminalSize();
   if (key != kKeyNone && writer_->TooSmall()) {
     Beep();
     return kKeyNone;
