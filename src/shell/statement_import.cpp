@@ -94,7 +94,9 @@ bool ReadReceipts(const std::vector<std::string>& paths, const Environment& envi
              "); nothing imported");
     return false;
   }
-  if (result.exit_status != 0) {
+  // Status 1 says only that a receipt was read with low confidence, which
+  // the import names item by item; anything else is the reader's failure.
+  if (result.exit_status != 0 && result.exit_status != 1) {
     Complain(command + " ended with exit status " + DecimalText(result.exit_status));
   }
   return true;

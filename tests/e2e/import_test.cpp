@@ -449,6 +449,8 @@ for f in $files; do
     *blurred.png) printf ',12.00,Parking,Parking/Tolls,%s,low\r\n' "$f" ;;
   esac
 done >> "$out"
+# As the real reader: status 1 when a receipt was read with low confidence.
+if grep -q ',low' "$out"; then exit 1; fi
 )";
 
 TEST(ImportTest, ReceiptsBecomeItemsAndAreFiledBesideTheTrip) {
@@ -480,6 +482,8 @@ TEST(ImportTest, ReceiptsBecomeItemsAndAreFiledBesideTheTrip) {
             "Imported 3 items into 47110001.EXP, skipped 0 duplicates, refused 1 (see above)\n");
   EXPECT_NE(run.errors.find("tripex: inbox/blurred.png: refused: no date"), std::string::npos)
       << run.errors;
+  // The reader's status 1 only says what the Check line says already.
+  EXPECT_EQ(run.errors.find("ended with exit status"), std::string::npos) << run.errors;
   EXPECT_EQ(Joined(DecodeTripBytes(scratch.Read(kTrip)).items),
             Joined({Item("260309", 'P', 'R', 14900, "Hyatt Regency"),
                     Item("260309", 'P', 'R', 14900, "Hyatt Regency Chicago"),
