@@ -186,7 +186,7 @@ constexpr Option kOptions[] = {
      "", ""},  // told of in --report's help
     {"--pdf", kFlag, [](Parse& p, const std::string&) { p.line.pdf = true; }, "--pdf",
      "the report as a PDF, a page a week (A4, or US Letter\n"
-     "where the locale's LC_PAPER uses it)"},
+     "where the locale uses it: LC_ALL, LC_PAPER or LANG)"},
     {"--paper", kValue,
      [](Parse& p, const std::string& v) {
        if (!ParsePaperName(v, p.line.paper)) {

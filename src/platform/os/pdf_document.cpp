@@ -123,7 +123,7 @@ PdfResult MakePdf(const PdfDocument& document, const Environment& environment) {
   }
   if (command.empty()) command = FindOnPath(kPdfCommand, SearchPath(environment));
   if (command.empty()) {
-    result.error = std::string(kPdfCommand) + " is not installed beside tripex";
+    result.error = std::string(kPdfCommand) + " is not installed (beside tripex or on PATH)";
     return result;
   }
   ProcessOptions options;
