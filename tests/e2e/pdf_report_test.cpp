@@ -232,8 +232,9 @@ TEST(PdfReportTest, WithoutTripexPdfBesideItNothingIsWritten) {
   const CommandRun report =
       RunIn(scratch, {lone, "--report", kTrip, "--pdf", "--output", "trip.pdf"}, path);
   EXPECT_EQ(report.exit_status, 1);
-  EXPECT_EQ(report.errors,
-            "tripex: 47110001.EXP: no PDF: tripex-pdf is not installed (beside tripex or on PATH)\n");
+  EXPECT_EQ(
+      report.errors,
+      "tripex: 47110001.EXP: no PDF: tripex-pdf is not installed (beside tripex or on PATH)\n");
   EXPECT_FALSE(scratch.Exists("trip.pdf"));
 
   const ScratchDir out(ScratchDir::Enter::kNo);
@@ -242,8 +243,9 @@ TEST(PdfReportTest, WithoutTripexPdfBesideItNothingIsWritten) {
       scratch, {lone, "--keys", "<F2>P<Down><Enter>w1.pdf<Enter>", "--now", kNow, "--waits", waits},
       path);
   EXPECT_EQ(shown.exit_status, 0) << shown.errors;
-  EXPECT_NE(ReadBytes(waits).find("Not Printed: tripex-pdf is not installed (beside tripex or on PATH)"),
-            std::string::npos)
+  EXPECT_NE(
+      ReadBytes(waits).find("Not Printed: tripex-pdf is not installed (beside tripex or on PATH)"),
+      std::string::npos)
       << ReadBytes(waits);
   EXPECT_FALSE(scratch.Exists("w1.pdf"));
 }
