@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "data/trip_layout.h"
 #include "platform/os/files.h"
+#include "platform/os/trip_lock.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
 
@@ -124,9 +127,16 @@ bool KeepUnsavedTrip(TripState& state) {
 void OfferSavedWork(Toolkit& tk, TripState& state) {
   state.SavedWorkTaken.clear();
   if (state.TripReadOnly) return;
+  // One look at the folder for the files named as the trip, rather than a
+  // stat of each of the 99 names a .SAV may have: opening a trip asked the
+  // system a hundred times for nothing.
+  const std::string stem = TripSideName(state.CurrentTripFile, "");
+  std::vector<std::string> found;
+  if (!FindFilesIn(".", stem, found).ok()) found.clear();
+  const std::set<std::string> present(found.begin(), found.end());
   for (int number = 1; number <= kMostSavedWork && state.SavedWorkTaken.empty(); ++number) {
     const std::string name = SavedWorkName(state.CurrentTripFile, number);
-    if (FileExists(name)) OfferOne(tk, state, name);
+    if (present.contains(name)) OfferOne(tk, state, name);
   }
 }
 
