@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <set>
+#include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -133,10 +134,25 @@ void OfferSavedWork(Toolkit& tk, TripState& state) {
   const std::string stem = TripSideName(state.CurrentTripFile, "");
   std::vector<std::string> found;
   if (!FindFilesIn(".", stem, found).ok()) found.clear();
-  const std::set<std::string> present(found.begin(), found.end());
-  for (int number = 1; number <= kMostSavedWork && state.SavedWorkTaken.empty(); ++number) {
-    const std::string name = SavedWorkName(state.CurrentTripFile, number);
-    if (present.contains(name)) OfferOne(tk, state, name);
+  // By number, as the hang-ups wrote them: STEM.SAV, STEM-2.SAV, ...
+  std::map<int, std::string> kept;
+  for (std::string& name : found) {
+    const std::string_view rest = std::string_view(name).substr(stem.size());
+    int number = 0;
+    if (rest == ".SAV") {
+      number = 1;
+    } else if (rest.size() > 5 && rest.front() == '-' && rest.ends_with(".SAV")) {
+      const std::string digits(rest.substr(1, rest.size() - 5));
+      if (AllDigits(digits) && digits.size() <= 2) number = IntegerValue(digits);
+    }
+    if (number >= 1 && number <= kMostSavedWork &&
+        name == SavedWorkName(state.CurrentTripFile, number)) {
+      kept.emplace(number, std::move(name));
+    }
+  }
+  for (const auto& [number, name] : kept) {
+    if (!state.SavedWorkTaken.empty()) break;
+    OfferOne(tk, state, name);
   }
 }
 
