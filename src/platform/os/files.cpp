@@ -106,81 +106,74 @@ bool WriteFully(int fd, const char* data, std::size_t size) noexcept {
   return true;
 }
 
-FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names) {
+namespace {
+
+// The names of folder's entries that keep takes, asked with the folder's
+// descriptor and the entry, in the order the folder gives them. A folder
+// that cannot be listed gives the error, not an empty list.
+template <typename Keep>
+FileStatus ListFolder(const std::string& folder, Keep keep, std::vector<std::string>& names) {
   names.clear();
-  DIR* dir = opendir(".");
-  if (dir == nullptr) return FileStatus::FromErrno(errno);
+  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return FileStatus::FromErrno(errno);
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) {
+    const int error_number = errno;
+    close(dir_fd);
+    return FileStatus::FromErrno(error_number);
+  }
   for (;;) {
     errno = 0;
-    dirent* entry = readdir(dir);
+    const dirent* entry = readdir(dir);
     if (entry == nullptr) break;
-    std::string name = entry->d_name;
-    if (!EndsWith(name, suffix)) continue;
-    // The entry's type saves a stat for each file; a link or a file system
-    // that does not tell is asked.
-    const bool regular =
-        entry->d_type == DT_REG ||
-        ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && IsRegularFile(name));
-    if (regular) names.push_back(name);
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (keep(dir_fd, *entry, name)) names.push_back(name);
   }
   const int error_number = errno;
   closedir(dir);
   if (error_number != 0) names.clear();
   return FileStatus::FromErrno(error_number);
+}
+
+}  // namespace
+
+FileStatus FindFiles(const std::string& suffix, std::vector<std::string>& names) {
+  return ListFolder(
+      ".",
+      [&](int dir_fd, const dirent& entry, const std::string& name) {
+        if (!EndsWith(name, suffix)) return false;
+        // The entry's type saves a stat for each file; a link or a file
+        // system that does not tell is asked.
+        if (entry.d_type == DT_REG) return true;
+        struct stat info {};
+        return (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) &&
+               fstatat(dir_fd, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
+      },
+      names);
 }
 
 FileStatus FindFilesIn(const std::string& folder, const std::string& prefix,
                        std::vector<std::string>& names) {
-  names.clear();
-  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return FileStatus::FromErrno(errno);
-  DIR* dir = fdopendir(dir_fd);
-  if (dir == nullptr) {
-    const int error_number = errno;
-    close(dir_fd);
-    return FileStatus::FromErrno(error_number);
-  }
-  for (;;) {
-    errno = 0;
-    dirent* entry = readdir(dir);
-    if (entry == nullptr) break;
-    const std::string name = entry->d_name;
-    struct stat info {};
-    if (name.starts_with(prefix) &&
-        fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
-      names.push_back(name);
-    }
-  }
-  const int error_number = errno;
-  closedir(dir);
-  if (error_number != 0) names.clear();
-  return FileStatus::FromErrno(error_number);
+  return ListFolder(
+      folder,
+      [&](int dir_fd, const dirent&, const std::string& name) {
+        struct stat info {};
+        return name.starts_with(prefix) &&
+               fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISREG(info.st_mode);
+      },
+      names);
 }
 
 FileStatus FindAllButFoldersIn(const std::string& folder, std::vector<std::string>& names) {
-  names.clear();
-  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return FileStatus::FromErrno(errno);
-  DIR* dir = fdopendir(dir_fd);
-  if (dir == nullptr) {
-    const int error_number = errno;
-    close(dir_fd);
-    return FileStatus::FromErrno(error_number);
-  }
-  for (;;) {
-    errno = 0;
-    dirent* entry = readdir(dir);
-    if (entry == nullptr) break;
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat info {};
-    const bool folder_there = fstatat(dir_fd, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode);
-    if (!folder_there) names.push_back(name);
-  }
-  const int error_number = errno;
-  closedir(dir);
-  if (error_number != 0) names.clear();
-  return FileStatus::FromErrno(error_number);
+  return ListFolder(
+      folder,
+      [](int dir_fd, const dirent&, const std::string& name) {
+        struct stat info {};
+        return !(fstatat(dir_fd, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode));
+      },
+      names);
 }
 
 unsigned NewFileMode() {
