@@ -273,26 +273,24 @@ int Submit(const std::string& name, std::string outbox) {
     return Fail("cannot write " + filed_as + ": " + status.text + "; nothing was changed");
   }
   FiledReceipts filed;
+  // A later step failed: what was filed is taken back, and the message says
+  // whether all of it could be.
+  auto take_back = [&](const std::string& what, const FileStatus& status) {
+    filed.TakeBack();
+    const std::string failed = "cannot write " + what + ": " + status.text;
+    if (FileStatus removed = DeleteFile(filed_as); !removed.ok()) {
+      return Fail(failed + "; the trip is unchanged, but its copy " + filed_as +
+                  " could not be removed: " + removed.text);
+    }
+    undo_folder();
+    return Fail(failed + "; nothing was changed");
+  };
   std::string receipt_name;
   if (FileStatus status = FileReceipts(filed_as, receipts, filed, receipt_name); !status.ok()) {
-    filed.TakeBack();
-    if (FileStatus removed = DeleteFile(filed_as); !removed.ok()) {
-      return Fail("cannot write " + receipt_name + ": " + status.text +
-                  "; the trip is unchanged, but its copy " + filed_as +
-                  " could not be removed: " + removed.text);
-    }
-    undo_folder();
-    return Fail("cannot write " + receipt_name + ": " + status.text + "; nothing was changed");
+    return take_back(receipt_name, status);
   }
   if (FileStatus status = WriteFileAtomically(name, bytes); !status.ok()) {
-    filed.TakeBack();
-    if (FileStatus removed = DeleteFile(filed_as); !removed.ok()) {
-      return Fail("cannot write " + name + ": " + status.text +
-                  "; the trip is unchanged, but its copy " + filed_as +
-                  " could not be removed: " + removed.text);
-    }
-    undo_folder();
-    return Fail("cannot write " + name + ": " + status.text + "; nothing was changed");
+    return take_back(name, status);
   }
 
   // Short enough for one line of F8's message box, 76 characters, with up
