@@ -268,6 +268,19 @@ std::string ToUpper(std::string_view text) {
   return result;
 }
 
+char CapitalOf(char ch) {
+  static constexpr struct {
+    unsigned char small;
+    unsigned char capital;
+  } kAccented[] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+                   {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
+  for (const auto& letter : kAccented) {
+    if (static_cast<unsigned char>(ch) == letter.small) return static_cast<char>(letter.capital);
+  }
+  return ch;
+}
+
 std::string PadRight(std::string_view text, int width) {
   std::string result(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
   result.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');

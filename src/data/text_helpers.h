@@ -55,6 +55,10 @@ bool AllDigits(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string ToUpper(std::string_view text);
+// The capital of a letter in code page 437: a-z, and the small accented
+// letters whose capital the code page holds (ç ü é ä å æ ö ñ); any other
+// character as it is.
+char CapitalOf(char ch);
 // text padded with blanks or cut to width.
 std::string PadRight(std::string_view text, int width);
 

@@ -130,7 +130,7 @@ void EditText(Browser& b, int typed) {
   std::string text = ColumnText(CurrentText(b), column);
   int cursor = 1;
   if (typed != 0) {
-    text[0] = static_cast<char>(std::toupper(typed));
+    text[0] = CapitalOf(static_cast<char>(typed));
     cursor = 2;
     if (column == kItemAmount) b.state.AmountTouched = true;
   }

@@ -126,6 +126,33 @@ TEST(GridKeysTest, DescriptionTypingUpperCasesTheFirstCharacter) {
   EXPECT_EQ(BarRow(s), 5);
 }
 
+// A first letter beyond ASCII takes its capital where code page 437 has one
+// (é -> É, ü -> Ü, ñ -> Ñ); one without a capital there stays as typed.
+TEST(GridKeysTest, AnAccentedFirstLetterTakesItsCapitalWhereTheCodePageHasOne) {
+  const struct {
+    const char* typed;
+    std::string stored;  // code page 437
+  } cases[] = {{"école",
+                "\x90"
+                "cole"},
+               {"über",
+                "\x9A"
+                "ber"},
+               {"ñandú",
+                "\xA5"
+                "and\xA3"},
+               {"à la carte",
+                "\x85"
+                " la carte"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Session s(std::string("<Down><Tab><Tab><Tab><Tab>") + c.typed + "<Enter>");
+    s.SetItems(ThreeItems());
+    s.Run();
+    EXPECT_EQ(DescriptionOf(s.state.ItemList[2]), PadRight(c.stored, 33));
+  }
+}
+
 // The key that ended the editor decides where the bar goes after the store;
 // Up wins over the offer that storing the last description makes.
 TEST(GridKeysTest, TheEditorsEndingKeyDecidesTheMove) {
