@@ -81,7 +81,7 @@ bool ReadReceipts(const std::vector<std::string>& paths, const Environment& envi
   argv.insert(argv.end(), paths.begin(), paths.end());
   argv.insert(argv.end(), {"--output", output});
   const CommandResult result = RunCompanionCommand(argv, environment);
-  const FileStatus read = ReadWholeFile(output, text);
+  const FileStatus read = ReadFileUpTo(output, kStatementFileLimit, text);
   if (const FileStatus removed = DeleteFile(output); !removed.ok()) {
     Complain("cannot remove " + output + ": " + removed.text);
   }
@@ -107,7 +107,7 @@ bool ReadReceipts(const std::vector<std::string>& paths, const Environment& envi
 FileStatus FileReceipt(const std::string& trip, const std::string& path, std::string_view item,
                        std::string& filed_as) {
   std::string bytes;
-  if (FileStatus read = ReadWholeFile(path, bytes); !read.ok()) return read;
+  if (FileStatus read = ReadFileUpTo(path, kReceiptFileLimit, bytes); !read.ok()) return read;
   const std::string folder = std::string(kReceiptsFolder) + "/" + trip;
   for (const std::string& name : {std::string(kReceiptsFolder), folder}) {
     if (FileStatus made = MakeFolder(name); !made.ok()) return made;
@@ -199,7 +199,8 @@ int RunImport(CommandLine line, const Environment& environment) {
   std::string text;
   if (receipts) {
     if (!ReadReceipts(receipt_paths, environment, text)) return kExitNothing;
-  } else if (FileStatus read = ReadWholeFile(statement_path, text); !read.ok()) {
+  } else if (FileStatus read = ReadFileUpTo(statement_path, kStatementFileLimit, text);
+             !read.ok()) {
     Complain("cannot read " + line.import_file + ": " + read.text);
     return kExitNothing;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/program_files.h"
 #include "data/settings_file.h"
 #include "platform/os/files.h"
 #include "platform/os/output_file.h"
@@ -61,7 +62,7 @@ std::string OutputRefusal(const std::string& output, const std::vector<std::stri
 bool ReadOne(ReceiptReader& reader, const std::string& name, std::string& csv) {
   std::string bytes;
   ReceiptFields fields;
-  if (FileStatus status = ReadWholeFile(name, bytes); !status.ok()) {
+  if (FileStatus status = ReadFileUpTo(name, kReceiptFileLimit, bytes); !status.ok()) {
     Say("cannot read " + name + ": " + status.text);
     fields.missing = {"date", "total", "merchant"};
     csv += StatementCsvLine(fields, name);

@@ -31,8 +31,6 @@ namespace {
 
 constexpr const char* kSubmittedFolder = "SUBMITTED";
 constexpr const char* kTripFileSuffix = ".EXP";
-// A receipt is a scan or a PDF of a page or two.
-constexpr std::size_t kReceiptLimit = std::size_t{64} << 20;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Copies filed within one second get a number after their time.
@@ -112,7 +110,8 @@ std::string ReadReceipts(const std::string& trip_name,
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     std::string bytes;
-    if (FileStatus status = ReadFileUpTo(folder + "/" + name, kReceiptLimit, bytes); !status.ok()) {
+    if (FileStatus status = ReadFileUpTo(folder + "/" + name, kReceiptFileLimit, bytes);
+        !status.ok()) {
       return "cannot read " + folder + "/" + name + ": " + status.text;
     }
     receipts.emplace_back(name, std::move(bytes));

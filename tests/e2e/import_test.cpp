@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,33 @@ done >> "$out"
 # As the real reader: status 1 when a receipt was read with low confidence.
 if grep -q ',low' "$out"; then exit 1; fi
 )";
+
+// A statement that is a FIFO or a huge file is refused at once, naming it,
+// and the trip stays as it was.
+TEST(ImportTest, AStatementThatIsNoRegularFileOrTooLargeIsRefused) {
+  Scratch scratch;
+  scratch.Write(kTrip, TripWithOneNight());
+  ASSERT_EQ(mkfifo(scratch.Path("pipe.csv").c_str(), 0600), 0);
+  {
+    std::ofstream huge(scratch.Path("huge.csv"), std::ios::binary);
+    huge << "Date,Amount,Description\r\n";
+    huge.seekp(std::streamoff{17} << 20);
+    huge << '\n';
+  }
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"pipe.csv", "Not a regular file"}, {"huge.csv", "File too large"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandRun run = Tripex(scratch, {"--import", c.name, kTrip});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_NE(run.errors.find(std::string("cannot read ") + c.name + ": " + c.reason),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(scratch.Read(kTrip), TripWithOneNight());
+  }
+}
 
 TEST(ImportTest, ReceiptsBecomeItemsAndAreFiledBesideTheTrip) {
   Scratch scratch;

@@ -2,6 +2,7 @@
 // PDF with text as printed, nine in ten fields of the scans and never a
 // wrong total on a high line, and the command's lines, messages and status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ TEST(ReceiptCommandTest, WritesOneLinePerReceiptAndNamesWhatItCouldNotFind) {
             "tripex-receipt: cannot read notes.txt: it is no PDF and no picture (PNG, JPEG, TIFF) "
             "that can be read\n"
             "tripex-receipt: cannot read gone.pdf: No such file or directory\n");
+
+  // A FIFO is refused at once, not waited on; a folder the same.
+  ASSERT_EQ(mkfifo(scratch.Path("pipe.pdf").c_str(), 0600), 0);
+  run = RunReceipt(scratch, {"pipe.pdf"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.output, header + ",,,Other,pipe.pdf,low\r\n");
+  EXPECT_EQ(run.errors, "tripex-receipt: cannot read pipe.pdf: Not a regular file\n");
 }
 
 TEST(ReceiptCommandTest, WritesTheOutputFileItIsGivenAndRefusesBadUse) {
