@@ -5,6 +5,8 @@
 # inside a folder: "FOLDER=PREFIX" refuses, in the files under FOLDER, any
 # include that starts with PREFIX (the operating system's services know no
 # terminal backend: "src/platform/os=platform/terminal/").
+# Each finding is printed on its own indented line, which cmake prints as it
+# stands, never wrapped, however long the path.
 #   cmake -DFOLDERS="a;b" [-DRULES="f=p;..."] -P check_includes.cmake
 set(found "")
 foreach(folder ${FOLDERS})
@@ -12,7 +14,7 @@ foreach(folder ${FOLDERS})
   foreach(file ${files})
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]\\.\\./")
     foreach(line ${lines})
-      string(APPEND found "${file}: ${line}\n")
+      string(APPEND found "  ${file}: ${line}\n")
     endforeach()
   endforeach()
 endforeach()
@@ -24,7 +26,7 @@ foreach(rule ${RULES})
   foreach(file ${files})
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${prefix}")
     foreach(line ${lines})
-      string(APPEND found "${file}: ${line} (no include of ${prefix} under ${folder})\n")
+      string(APPEND found "  ${file}: ${line} (no include of ${prefix} under ${folder})\n")
     endforeach()
   endforeach()
 endforeach()
