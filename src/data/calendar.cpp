@@ -93,8 +93,10 @@ void BuildSundays(Calendar& calendar, int year) {
   for (int month = 1; month <= 12; ++month) {
     int length = calendar.MonthLengths[static_cast<std::size_t>(month)];
     for (; day <= length && k <= kSundayCapacity; day += 7, ++k) {
-      calendar.SundayList[static_cast<std::size_t>(k)] =
-          TwoDigits(month) + "/" + TwoDigits(day) + " ";
+      const char sunday[] = {
+          static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '/',
+          static_cast<char>('0' + day / 10),   static_cast<char>('0' + day % 10),   ' '};
+      calendar.SundayList[static_cast<std::size_t>(k)].assign(sunday, sizeof sunday);
     }
     day -= length;
   }

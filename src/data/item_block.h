@@ -14,6 +14,13 @@ namespace tripex {
 class ItemBlock {
  public:
   explicit ItemBlock(int capacity = kItemCapacity);
+  // A copy keeps the whole capacity reserved, as the original has it; a
+  // block moved from is left empty, its capacity kept.
+  ItemBlock(const ItemBlock& other);
+  ItemBlock& operator=(const ItemBlock& other);
+  ItemBlock(ItemBlock&& other) noexcept;
+  ItemBlock& operator=(ItemBlock&& other) noexcept;
+  ~ItemBlock() = default;
 
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }
@@ -24,19 +31,19 @@ class ItemBlock {
     return std::string_view(At(i), kItemLineLength);
   }
   // Line i (1..capacity) to write in place. A line past the count is no
-  // part of the list: it holds what it last held.
-  char* Line(int i) { return At(i); }
+  // part of the list: it holds what it last held, blanks if never written.
+  char* Line(int i) { return Reach(i); }
   // Line i (1..capacity) becomes line, padded with blanks or cut to an item
   // line's length. Past the count, the count becomes i and any lines between
   // are blank.
   void Set(int i, std::string_view line);
   // A new line count + 1 for the caller to write; nullptr when full.
   char* Append();
-  // Lines 1..capacity, one after the other, for code that writes many lines
-  // in place; Resize then gives the list its count. Lines past the old count
-  // hold what they last held until written.
-  char* Lines() { return bytes_.data(); }
-  void Resize(int count) { count_ = std::clamp(count, 0, capacity_); }
+  // The list has its first count lines (0..capacity).
+  void Resize(int count) {
+    count_ = std::clamp(count, 0, capacity_);
+    Reach(count_);
+  }
   // line goes in at i (1..count + 1), the lines from i on move down one;
   // false (nothing changed) when the block is full.
   bool Insert(int i, std::string_view line);
@@ -45,6 +52,10 @@ class ItemBlock {
   void Clear() { count_ = 0; }
 
  private:
+  // The block's memory is taken whole at the start, so that a line's place
+  // never moves, but blanked only as far as lines are reached: a trip of a
+  // few items touches a page or two of it, not all of it.
+  char* Reach(int i);
   char* At(int i) { return bytes_.data() + static_cast<std::size_t>(i - 1) * kItemLineLength; }
   const char* At(int i) const {
     return bytes_.data() + static_cast<std::size_t>(i - 1) * kItemLineLength;
@@ -52,6 +63,8 @@ class ItemBlock {
 
   int capacity_ = 0;
   int count_ = 0;
+  // Lines 1..bytes_.size() / kItemLineLength, within a capacity reserved
+  // for all of them.
   std::vector<char> bytes_;
 };
 

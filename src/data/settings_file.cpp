@@ -45,11 +45,13 @@ std::vector<std::string> SplitLines(std::string text) {
 // is refused without waiting, and a file larger than limit is refused whole.
 bool ReadLines(const char* name, std::size_t limit, std::vector<std::string>& lines,
                FileStatus& status) {
-  status = {};
-  if (!PathExists(name)) return false;
   std::string text;
   status = ReadFileUpTo(name, limit, text);
-  if (!status.ok()) return false;
+  if (!status.ok()) {
+    // No file at all is no error; a link that leads nowhere is one.
+    if (status.code == ENOENT && !PathExists(name)) status = {};
+    return false;
+  }
   lines = SplitLines(std::move(text));
   return true;
 }

@@ -98,11 +98,19 @@ std::string PlainDecimals(std::string_view number) {
   return ShortestForm(std::string(buffer, result.ptr));
 }
 
+// The last width digits of value, zeros in front; a negative value keeps its
+// sign in the first place, so that the text still reads back as negative.
 std::string ZeroPadded(int value, std::size_t width) {
-  if (value >= 0) return LastChars(std::string(width, '0') + DecimalText(value), width);
-  // Keep the sign, so that the text still reads back as a negative number.
-  long long magnitude = -static_cast<long long>(value);
-  return "-" + LastChars(std::string(width, '0') + DecimalText(magnitude), width - 1);
+  std::string text(width, '0');
+  const bool negative = value < 0;
+  auto magnitude =
+      static_cast<unsigned long long>(negative ? -static_cast<long long>(value) : value);
+  const std::size_t first = negative ? 1 : 0;
+  for (std::size_t i = width; i > first && magnitude > 0; --i, magnitude /= 10) {
+    text[i - 1] = static_cast<char>('0' + magnitude % 10);
+  }
+  if (negative && width > 0) text[0] = '-';
+  return text;
 }
 
 }  // namespace

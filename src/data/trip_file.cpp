@@ -101,7 +101,6 @@ int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, 
   header.assign(bytes, 0, kTripHeaderLength);
   header.resize(kTripHeaderLength, ' ');
   // The lines are written in place in the block, one after the other.
-  char* const lines = items.Lines();
   const int capacity = ListCapacity(items);
   TripFit found;
 
@@ -117,7 +116,7 @@ int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, 
       if (has_description) r += 3;
       continue;
     }
-    char* line = lines + static_cast<std::size_t>(k - 1) * kItemLineLength;
+    char* line = items.Line(k);
     std::memcpy(line, item_template.data(), kItemLineLength);
     // Each date byte as its last two decimal digits; a byte above 99 would
     // be written back as something else, and so would an amount the text

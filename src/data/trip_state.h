@@ -15,8 +15,8 @@ namespace tripex {
 
 struct TripState {
   ItemBlock ItemList;
-  // The trip list screen's lines.
-  TextList TripList = MakeTextList(kItemCapacity);
+  // The trip list screen's lines, made when the list is first shown.
+  TextList TripList;
   std::string TripHeader = BlankTripHeader();
   Calendar Dates;
   CurrencyList Currencies;

@@ -46,7 +46,8 @@ void Complain(const std::string& text) {
 // Like --output, a dump never takes the place of a file tripex keeps.
 class DumpFile {
  public:
-  explicit DumpFile(const std::string& name) : name_(name), path_(FullPath(name)) {}
+  explicit DumpFile(const std::string& name)
+      : name_(name), path_(name.empty() ? std::string() : FullPath(name)) {}
 
   bool Allowed() const {
     if (name_.empty()) return true;

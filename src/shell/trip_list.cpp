@@ -140,6 +140,7 @@ std::string NextTripName(const TextList& list, const std::string& employee_id) {
 }
 
 std::optional<int> ShowTripList(Toolkit& tk, TripState& state) {
+  if (ListCapacity(state.TripList) < kItemCapacity) state.TripList = MakeTextList(kItemCapacity);
   int n = ListTripFiles(tk, state.TripList);
   if (n == 0) return std::nullopt;
   // A folder that cannot be listed may still hold trips: the list with only

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/text_helpers.h"
@@ -64,6 +67,32 @@ TEST(ItemBlockTest, InsertAndEraseMoveTheLinesAfter) {
   EmptyList(block);
   EXPECT_EQ(ListCount(block), 0);
   EXPECT_EQ(ListCapacity(block), 4);
+}
+
+// The block blanks its lines only as they are reached, yet a line never
+// moves once placed: views of lines stay good while the block fills up, in a
+// copy too, and in a block that was moved from and filled again.
+TEST(ItemBlockTest, LinesReadBlankUntilWrittenAndNeverMove) {
+  ItemBlock block(6);
+  EXPECT_EQ(std::string_view(block.Line(3), kItemLineLength), Full(""));
+  block.Line(3)[0] = 'x';
+  block.Set(5, "five");
+  EXPECT_EQ(block[3], Full("")) << "a line written past the count is blank once counted";
+
+  const auto fill = [](ItemBlock& filled) {
+    const char* first = filled.Line(1);
+    while (char* line = filled.Append()) std::fill(line, line + kItemLineLength, 'y');
+    return first == filled.Line(1);
+  };
+  ItemBlock copy(block);
+  EXPECT_TRUE(fill(copy));
+  EXPECT_EQ(copy[3], Full(""));
+  ItemBlock moved(std::move(block));
+  EXPECT_EQ(ListCount(block), 0);
+  EXPECT_TRUE(fill(block));
+  EXPECT_EQ(ListCount(block), 6);
+  EXPECT_EQ(moved[5], Full("five"));
+  EXPECT_TRUE(fill(moved));
 }
 
 TEST(ItemBlockTest, CapacityIsCutToTheItemList) {

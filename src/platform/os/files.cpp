@@ -114,14 +114,9 @@ namespace {
 template <typename Keep>
 FileStatus ListFolder(const std::string& folder, Keep keep, std::vector<std::string>& names) {
   names.clear();
-  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return FileStatus::FromErrno(errno);
-  DIR* dir = fdopendir(dir_fd);
-  if (dir == nullptr) {
-    const int error_number = errno;
-    close(dir_fd);
-    return FileStatus::FromErrno(error_number);
-  }
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return FileStatus::FromErrno(errno);
+  const int dir_fd = dirfd(dir);
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir);
@@ -157,10 +152,11 @@ FileStatus FindFilesIn(const std::string& folder, const std::string& prefix,
                        std::vector<std::string>& names) {
   return ListFolder(
       folder,
-      [&](int dir_fd, const dirent&, const std::string& name) {
+      [&](int dir_fd, const dirent& entry, const std::string& name) {
+        if (!name.starts_with(prefix)) return false;
+        if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_REG;
         struct stat info {};
-        return name.starts_with(prefix) &&
-               fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        return fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                S_ISREG(info.st_mode);
       },
       names);
@@ -242,13 +238,16 @@ FileStatus ReadWholeFile(const std::string& name, std::string& contents) {
   return {};
 }
 
-FileStatus OpenFileToRead(const std::string& name, FollowLinks follow, int& fd) {
+namespace {
+
+// OpenFileToRead's work, which also gives what fstat told of the file.
+FileStatus OpenRegularFile(const std::string& name, FollowLinks follow, int& fd,
+                           struct stat& info) {
   fd = -1;
   int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (follow == FollowLinks::kNo) flags |= O_NOFOLLOW;
   const int opened = open(name.c_str(), flags);
   if (opened < 0) return FileStatus::FromErrno(errno);
-  struct stat info {};
   if (fstat(opened, &info) != 0) {
     const int error_number = errno;
     close(opened);
@@ -263,15 +262,13 @@ FileStatus OpenFileToRead(const std::string& name, FollowLinks follow, int& fd) 
   return {};
 }
 
-FileStatus ReadOpenFile(int fd, std::size_t limit, std::string& contents) {
+// Reads fd from where it stands. size is what fstat told, a hint only: a file
+// may grow while it is read, and /proc files tell none (0). A read that gives
+// less than asked of a regular file has reached its end; when that end is
+// the size told, it is not asked again.
+FileStatus ReadToEnd(int fd, off_t size, std::size_t limit, std::string& contents) {
   contents.clear();
-  if (lseek(fd, 0, SEEK_SET) < 0) return FileStatus::FromErrno(errno);
-  // The size is a hint only: a file may grow while it is read, and /proc
-  // files tell none.
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && info.st_size > 0) {
-    contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit) + 1);
-  }
+  if (size > 0) contents.reserve(std::min<std::size_t>(static_cast<std::size_t>(size), limit) + 1);
   char buffer[8192];
   while (contents.size() <= limit) {
     const std::size_t want = std::min(sizeof buffer, limit + 1 - contents.size());
@@ -284,18 +281,35 @@ FileStatus ReadOpenFile(int fd, std::size_t limit, std::string& contents) {
     }
     if (n == 0) return {};
     contents.append(buffer, static_cast<std::size_t>(n));
+    const bool short_read = static_cast<std::size_t>(n) < want;
+    if (short_read && size > 0 && contents.size() == static_cast<std::size_t>(size)) return {};
   }
   contents.clear();
   return FileStatus::FromErrno(EFBIG);
+}
+
+}  // namespace
+
+FileStatus OpenFileToRead(const std::string& name, FollowLinks follow, int& fd) {
+  struct stat info {};
+  return OpenRegularFile(name, follow, fd, info);
+}
+
+FileStatus ReadOpenFile(int fd, std::size_t limit, std::string& contents) {
+  contents.clear();
+  if (lseek(fd, 0, SEEK_SET) < 0) return FileStatus::FromErrno(errno);
+  struct stat info {};
+  return ReadToEnd(fd, fstat(fd, &info) == 0 ? info.st_size : 0, limit, contents);
 }
 
 FileStatus ReadFileUpTo(const std::string& name, std::size_t limit, std::string& contents,
                         FollowLinks follow) {
   contents.clear();
   int fd = -1;
-  FileStatus status = OpenFileToRead(name, follow, fd);
+  struct stat info {};
+  FileStatus status = OpenRegularFile(name, follow, fd, info);
   if (!status.ok()) return status;
-  status = ReadOpenFile(fd, limit, contents);
+  status = ReadToEnd(fd, info.st_size, limit, contents);
   close(fd);
   return status;
 }
@@ -387,25 +401,23 @@ void RemoveOldTempFiles(const std::function<bool(const std::string&)>& is_own_fi
 
 void RemoveOldTempFiles(const std::string& folder,
                         const std::function<bool(const std::string&)>& is_own_file) {
-  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return;
-  DIR* dir = fdopendir(dir_fd);
-  if (dir == nullptr) {
-    close(dir_fd);
-    return;
-  }
   const std::time_t now = std::time(nullptr);
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    const std::string base = TempFileBase(name);
-    if (base.empty() || !IsPlainFileName(base) || !is_own_file(base)) continue;
-    struct stat info;
-    if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
-      continue;
-    }
-    if (now - info.st_mtime > kStaleTempAge) unlinkat(dir_fd, name.c_str(), 0);
-  }
-  closedir(dir);
+  std::vector<std::string> none;
+  // A folder that cannot be listed shows no temp files to clear.
+  static_cast<void>(ListFolder(
+      folder,
+      [&](int dir_fd, const dirent& entry, const std::string& name) {
+        const std::string base = TempFileBase(name);
+        if (base.empty() || !IsPlainFileName(base) || !is_own_file(base)) return false;
+        if (entry.d_type != DT_REG && entry.d_type != DT_UNKNOWN) return false;
+        struct stat info;
+        if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && now - info.st_mtime > kStaleTempAge) {
+          unlinkat(dir_fd, name.c_str(), 0);
+        }
+        return false;
+      },
+      none));
 }
 
 }  // namespace tripex
