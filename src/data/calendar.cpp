@@ -17,18 +17,6 @@ namespace {
 
 constexpr std::string_view kWeekdayNames = "SunMonTueWedThuFriSat";
 
-bool IsLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-// Length of a month of a four-digit year; a month number no date can have
-// counts as 31 days, so bad bytes from a file never index outside the table.
-int DaysInMonth(int year, int month) {
-  constexpr int kLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 31;
-  return month == 2 && IsLeapYear(year) ? 29 : kLengths[month];
-}
-
 // Years, months and days of a YYMMDD text.
 struct DateParts {
   int year;
@@ -54,6 +42,13 @@ std::uint64_t DateKey(const char* line) {
 }
 
 }  // namespace
+
+int DaysInMonth(int year, int month) {
+  constexpr int kLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 31;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kLengths[month];
+}
 
 int FullYear(int two_digit_year) {
   int yy = ((two_digit_year % 100) + 100) % 100;

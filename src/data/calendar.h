@@ -14,6 +14,9 @@ constexpr int kSundayCapacity = 54;
 
 // Four-digit year of a two-digit one: 00-68 are 2000-2068, 69-99 1969-1999.
 int FullYear(int two_digit_year);
+// Length of a month of a four-digit year; a month number no date can have
+// counts as 31 days, so bad bytes from a file never index outside a table.
+int DaysInMonth(int year, int month);
 
 struct Calendar {
   // Lengths of January..December (index 1..12); February follows CurrentYear.

@@ -46,15 +46,6 @@ bool IsLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
 
-bool IsLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-int DaysInMonth(int year, int month) {
-  constexpr int kLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kLengths[month];
-}
-
 // Up to max_digits digits at text[at] (at least min_digits), moving at on.
 std::optional<int> TakeNumber(std::string_view text, std::size_t& at, std::size_t min_digits,
                               std::size_t max_digits) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/calendar.h"
+#include "data/date_time_text.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
 #include "editor/browser_state.h"
@@ -29,10 +30,12 @@ int MenuAt(Browser& b, int row, int column, const std::string& items, const std:
 // What the command did is shown before the grid closes: its last line of
 // errors when it failed, its last line of output when it did its work. The
 // command is handed this run's lock, so that it may write the trip the grid
-// still holds; nothing else this run starts gets it.
+// still holds; nothing else this run starts gets it. It is told the run's
+// clock too (TRIPEX_NOW), so that a scripted run's submission is stamped
+// with the date the run gave, not the day the script happened to run.
 void RunSubmit(Browser& b) {
   const std::string command = b.tk.console.SubmitCommand();
-  std::vector<std::string> environment;
+  std::vector<std::string> environment = {"TRIPEX_NOW=" + DateTimeText(b.tk.console.Now())};
   if (b.state.Lock.Held()) environment.push_back(b.state.Lock.PassDownEntry());
   b.tk.console.ShowCursor(true);
   CommandResult run;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "data/date_time_text.h"
 #include "data/program_files.h"
 #include "platform/os/files.h"
 #include "platform/os/output_file.h"
@@ -13,15 +14,6 @@
 
 namespace tripex {
 namespace {
-
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 // The number in text[start, start + digits) when all of them are digits, else -1.
 int DigitsAt(const std::string& text, std::size_t start, std::size_t digits) {
@@ -297,28 +289,6 @@ CommandLine Finish(Parse& parse, std::vector<std::string> names) {
 }
 
 }  // namespace
-
-bool ParseDateTime(const std::string& text, DateTime& out) {
-  // YYYY-MM-DD HH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':') {
-    return false;
-  }
-  DateTime value;
-  value.year = DigitsAt(text, 0, 4);
-  value.month = DigitsAt(text, 5, 2);
-  value.day = DigitsAt(text, 8, 2);
-  value.hour = DigitsAt(text, 11, 2);
-  value.minute = DigitsAt(text, 14, 2);
-  value.second = DigitsAt(text, 17, 2);
-  if (value.year < 1 || value.month < 1 || value.month > 12 || value.day < 1 ||
-      value.day > DaysInMonth(value.year, value.month) || value.hour < 0 || value.hour > 23 ||
-      value.minute < 0 || value.minute > 59 || value.second < 0 || value.second > 59) {
-    return false;
-  }
-  out = value;
-  return true;
-}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   Parse parse;

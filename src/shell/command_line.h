@@ -76,9 +76,6 @@ void EnterTripFolder(CommandLine& line);
 // the one-line message when name is one, empty when it may be written.
 std::string KeptFileRefusal(const std::string& name);
 
-// Reads 'YYYY-MM-DD HH:MM:SS' into a real date and time; false otherwise.
-bool ParseDateTime(const std::string& text, DateTime& out);
-
 // The --help text.
 std::string UsageText();
 

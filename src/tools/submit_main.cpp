@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "data/date_time_text.h"
 #include "data/item_line.h"
 #include "data/money.h"
 #include "data/program_files.h"
 #include "data/text_helpers.h"
 #include "data/trip_file.h"
+#include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/new_file.h"
 #include "platform/os/system.h"
@@ -53,6 +55,18 @@ std::string TripFileName(std::string name) {
 std::string FolderOf(const std::string& name) {
   const std::size_t slash = name.find_last_of('/');
   return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
+// The time the submission is stamped with: the clock of the tripex that runs
+// this command (TRIPEX_NOW, a scripted run's own clock), else the local time.
+// A TRIPEX_NOW that is no date and time is refused: nothing is stamped with a
+// date nobody gave.
+std::optional<DateTime> SubmissionTime() {
+  const std::string given = Environment::OfThisProcess().Get("TRIPEX_NOW");
+  if (given.empty()) return LocalNow();
+  DateTime when;
+  if (!ParseDateTime(given, when)) return std::nullopt;
+  return when;
 }
 
 std::string DateText(const DateTime& date) {
@@ -181,7 +195,7 @@ bool FindCutShortCopy(const std::string& outbox, const std::string& name, const 
 // after it. The next submission of the trip finds such a copy and finishes
 // that one, stamping the trip with the copy's date, instead of filing a
 // second copy.
-int Submit(const std::string& name, std::string outbox) {
+int Submit(const std::string& name, std::string outbox, const DateTime& now) {
   // Held while the trip is read and written back, so an editor's later save
   // cannot undo the stamp. The editor whose F8 started this run holds the
   // lock itself and hands it down. A lock that cannot be made at all (the
@@ -255,7 +269,6 @@ int Submit(const std::string& name, std::string outbox) {
     return 0;
   }
 
-  const DateTime now = LocalNow();
   StampSlot(bytes, slot, now);
   if (FileStatus status = MakeFolder(outbox); !status.ok()) {
     return Fail("cannot make the folder " + outbox + ": " + status.text + "; nothing was changed");
@@ -319,7 +332,9 @@ std::string UsageText() {
          "The trip's receipts, the files of RECEIPTS/NAME beside it, are filed with the\n"
          "copy in NAME.YYYYMMDD-HHMMSS.receipts.\n"
          "Nothing is changed when the file is no trip file, all five slots are filled,\n"
-         "or the trip is open in tripex (unless that tripex ran this command with F8).\n";
+         "or the trip is open in tripex (unless that tripex ran this command with F8).\n"
+         "TRIPEX_NOW='YYYY-MM-DD HH:MM:SS' stands for today and the time: tripex sets it\n"
+         "to its own clock when F8 runs this command.\n";
 }
 
 int Main(const std::vector<std::string>& args) {
@@ -333,7 +348,13 @@ int Main(const std::vector<std::string>& args) {
     std::fputs("usage: tripex-submit [--outbox DIR] TRIPFILE\n", stderr);
     return kExitUsage;
   }
-  return Submit(TripFileName(names[0]), arguments.value);
+  const std::optional<DateTime> now = SubmissionTime();
+  if (!now) {
+    std::fputs("tripex-submit: TRIPEX_NOW wants 'YYYY-MM-DD HH:MM:SS'; nothing was changed\n",
+               stderr);
+    return kExitUsage;
+  }
+  return Submit(TripFileName(names[0]), arguments.value, *now);
 }
 
 }  // namespace

@@ -94,6 +94,32 @@ TEST(SubmitTest, StampsTheFirstEmptySlotAndFilesTheStampedTrip) {
   }
 }
 
+// TRIPEX_NOW stands for now, as tripex's F8 sets it; another form stamps
+// nothing.
+TEST(SubmitTest, StampsTheTimeTripexNowGivesAndRefusesAnotherForm) {
+  Scratch scratch;
+  scratch.Write(kTrip, TripWithSlots(""));
+  CommandOptions given;
+  given.environment = {"TRIPEX_NOW=2025-12-31 23:59:58"};
+  const CommandRun run = RunSubmit(scratch, {kTrip}, given);
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(scratch.Read(kTrip).substr(320, 2), "\x0c\x1f");
+  EXPECT_EQ(NamesIn(scratch.Path("SUBMITTED")),
+            std::vector<std::string>{std::string(kTrip) + ".20251231-235958"});
+  EXPECT_EQ(run.output.rfind("Submitted 47110001.EXP on 2025-12-31 (1 of 5)", 0), 0u) << run.output;
+
+  for (const char* bad : {"2025-02-30 10:00:00", "tomorrow", "2025-12-31"}) {
+    const std::vector<std::string> before = Everything(scratch);
+    CommandOptions options;
+    options.environment = {std::string("TRIPEX_NOW=") + bad};
+    const CommandRun refused = RunSubmit(scratch, {kTrip}, options);
+    EXPECT_EQ(refused.exit_status, 2) << bad;
+    EXPECT_NE(refused.errors.find("TRIPEX_NOW wants 'YYYY-MM-DD HH:MM:SS'"), std::string::npos)
+        << refused.errors;
+    EXPECT_EQ(Everything(scratch), before) << bad;
+  }
+}
+
 TEST(SubmitTest, NeverReplacesAnEarlierCopyAndFilesWhereItIsTold) {
   Scratch scratch;
   std::filesystem::create_directory(scratch.Path("trips"));
@@ -407,29 +433,24 @@ void CopyExamples(const Scratch& scratch) {
   }
 }
 
-TEST(SubmitTest, F8InTheExampleTripStampsItAndTheGridShowsTheDateOnReopening) {
+// The submission is stamped with the run's clock: a scripted run's F8 gives
+// the --now date whatever day it runs.
+TEST(SubmitTest, F8InTheExampleTripStampsItWithTheRunsClock) {
   Scratch scratch;
   CopyExamples(scratch);
   RunOptions options;
   options.environment = {"PATH=/usr/bin:/bin"};  // no SUBMIT of a site's own
-  const DateTime before = LocalNow();
+  options.now = "2026-03-20 10:15:30";
   // The example settings open the trip at once; F8 goes back to the list.
   const RunResult run = RunTripex(scratch, "<F8><Down><Enter>", options);
-  const DateTime after = LocalNow();
-  const std::string row = run.Final().Row(25);
-  auto shown = [](const DateTime& date) {
-    return "Submissions(1-5): 3/15  " + std::to_string(date.month) + "/" +
-           std::to_string(date.day) + " ";
-  };
-  EXPECT_TRUE(row.find(shown(before)) != std::string::npos ||
-              row.find(shown(after)) != std::string::npos)
-      << row;
+  EXPECT_NE(run.Final().Row(25).find("Submissions(1-5): 3/15  3/20 "), std::string::npos)
+      << run.Final().Row(25);
   const std::vector<std::string> copies = NamesIn(scratch.Path("SUBMITTED"));
   ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].rfind("12340001.EXP.20260320-1015", 0), 0u) << copies[0];
   EXPECT_EQ(scratch.Read("SUBMITTED/" + copies[0]), scratch.Read("12340001.EXP"));
-  EXPECT_NE(run.error_output.find("Submitted 12340001.EXP on "), std::string::npos);
   // What tripex-submit did shows before the grid closes.
-  EXPECT_TRUE(run.WaitShowed("Submitted 12340001.EXP on "));
+  EXPECT_TRUE(run.WaitShowed("Submitted 12340001.EXP on 2026-03-20 (2 of 5)")) << run.error_output;
 }
 
 // F8 shows what the command did: its last line of errors, or its status,

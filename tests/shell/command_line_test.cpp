@@ -142,15 +142,5 @@ TEST(CommandLine, ShouldReadThePrintModes) {
   EXPECT_EQ(ParseCommandLine({"A.EXP"}).print_mode, PrintMode::kNone);
 }
 
-TEST(ParseDateTime, ShouldAcceptRealDatesOnly) {
-  DateTime when;
-  EXPECT_TRUE(ParseDateTime("2024-02-29 12:34:56", when));
-  EXPECT_EQ(when.day, 29);
-  EXPECT_FALSE(ParseDateTime("2023-02-29 12:34:56", when));
-  EXPECT_FALSE(ParseDateTime("2023-04-31 12:34:56", when));
-  EXPECT_FALSE(ParseDateTime("2023-04-3a 12:34:56", when));
-  EXPECT_EQ(when.day, 29);  // left as it was by the failures
-}
-
 }  // namespace
 }  // namespace tripex
