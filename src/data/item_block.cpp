@@ -39,7 +39,7 @@ ItemBlock& ItemBlock::operator=(ItemBlock&& other) noexcept {
   return *this;
 }
 
-char* ItemBlock::Reach(int i) {
+void ItemBlock::Reach(int i) {
   const std::size_t end = static_cast<std::size_t>(std::clamp(i, 0, capacity_)) * kItemLineLength;
   if (end > bytes_.size()) {
     // A block moved from has given its memory away: it takes it whole again
@@ -47,7 +47,6 @@ char* ItemBlock::Reach(int i) {
     bytes_.reserve(static_cast<std::size_t>(capacity_) * kItemLineLength);
     bytes_.resize(end, ' ');
   }
-  return At(i);
 }
 
 void ItemBlock::Set(int i, std::string_view line) {
@@ -66,7 +65,8 @@ void ItemBlock::Set(int i, std::string_view line) {
 
 char* ItemBlock::Append() {
   if (count_ >= capacity_) return nullptr;
-  return Reach(++count_);
+  Reach(++count_);
+  return At(count_);
 }
 
 bool ItemBlock::Insert(int i, std::string_view line) {

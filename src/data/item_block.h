@@ -32,7 +32,10 @@ class ItemBlock {
   }
   // Line i (1..capacity) to write in place. A line past the count is no
   // part of the list: it holds what it last held, blanks if never written.
-  char* Line(int i) { return Reach(i); }
+  char* Line(int i) {
+    Reach(i);
+    return At(i);
+  }
   // Line i (1..capacity) becomes line, padded with blanks or cut to an item
   // line's length. Past the count, the count becomes i and any lines between
   // are blank.
@@ -54,8 +57,9 @@ class ItemBlock {
  private:
   // The block's memory is taken whole at the start, so that a line's place
   // never moves, but blanked only as far as lines are reached: a trip of a
-  // few items touches a page or two of it, not all of it.
-  char* Reach(int i);
+  // few items touches a page or two of it, not all of it. Reach(i) makes
+  // lines 1..i (up to the capacity) part of the memory.
+  void Reach(int i);
   char* At(int i) { return bytes_.data() + static_cast<std::size_t>(i - 1) * kItemLineLength; }
   const char* At(int i) const {
     return bytes_.data() + static_cast<std::size_t>(i - 1) * kItemLineLength;
