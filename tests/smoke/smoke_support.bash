@@ -168,15 +168,47 @@ smoke_mono_from_pane() {
 }
 
 # Sends keys one at a time, as a person types them: tripex empties the
-# keyboard buffer after each key it handles, so keys sent in one burst would
-# be taken for type-ahead and dropped.
+# keyboard buffer after each key it handles, so a key sent before it is done
+# with the one before would be taken for type-ahead and dropped. Each key
+# waits until tripex waits for one (however long a loaded machine makes it
+# take), and tripex is given a moment after reading it, so that a key is
+# never read as the rest of an Esc sequence.
 #   smoke_type TARGET KEY...
 smoke_type() {
-  local target=$1 key
+  local target=$1 key pid before _
   shift
+  pid=$(pgrep -P "$(tmux_ display -p -t "$target" '#{pane_pid}')" -x tripex | head -1)
   for key in "$@"; do
+    if [ -z "$pid" ] || [ ! -r "/proc/$pid/syscall" ]; then
+      tmux_ send-keys -t "$target" "$key"
+      sleep 0.15
+      continue
+    fi
+    smoke_wait_idle "$pid"
+    before=$(smoke_read_count "$pid")
     tmux_ send-keys -t "$target" "$key"
-    sleep 0.15
+    for _ in $(seq 1 200); do
+      [ "$(smoke_read_count "$pid")" != "$before" ] && break
+      sleep 0.05
+    done
+    sleep 0.1
+    smoke_wait_idle "$pid"
+  done
+}
+
+# Bytes a process has read so far; empty once it is gone.
+smoke_read_count() { sed -n 's/^rchar: //p' "/proc/$1/io" 2>/dev/null; }
+
+# Waits up to 10 seconds for the process to wait for input (read, poll,
+# select); at once when it is gone.
+smoke_wait_idle() {
+  local _ call
+  for _ in $(seq 1 200); do
+    call=$(cut -d' ' -f1 "/proc/$1/syscall" 2>/dev/null) || return 0
+    case "$call" in
+      "" | 0 | 7 | 23 | 270 | 271) return 0 ;;
+    esac
+    sleep 0.05
   done
 }
 

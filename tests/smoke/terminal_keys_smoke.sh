@@ -62,11 +62,8 @@ check() {
     failures=$((failures + 1))
     return
   fi
-  local key
-  for key in $tmux_keys; do
-    tmux_ send-keys -t keys "$key"
-    sleep 0.2
-  done
+  # shellcheck disable=SC2086 # the keys are words
+  smoke_type keys $tmux_keys
   local same=no
   for _ in $(seq 1 20); do
     tmux_ capture-pane -p -t keys | mask_clock >"$scratch/got"
