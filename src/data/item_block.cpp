@@ -39,14 +39,13 @@ ItemBlock& ItemBlock::operator=(ItemBlock&& other) noexcept {
   return *this;
 }
 
-void ItemBlock::Reach(int i) {
+void ItemBlock::Grow(int i) {
   const std::size_t end = static_cast<std::size_t>(std::clamp(i, 0, capacity_)) * kItemLineLength;
-  if (end > bytes_.size()) {
-    // A block moved from has given its memory away: it takes it whole again
-    // before a line is placed.
-    bytes_.reserve(static_cast<std::size_t>(capacity_) * kItemLineLength);
-    bytes_.resize(end, ' ');
-  }
+  if (end <= bytes_.size()) return;
+  // A block moved from has given its memory away: it takes it whole again
+  // before a line is placed.
+  bytes_.reserve(static_cast<std::size_t>(capacity_) * kItemLineLength);
+  bytes_.resize(end, ' ');
 }
 
 void ItemBlock::Set(int i, std::string_view line) {

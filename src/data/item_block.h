@@ -58,8 +58,12 @@ class ItemBlock {
   // The block's memory is taken whole at the start, so that a line's place
   // never moves, but blanked only as far as lines are reached: a trip of a
   // few items touches a page or two of it, not all of it. Reach(i) makes
-  // lines 1..i (up to the capacity) part of the memory.
-  void Reach(int i);
+  // lines 1..i (up to the capacity) part of the memory; only the first
+  // reach of a line costs more than a comparison.
+  void Reach(int i) {
+    if (i > 0 && static_cast<std::size_t>(i) * kItemLineLength > bytes_.size()) Grow(i);
+  }
+  void Grow(int i);
   char* At(int i) { return bytes_.data() + static_cast<std::size_t>(i - 1) * kItemLineLength; }
   const char* At(int i) const {
     return bytes_.data() + static_cast<std::size_t>(i - 1) * kItemLineLength;

@@ -106,6 +106,11 @@ int DecodeTrip(const std::string& bytes, std::string& header, ItemBlock& items, 
 
   const std::string_view item_template = ItemTemplate();
   const std::size_t records = bytes.size() / kRecordLength;
+  // No more lines than records: they are all reached at once.
+  if (records > kHeaderRecords) {
+    items.Line(static_cast<int>(
+        std::min<std::size_t>(records - kHeaderRecords, static_cast<std::size_t>(capacity))));
+  }
   int k = 1;
   for (std::size_t r = kHeaderRecords + 1; r <= records; ++r, ++k) {
     const std::size_t offset = (r - 1) * kRecordLength;
