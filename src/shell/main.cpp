@@ -46,8 +46,16 @@ void Complain(const std::string& text) {
 // Like --output, a dump never takes the place of a file tripex keeps.
 class DumpFile {
  public:
-  explicit DumpFile(const std::string& name)
-      : name_(name), path_(name.empty() ? std::string() : FullPath(name)) {}
+  DumpFile(const char* option, const std::string& name)
+      : option_(option), name_(name), path_(name.empty() ? std::string() : FullPath(name)) {}
+
+  // Two dumps in one file would leave only the last one written: refused.
+  bool SharesFileWith(const DumpFile& other) const {
+    if (name_.empty() || other.name_.empty() || !SameOutputFile(path_, other.path_)) return false;
+    Complain(std::string(option_) + " and " + other.option_ + " both name " + name_ +
+             ": give each dump a file of its own");
+    return true;
+  }
 
   bool Allowed() const {
     if (name_.empty()) return true;
@@ -74,6 +82,7 @@ class DumpFile {
     return status.ok();
   }
 
+  const char* option_;
   std::string name_;
   std::string path_;  // from where tripex was started, the links followed
   StringDump text_;
@@ -106,8 +115,12 @@ int RunScripted(CommandLine& line) {
     return kExitUsage;
   }
 
-  DumpFile screen(line.screen_file), attrs(line.attrs_file), waits(line.waits_file);
+  DumpFile screen("--screen", line.screen_file), attrs("--attrs", line.attrs_file),
+      waits("--waits", line.waits_file);
   // All three are looked at before any is emptied.
+  if (screen.SharesFileWith(attrs) || screen.SharesFileWith(waits) || attrs.SharesFileWith(waits)) {
+    return kExitUsage;
+  }
   if (!screen.Allowed() || !attrs.Allowed() || !waits.Allowed()) return kExitFailure;
   if (!screen.Prepare() || !attrs.Prepare() || !waits.Prepare()) return kExitFailure;
   // Only now: the key and dump files are named from where tripex was started.

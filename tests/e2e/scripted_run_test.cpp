@@ -84,6 +84,8 @@ TEST(ScriptedRunTest, ABadNotationOrOptionIsOneLineOnStandardErrorAndStatus2) {
       {"a value left out", {"--keys"}, ""},
       {"a day February lacks", {"--keys", "<Esc>", "--now", "2026-02-30 09:00:00"}, ""},
       {"a dump without keys", {"--screen", "other.txt"}, ""},
+      {"two dumps in one file", {"--keys", "<Esc>", "--attrs", "screen.txt"}, ""},
+      {"two dumps in one file, named two ways", {"--keys", "<Esc>", "--waits", "./screen.txt"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +103,16 @@ TEST(ScriptedRunTest, ABadNotationOrOptionIsOneLineOnStandardErrorAndStatus2) {
     // Refused before anything ran: no dump, no settings.
     EXPECT_EQ(scratch.Names(), before);
   }
+}
+
+// Dumps to one device are written one after the other, so they may share it.
+TEST(ScriptedRunTest, DumpsMayShareADevice) {
+  Scratch scratch;
+  WriteOneItemTrip(scratch);
+  const CommandRun run = RunIn(scratch, {TripexPath(), "--keys", "", "--screen", "/dev/null",
+                                         "--attrs", "/dev/null", "--waits", "/dev/null"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
 }
 
 // The grid empties the type-ahead after every key it handles, and once

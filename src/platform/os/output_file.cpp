@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/os/terminal_text.h"
 
@@ -97,6 +98,19 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat first, second;
   return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool SameOutputFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  const bool a_there = stat(a.c_str(), &first) == 0;
+  const bool b_there = stat(b.c_str(), &second) == 0;
+  if (a_there && WrittenInPlace(first)) return false;
+  if (b_there && WrittenInPlace(second)) return false;
+  if (a_there && b_there) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (a_there != b_there) return false;
+  // Neither is there yet: the same name once "." and ".." are taken out.
+  return std::filesystem::path(OutputTarget(a)).lexically_normal() ==
+         std::filesystem::path(OutputTarget(b)).lexically_normal();
 }
 
 FileStatus WriteToStream(const std::string& name, const std::string& contents,

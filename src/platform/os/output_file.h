@@ -32,6 +32,11 @@ FileStatus FollowLinks(const std::string& name, std::string& target);
 // True when both names are one existing file or folder.
 bool SameFile(const std::string& a, const std::string& b);
 
+// True when output to a and to b would land in one file: one existing file
+// (links followed), or one name not made yet. A device or a FIFO is no such
+// file: two outputs to it are written one after the other.
+bool SameOutputFile(const std::string& a, const std::string& b);
+
 // Writes contents into an existing character device or FIFO without
 // creating, truncating or replacing anything; every write is checked. A FIFO
 // that nobody reads fails at once (ENXIO) instead of waiting for a reader.
