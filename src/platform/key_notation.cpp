@@ -100,6 +100,7 @@ std::vector<ScriptStep> ParseKeyNotation(const std::string& notation) {
       std::size_t length = 0;
       char32_t cp = DecodeUtf8(notation, i, length);
       int code = length == 0 ? -1 : UnicodeToCp437(cp);
+      if (length == 0) Fail(i, "bytes that are not UTF-8");
       if (code < 128) Fail(i, "a character that code page 437 does not have");
       steps.push_back({code, false});
       i += length;

@@ -76,6 +76,12 @@ void CheckPrintMode(const CommandLine& line, const std::vector<std::string>& nam
     if (line.import_mode == ImportMode::kReceipts && names.size() < 2) {
       throw CommandLineError("--import-receipts needs receipts and a trip file");
     }
+    // The receipt reader writes its own columns, dates and amounts.
+    if (line.import_mode == ImportMode::kReceipts &&
+        (!line.column_map.empty() || !line.date_format.empty() || line.decimal_comma ||
+         line.negate)) {
+      throw CommandLineError("--map, --date-format, --decimal-comma and --negate go with --import");
+    }
     return;
   }
   if (line.dry_run || line.allocation != 'P' || !line.column_map.empty() ||
@@ -315,8 +321,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       has_value = true;
     }
     const Option* known = FindOption(option);
-    if (known == nullptr || (!known->takes_value && has_value)) {
+    if (known == nullptr)
       throw CommandLineError("unknown option " + option + " (try tripex --help)");
+    if (!known->takes_value && has_value) {
+      throw CommandLineError("option " + option + " takes no value (try tripex --help)");
     }
     if (known->takes_value && !has_value) {
       if (i + 1 >= args.size()) throw CommandLineError("option " + option + " needs a value");

@@ -69,7 +69,11 @@ bool ReadReceipts(const std::vector<std::string>& paths, const Environment& envi
                   std::string& text) {
   const std::string command = FindReceiptCommand(environment);
   if (command.empty()) {
-    Complain("cannot read receipts: no tripex-receipt beside tripex (or TRIPEX_RECEIPT)");
+    const std::string named = environment.Get("TRIPEX_RECEIPT");
+    Complain(named.empty()
+                 ? "cannot read receipts: no tripex-receipt beside tripex (or TRIPEX_RECEIPT)"
+                 : "cannot read receipts: TRIPEX_RECEIPT names " + named +
+                       ", which is not a program here or on PATH");
     return false;
   }
   std::string output;

@@ -28,7 +28,8 @@ const char* const kUsage =
     "       tripex-pdf --help | --version\n"
     "\n"
     "Text pages (UTF-8; a form feed ends a page) as a PDF in a monospace font.\n"
-    "The paper is the locale's (LC_PAPER) unless --paper names one.\n";
+    "The paper is the locale's (the first of LC_ALL, LC_PAPER and LANG that is set)\n"
+    "unless --paper names one.\n";
 
 bool ReadAll(std::FILE* stream, std::string& text) {
   char buffer[65536];

@@ -580,7 +580,10 @@ TEST(ImportTest, WithoutTheReceiptReaderNothingIsImported) {
   options.environment = {"TRIPEX_RECEIPT=" + scratch.Path("no-such-reader").string()};
   const CommandRun run = Tripex(scratch, {"--import-receipts", "folio.pdf", kTrip}, options);
   EXPECT_EQ(run.exit_status, 2);
-  EXPECT_NE(run.errors.find("cannot read receipts: no tripex-receipt"), std::string::npos)
+  EXPECT_NE(run.errors.find("cannot read receipts: TRIPEX_RECEIPT names " +
+                            scratch.Path("no-such-reader").string() +
+                            ", which is not a program here or on PATH"),
+            std::string::npos)
       << run.errors;
   EXPECT_EQ(scratch.Read(kTrip), TripWithOneNight());
   EXPECT_EQ(scratch.Names(), (std::vector<std::string>{kTrip, "folio.pdf"}));

@@ -69,6 +69,23 @@ TEST(KeyNotation, ShouldRejectBadNotation) {
   }
 }
 
+// The reason names what is wrong: bytes that are no UTF-8 at all, or a
+// character code page 437 lacks.
+TEST(KeyNotation, ShouldSayWhyAByteIsRefused) {
+  const struct {
+    const char* notation;
+    const char* said;
+  } cases[] = {{"ab\xff", "not UTF-8"}, {"\xc3", "not UTF-8"}, {"\xe2\x82\xac", "code page 437"}};
+  for (const auto& c : cases) {
+    try {
+      ParseKeyNotation(c.notation);
+      ADD_FAILURE() << c.notation << " was taken";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST(KeyNotation, ShouldRefuseToPrintKeysWithoutNotation) {
   EXPECT_THROW(KeyNotation(Keys({1})), std::invalid_argument);
   EXPECT_THROW(KeyNotation(Keys({-30})), std::invalid_argument);

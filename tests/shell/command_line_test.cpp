@@ -79,7 +79,9 @@ TEST(CommandLine, ShouldTakeEveryOptionItsHelpLists) {
         ParseCommandLine({name + "=1"});
         ADD_FAILURE() << row << ": a value was taken";
       } catch (const CommandLineError& error) {
-        EXPECT_NE(std::string(error.what()).find("unknown option " + name), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("option " + name + " takes no value"),
+                  std::string::npos)
+            << error.what();
       }
     }
   }
@@ -116,6 +118,8 @@ TEST(CommandLine, ShouldRejectWhatItCannotRun) {
       {"--csv"},
       {"--output", "out.txt", "A"},
       {"--export", "csv", "A", "--csv"},
+      {"--import-receipts", "r.pdf", "A", "--map", "date=x"},
+      {"--import-receipts", "r.pdf", "A", "--negate"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseCommandLine(args), CommandLineError) << args[0] << " " << args.size();
