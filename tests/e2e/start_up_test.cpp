@@ -86,6 +86,22 @@ TEST(StartUpTest, FirstRunRefusesShortIdsAndZeroRates) {
   EXPECT_FALSE(scratch.Exists("47110001.EXP"));
 }
 
+// A first run in a folder that holds trips shows the list after the questions.
+// The id field takes digits only: the letters are dropped, not refused with
+// the digits. Leaving from the list keeps the id and the rate, with no trip
+// named, so the next start asks nothing and shows the list at once.
+TEST(StartUpTest, FirstRunLeftFromTheTripListIsRememberedWithNoTrip) {
+  Scratch scratch;
+  scratch.Write("12340003.EXP", OneItemTrip("1234", "260308"));
+  const RunResult run = RunTripex(scratch, "AB12CD34<Enter>275<Enter><snap><Esc>");
+  EXPECT_TRUE(run.screens[0].Contains("Exit!/Quit!/Finis!"));
+  EXPECT_EQ(scratch.Read("EXP.SET"), SettingsText("1234", "", "275", "2026"));
+
+  const RunResult second = RunTripex(scratch, "<snap>");
+  EXPECT_FALSE(second.screens[0].Contains("Enter 4 Char Emp ID"));
+  EXPECT_TRUE(second.screens[0].Contains("12340003.EXP: 260308"));
+}
+
 TEST(StartUpTest, TheYearOfAFirstRunIsTheSystemYear) {
   Scratch scratch;
   RunOptions options;

@@ -181,6 +181,22 @@ TEST(TripListTest, ChoosingATripOfAnotherYearMakesItTheWorkingYear) {
   EXPECT_EQ(CrLfLines(scratch.Read("EXP.SET")).at(3), "2026");
 }
 
+// The list is made anew from the folder each time the grid closes: a trip
+// deleted and one made meanwhile (here by the shell F9 opens) show at once.
+TEST(TripListTest, IsRebuiltFromTheFolderWhenTheGridCloses) {
+  Scratch scratch;
+  WriteTrips(scratch, {{"47110003.EXP", "260308"}, {"47110004.EXP", "260315"}});
+  scratch.Write("change.sh", "#!/bin/sh\nrm -f 47110004.EXP\ncp 47110003.EXP 47110009.EXP\n");
+  std::filesystem::permissions(scratch.Path("change.sh"), std::filesystem::perms::owner_all);
+  RunOptions options;
+  options.environment = {"SHELL=" + scratch.Path("change.sh").string()};
+  const RunResult run = RunTripex(scratch, "<Down><Enter><F9><Esc><snap>", options);
+  const Screen& list = run.screens[0];
+  EXPECT_TRUE(list.Contains("47110003.EXP: 260308")) << list.Text();
+  EXPECT_TRUE(list.Contains("47110009.EXP: 260308"));
+  EXPECT_FALSE(list.Contains("47110004.EXP"));
+}
+
 // Names of other lengths than 12 are listed with their start dates and open.
 struct NameCase {
   const char* name;
