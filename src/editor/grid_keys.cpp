@@ -215,6 +215,9 @@ bool StartsTyping(int column, int key) {
       return key >= '0' && key <= '9';
     case kItemAllocation:
       return std::isalpha(key) != 0;
+    case kItemType:
+      // The type names are ASCII: no letter beyond it could choose one.
+      return key >= 48 && key <= 122;
     default:
       // The description also starts on a letter beyond ASCII ("Zürich",
       // "Öl"), which the line editor takes in a text field.

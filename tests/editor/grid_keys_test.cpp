@@ -240,6 +240,28 @@ TEST(GridKeysTest, TypeMenuTitleIsExpenseTypes) {
   EXPECT_NE(screen.find("Kar Rentals"), std::string::npos);
 }
 
+// Only the description takes a letter beyond ASCII; the T and P columns know
+// ASCII letters alone, so é there opens no menu, stores nothing and moves
+// nowhere.
+TEST(GridKeysTest, ALetterBeyondAsciiDoesNothingInTheTypeAndAllocationColumns) {
+  struct Case {
+    std::string keys;
+    int column;
+  };
+  const Case cases[] = {Case{"<Tab><Tab>\xC3\xA9", 3}, Case{"<Tab><Tab>\xC3\x9C", 3},
+                        Case{"<Tab>\xC3\xA9", 2}};
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
+    Session s(c.keys);
+    s.SetItems(ThreeItems());
+    s.Run();
+    EXPECT_EQ(DumpScreen(s.LastPoll()).find("Expense Types"), std::string::npos);
+    EXPECT_EQ(s.Items(), ThreeItems());
+    EXPECT_EQ(s.tk.CurrentColumn, c.column);
+    EXPECT_FALSE(s.state.TripChanged);
+    EXPECT_EQ(s.tk.ScreenSave.size(), 1u);
+  });
+}
+
 std::vector<std::string> RoomItems() {
   return {Item("260301", 'P', 'R', 0), Item("260302", 'P', 'R', 0), Item("260303", 'P', 'R', 8000),
           Item("260303", 'P', 'L', 0)};
