@@ -126,6 +126,26 @@ TEST(LineEditorTest, AmountTypingAndTidying) {
   });
 }
 
+// Without a blank in the field, what stands left of the cursor is the whole
+// part: 9 typed over 1234.56 is 9.00, not 9234.56.
+TEST(LineEditorTest, AmountWithoutABlankTakesTheWholePartLeftOfTheCursor) {
+  struct Case {
+    std::string keys;
+    std::string result;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"9<Enter>", "   9.00", 2},
+      {"98<Up>", "  98.00", 3},
+      {"<Right><Right><Enter>", "1234.56", 3},  // nothing typed: left as it was
+  };
+  ForEachCase(cases, &Case::keys, [&](const Case& c) {
+    Session s(c.keys, "1234.56", 1, kTidiedAmount);
+    EXPECT_EQ(s.result, c.result);
+    EXPECT_EQ(s.cursor, c.cursor);
+  });
+}
+
 TEST(LineEditorTest, AmountCursorSkipsThePointColumn) {
   Session right("<Right><Enter>", "   0.00", 4, kTidiedAmount);
   EXPECT_EQ(right.cursor, 6);

@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"py<Enter>", 1, "POUND 1.6", 2, 1},
                       ChoiceCase{"py<BS><Down><Enter>", 1, "YEN 130", 3, 1},
                       ChoiceCase{"py<BS><Down><Down><Enter>", 1, "EURO 1.1", 1, 1},
+                      // Down clears the search: o then begins no entry.
+                      ChoiceCase{"p<Down>o<Enter>", 1, "YEN 130", 3, 1},
+                      ChoiceCase{"y<Up>p<Enter>", 1, "POUND 1.6", 2, 0},
                       ChoiceCase{"q<Enter>", 2, "POUND 1.6", 2, 1},
                       ChoiceCase{"7<Right><PgUp><Enter>", 2, "POUND 1.6", 2, 0},
                       // Beyond the count the list opens on its first entry.
