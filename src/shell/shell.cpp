@@ -145,7 +145,14 @@ Step OpenUnlockedTrip(Toolkit& tk, TripState& state) {
   if (FileExists(state.CurrentTripFile)) {
     return LoadCurrentTrip(tk, state) ? Step::Edit : Step::TripList;
   }
-  if (state.PickedSunday < 1 && !PickNewTripDate(tk, state)) return Step::Leave;
+  if (state.PickedSunday < 1) {
+    if (!PickNewTripDate(tk, state)) return Step::Leave;
+  } else {
+    // On the Sunday picked before, but with a header of its own: the one in
+    // memory is the last trip's, whose description and submission dates are
+    // none of this one's.
+    state.TripHeader = NewTripHeader(state);
+  }
   return BuildNewTrip(tk, state) ? Step::Edit : Step::TripList;
 }
 

@@ -197,6 +197,33 @@ TEST(TripListTest, IsRebuiltFromTheFolderWhenTheGridCloses) {
   EXPECT_FALSE(list.Contains("47110004.EXP"));
 }
 
+// A trip removed (here in F9's shell) while the list still shows it is made
+// anew when it is chosen, on the Sunday picked earlier in the run, and takes
+// nothing of the trip open before it: no description, no submission dates.
+TEST(TripListTest, ATripGoneFromUnderTheListIsMadeAnewWithAHeaderOfItsOwn) {
+  Scratch scratch;
+  scratch.Write("EXP.SET", SettingsText(kId, "", "275", "2026"));
+  std::string alpha = Header(kId, "260308", "Alpha trip desc");
+  alpha.replace(320, 4, "\x03\x0f\x03\x14");  // submitted 3/15 and 3/20
+  scratch.Write("47110001.EXP", TripBytes(alpha, {Item("260308", 'P', 'R', 9950, "Hotel")}));
+  scratch.Write("47110002.EXP", OneItemTrip(kId, "260315", "Beta"));
+  scratch.Write("gone.sh", "#!/bin/sh\nrm -f 47110002.EXP\n");
+  std::filesystem::permissions(scratch.Path("gone.sh"), std::filesystem::perms::owner_all);
+  RunOptions options;
+  options.environment = {"SHELL=" + scratch.Path("gone.sh").string()};
+  // Ins picks a Sunday for a new trip, left unsaved; 47110001 is opened and
+  // closed; 47110002 goes in the shell and is chosen; F10 saves it.
+  RunTripex(scratch, "<Ins><Down><Enter><Esc><Down><Enter><Esc><F9><Down><Down><Enter><F10><Esc>",
+            options);
+  ASSERT_TRUE(scratch.Exists("47110002.EXP"));
+  const DecodedTrip made = DecodeTripBytes(scratch.Read("47110002.EXP"));
+  EXPECT_EQ(made.header.substr(0, 4), kId);
+  EXPECT_EQ(made.header.substr(10), std::string(kTripHeaderLength - 10, ' '))
+      << testing::PrintToString(made.header);
+  EXPECT_EQ(scratch.Read("47110001.EXP"),
+            TripBytes(alpha, {Item("260308", 'P', 'R', 9950, "Hotel")}));
+}
+
 // Names of other lengths than 12 are listed with their start dates and open.
 struct NameCase {
   const char* name;
