@@ -3,6 +3,7 @@
 // for attribute, the running clock aside.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -40,17 +41,25 @@ int FirstDifference(const Screen& a, const Screen& b) {
   return 0;
 }
 
-void ExpectSameScreen(const RunResult& run, std::size_t before, std::size_t after,
-                      const std::string& what) {
-  ASSERT_GT(run.screens.size(), after) << what;
-  ASSERT_GT(run.attrs.size(), after) << what;
-  const Screen& was = run.screens[before];
-  const Screen& is = run.screens[after];
+// Screen before of the run first against screen after of the run then.
+void ExpectSameScreen(const RunResult& first, std::size_t before, const RunResult& then,
+                      std::size_t after, const std::string& what) {
+  ASSERT_GT(first.screens.size(), before) << what;
+  ASSERT_GT(first.attrs.size(), before) << what;
+  ASSERT_GT(then.screens.size(), after) << what;
+  ASSERT_GT(then.attrs.size(), after) << what;
+  const Screen& was = first.screens[before];
+  const Screen& is = then.screens[after];
   EXPECT_EQ(WithoutClock(is), WithoutClock(was))
       << what << ": row " << FirstDifference(was, is) << " was\n"
       << was.Text() << "and is\n"
       << is.Text();
-  EXPECT_EQ(FirstDifference(run.attrs[before], run.attrs[after]), 0) << what << " (attributes)";
+  EXPECT_EQ(FirstDifference(first.attrs[before], then.attrs[after]), 0) << what << " (attributes)";
+}
+
+void ExpectSameScreen(const RunResult& run, std::size_t before, std::size_t after,
+                      const std::string& what) {
+  ExpectSameScreen(run, before, run, after, what);
 }
 
 // F2 then Esc: the grid reopens over its own backdrop and submissions row, as
@@ -102,6 +111,51 @@ TEST(RepaintE2eTest, EveryScreenHandsBackTheScreenItCovered) {
     const RunResult run =
         RunTripex(scratch, c.to_screen + "<Home><snap>" + c.keys + "<Home><snap>", options);
     ExpectSameScreen(run, 0, 1, c.what);
+  }
+}
+
+// The screens met on the way into the grid or out of it leave nothing behind
+// either: the trip list after F8 (its command's message wider and taller than
+// a one-row box) is the list that Esc leaves to, and the grid after the
+// question about a kept .SAV or a lock that cannot be read is the grid of a
+// plain opening.
+TEST(RepaintE2eTest, TheWayIntoAndOutOfTheGridLeavesNothingBehind) {
+  Scratch bin;
+  bin.Write("SUBMIT",
+            "#!/bin/sh\necho 'SUBMIT: 47110005.EXP was not filed: the outbox "
+            "/srv/expenses/outbox is full; ask the office to empty it, then submit again' "
+            ">&2; exit 1\n");
+  std::filesystem::permissions(bin.Path("SUBMIT"), std::filesystem::perms::owner_all);
+  struct Case {
+    const char* what;
+    const char* plain;  // keys to the screen as it is without the detour
+    const char* keys;   // the same screen by way of the detour
+    const char* left;   // what the folder holds for the detour
+  };
+  const Case cases[] = {
+      {"the trip list after F8", "<Esc><Home><snap>", "<snap><F8><Home><snap>", ""},
+      {"the grid after a .SAV kept for later", "<Home><snap>", "<snap><Down><Enter><Home><snap>",
+       "47110005.SAV"},
+      {"the grid after an unreadable lock", "<Home><snap>", "<snap><Enter><Home><snap>",
+       "47110005.LCK"},
+  };
+  for (const Case& c : cases) {
+    Scratch scratch;
+    WriteTrip(scratch);
+    RunOptions options;
+    options.environment = {"PATH=" + bin.Dir().string() + ":/usr/bin:/bin"};
+    const RunResult plain = RunTripex(scratch, c.plain, options);
+    const std::string left = c.left;
+    if (left == "47110005.SAV") scratch.Write(left, scratch.Read(kTrip));
+    if (left == "47110005.LCK") std::filesystem::create_symlink("nowhere", scratch.Path(left));
+    const RunResult detour = RunTripex(scratch, c.keys, options);
+    ASSERT_FALSE(detour.screens.empty()) << c.what << "\n" << detour.error_output;
+    if (left.empty()) {
+      ASSERT_TRUE(detour.WaitShowed("ask the office")) << detour.error_output;
+    } else {
+      ASSERT_TRUE(detour.screens[0].Contains(left)) << c.what << "\n" << detour.screens[0].Text();
+    }
+    ExpectSameScreen(plain, 0, detour, 1, c.what);
   }
 }
 
