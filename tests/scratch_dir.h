@@ -26,6 +26,17 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The names in a folder, sorted; none when there is no such folder.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::is_directory(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class ScratchDir {
  public:
   enum class Enter { kYes, kNo };
@@ -62,14 +73,7 @@ class ScratchDir {
   std::string Read(const std::string& name) const { return ReadBytes(Path(name)); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
   // Names of the entries in the folder, sorted: a left-over temp file shows.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return NamesIn(dir_); }
 
  private:
   std::filesystem::path dir_;

@@ -33,15 +33,6 @@ CommandRun Tripex(const Scratch& scratch, std::vector<std::string> args,
   return RunIn(scratch, args, options);
 }
 
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The last line of what a command printed.
 std::string LastLine(const std::string& output) {
   std::string text = output;

@@ -37,15 +37,6 @@ std::string StampedOnMarch10(std::string trip) {
   return trip;
 }
 
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void MakeOld(const std::filesystem::path& path) {
   const std::time_t two_hours_ago = std::time(nullptr) - 7200;
   const timespec times[2] = {{two_hours_ago, 0}, {two_hours_ago, 0}};

@@ -50,16 +50,6 @@ std::vector<std::string> Everything(const Scratch& scratch) {
   return entries;
 }
 
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  if (!std::filesystem::is_directory(folder)) return names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(SubmitTest, StampsTheFirstEmptySlotAndFilesTheStampedTrip) {
   const std::string two_filled = "\x03\x0f\x04\x01";
   for (const std::string& slots : {std::string(), two_filled}) {

@@ -19,14 +19,6 @@ namespace {
 class NewFileTest : public ScratchDirTest {
  protected:
   std::vector<std::string> Names() const { return scratch_->Names(); }
-  static std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 };
 
 TEST_F(NewFileTest, WritesAFreeNameAndLeavesNoTempFile) {

@@ -19,15 +19,6 @@ namespace {
 using samples::SampleReceipt;
 using samples::ScanForm;
 
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 const SampleReceipt& Named(const std::vector<SampleReceipt>& receipts, const std::string& name) {
   const auto found = std::find_if(receipts.begin(), receipts.end(),
                                   [&](const SampleReceipt& r) { return r.name == name; });
@@ -87,15 +78,15 @@ TEST(ReceiptImportTest, FiveReceiptsBecomeFiveItemsFiledBesideTheTripAndSubmitte
     filed.push_back(r.filed_as);
   }
   std::sort(filed.begin(), filed.end());
-  EXPECT_EQ(FilesIn(scratch.Path("RECEIPTS/12340001.EXP")), filed);
+  EXPECT_EQ(NamesIn(scratch.Path("RECEIPTS/12340001.EXP")), filed);
 
   const e2e::CommandRun submitted = e2e::RunIn(scratch, {TRIPEX_SUBMIT_BINARY, "12340001.EXP"});
   EXPECT_EQ(submitted.exit_status, 0) << submitted.errors;
   EXPECT_TRUE(submitted.output.ends_with("; copy+5 receipts in SUBMITTED/\n")) << submitted.output;
-  const std::vector<std::string> outbox = FilesIn(scratch.Path("SUBMITTED"));
+  const std::vector<std::string> outbox = NamesIn(scratch.Path("SUBMITTED"));
   ASSERT_EQ(outbox.size(), 2u) << testing::PrintToString(outbox);
   EXPECT_EQ(outbox[1], outbox[0] + ".receipts");
-  EXPECT_EQ(FilesIn(scratch.Path("SUBMITTED/" + outbox[1])), filed);
+  EXPECT_EQ(NamesIn(scratch.Path("SUBMITTED/" + outbox[1])), filed);
   for (const Receipt& r : five) {
     EXPECT_TRUE(scratch.Read("SUBMITTED/" + outbox[1] + "/" + r.filed_as) == r.bytes) << r.file;
   }
